@@ -547,9 +547,6 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   bool checkingBooking_ = false;
   // The connection whose open transaction found the booking stored.
   QPointer<hv::db::Connection> bookingCheckedIn_;
-  // Release Inmate is writing: the booking it releases must still be in
-  // custody, whatever right the officer has over released bookings.
-  bool releasing_ = false;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;

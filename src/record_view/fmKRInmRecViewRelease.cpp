@@ -499,8 +499,6 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
         WriteErrorLog(QStringLiteral("TfrmKRInmRecView.acReleaseInmateExecute"), errorText(e), 0);
       }
     };
-    releasing_ = true;
-    const auto releaseEnds = qScopeGuard([this] { releasing_ = false; });
     dm.BeginReleaseTransaction();
     try {
       if (!Cell().ReleasePropertyOnInmateRelease(dm.xsKRNO, dm.xsKRMNINO, officerName, officerNo, dm.xsInmateName,

@@ -149,13 +149,12 @@ void TfrmKRInmRecView::CheckBookingStoredBeforeWrite(hv::db::Connection &sender,
                          {key})
         .toInt();
   };
-  // Released in this window: the booking is then in the history. One
-  // released elsewhere may still be changed by an officer with the right,
-  // but not released again.
-  const bool inCustody = !dm.xbIsRelease;
-  if (count(inCustody ? "KARROW" : "KRHISTO") == 0 &&
-      !(inCustody && !releasing_ && fa(dm.xsEditReleasedInmate) && count("KRHISTO") > 0))
-    BookingGone();
+  // Read where the booking was when it was shown (opened released, or
+  // released in this window: the history). One shown in custody and
+  // released elsewhere meanwhile is gone for this window, whatever the
+  // officer's rights: a write of its row would find no row, and a write
+  // of one of its records would change a booking the officer no longer sees.
+  if (count(dm.xbIsRelease ? "KRHISTO" : "KARROW") == 0) BookingGone();
   if (reader->inTransaction()) {
     bookingCheckedIn_ = reader;
     const auto forget = [this] { bookingCheckedIn_.clear(); };

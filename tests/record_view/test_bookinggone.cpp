@@ -190,8 +190,8 @@ class TestBookingGone : public QObject {
   // write, whichever window sends it, finds the booking gone (the officer
   // may not change released bookings): told once, as for the booking's own
   // fields, nothing written (no audit row either), and the booking then
-  // held view-only. An officer who may change released bookings still
-  // writes to a released one.
+  // held view-only. An officer who may change released bookings is refused
+  // as well: the booking was shown in custody.
   void recordOfABookingGoneElsewhere_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("elsewhere");  // released, deleted, released (the officer may change it)
@@ -264,7 +264,7 @@ class TestBookingGone : public QObject {
           },
           view.get());
       recordview_test::ClickEnabled(add ? grid.buttons->bbAddRecord : grid.buttons->bbViewRecord);
-      if (!add || mayChange) QVERIFY(opened);
+      if (!add) QVERIFY(opened);
     } else if (change == QLatin1String("property add")) {
       const QString officerName =
           s->scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
@@ -301,11 +301,6 @@ class TestBookingGone : public QObject {
     QStringList told;
     for (const auto &r : boxes.requests())
       if (r.orderedButtons().size() <= 1) told << r.text;
-    if (mayChange) {
-      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'/')));
-      QVERIFY2(s->tableDigests() != before, "the change was stored");
-      return;
-    }
     QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
     // An added record is refused before its window opens.
     if (change.endsWith(QLatin1String(" add"))) QVERIFY(!opened);

@@ -893,6 +893,78 @@ class TestRelease : public QObject {
     QCOMPARE(leftByRefusedRelease(before, audited + 1), QString());
   }
 
+  // A release reason ticked (the booking in edit) when another workstation
+  // released the inmate or deleted the booking: Release Inmate (which
+  // stores the booking's edit first), Save So Far and Save And Exit each
+  // tell it once, in the booking's own words, whether or not the officer
+  // may change released bookings (the booking was shown in custody);
+  // nothing is written, the booking is then held only to be viewed (no
+  // release offered) and the ticked reason stays shown.
+  void bookingEditPendingWhenTheBookingGoes_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<bool>("mayChangeReleased");
+    for (const char *action : {"Release Inmate", "Save So Far", "Save And Exit"})
+      for (bool released : {true, false})
+        for (bool may : {true, false})
+          QTest::addRow("%s, %s, officer who may%s change released bookings", action,
+                        released ? "released" : "deleted", may ? "" : " not")
+              << QString::fromLatin1(action) << released << may;
+  }
+  void bookingEditPendingWhenTheBookingGoes() {
+    QFETCH(QString, action);
+    QFETCH(bool, released);
+    QFETCH(bool, mayChangeReleased);
+    if (!mayChangeReleased) recordview_test::RevokeEditReleased(*s);
+    auto w = open();
+    QCOMPARE(dtmKarrow->xsEditReleasedInmate == QLatin1String("FA"), mayChangeReleased);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QAbstractButton *other = f.dbchkbxRelOther;
+    QVERIFY(other->isEnabled() && !other->isChecked());
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Space);
+    hv::ui::Action::updateAll();
+    QVERIFY(other->isChecked());
+    QCOMPARE(f.fraJailButton->bbButton->text(), QStringLiteral("&Cancel"));
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      if (released)
+        jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+      jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    }
+    const auto before = s->tableDigests();
+
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrYes));
+    if (action == QLatin1String("Release Inmate")) {
+      press(*w, boxes);
+    } else {
+      hv::ui::Action *save = action == QLatin1String("Save So Far") ? w->actSaveInmateSoFar : w->actSaveAndExit;
+      QVERIFY(save->isEnabled());
+      save->trigger();
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    const QString goneText =
+        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    // A save tells it as any refused save of the booking does.
+    const QStringList told = boxes.texts();
+    QVERIFY2(told.size() == 1 && (told.first() == goneText ||
+                                  (action != QLatin1String("Release Inmate") &&
+                                   told.first() == goneText + QStringLiteral(" / Procedure: TdtmKarrow.SaveInmateRecord"))),
+             qPrintable(told.join(u'|')));
+    QCOMPARE(s->tableDigests(), before);
+    // Held only to be viewed, with what the officer ticked.
+    QVERIFY(w->isVisible());
+    QVERIFY(!HeldBookingViewOnlyReason().isEmpty());
+    QVERIFY(other->isChecked());
+    QVERIFY(!w->actReleaseInmate->isEnabled());
+    QVERIFY(!f.bbReleaseInmate->isEnabled());
+    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
+  }
+
   // The issued property's return refused inside the release's transaction
   // (not the booking gone): the release rolls back, and only then tells
   // the cause and that the property could not be set as returned; nothing
