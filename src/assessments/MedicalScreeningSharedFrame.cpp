@@ -32,6 +32,7 @@
 #include "platform/ui/wayout.h"
 #include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
+#include "platform/db/heldedit.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -80,9 +81,7 @@ void TfraMedicalScreeningShared::warn(const std::exception &e, const char *handl
                      QLatin1String(handler));
 }
 
-bool TfraMedicalScreeningShared::editingOrInserting() const {
-  return FMedicalData->state() == DataSetState::Edit || FMedicalData->state() == DataSetState::Insert;
-}
+bool TfraMedicalScreeningShared::editingOrInserting() const { return hv::db::changePending(*FMedicalData); }
 
 // ---- Building ---------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "platform/db/readagain.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/heldedit.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
@@ -97,7 +98,8 @@ const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
 // of the same window (another holds' reason) stays beside it.
 class TViewOnlyHolds::TitleMark : public QObject {
  public:
-  TitleMark(QWidget *window, const QString &mark) : QObject(window), window_(window), mark_(mark) {
+  TitleMark(QWidget *window, const QString &mark, std::function<void()> hidden)
+      : QObject(window), window_(window), mark_(mark), hidden_(std::move(hidden)) {
     window->installEventFilter(this);
     apply();
   }
@@ -112,6 +114,7 @@ class TViewOnlyHolds::TitleMark : public QObject {
   }
   bool eventFilter(QObject *watched, QEvent *e) override {
     if (watched == window_ && e->type() == QEvent::WindowTitleChange) apply();
+    if (watched == window_ && e->type() == QEvent::Hide && !e->spontaneous() && hidden_) hidden_();
     return false;
   }
 
@@ -122,6 +125,7 @@ class TViewOnlyHolds::TitleMark : public QObject {
   }
   QPointer<QWidget> window_;
   QString mark_;
+  std::function<void()> hidden_;
   bool restore_ = true;
 };
 
@@ -130,6 +134,7 @@ TViewOnlyHolds::TViewOnlyHolds() = default;
 TViewOnlyHolds::TViewOnlyHolds(QWidget *window) : window_(window) {}
 
 TViewOnlyHolds::~TViewOnlyHolds() {
+  dropHeldEdits();
   stopFollowing();
   holds_.clear();
   if (mark_) mark_->leaveTitle();
@@ -149,7 +154,10 @@ void TViewOnlyHolds::holdLocked(const QList<hv::db::DataSet *> &datasets, const 
 
 void TViewOnlyHolds::markTitle(const QString &mark) {
   if (!window_ || mark_) return;
-  mark_ = new TitleMark(window_->window(), mark);
+  // The window going (its Close, Cancel or close box) drops an edit the
+  // booking's going left held (nothing of it can be stored; the officer
+  // was told): its way out asks nothing about it.
+  mark_ = new TitleMark(window_->window(), mark, [this] { dropHeldEdits(); });
   QObject::connect(mark_, &QObject::destroyed, mark_, [this] { mark_ = nullptr; });
 }
 
@@ -171,6 +179,11 @@ void TViewOnlyHolds::bookingTurned(const QString &reason, const QString &mark) {
   if (followThen_) followThen_();
 }
 
+void TViewOnlyHolds::dropHeldEdits() {
+  for (const QPointer<hv::db::DataSet> &ds : std::as_const(followed_))
+    if (ds && hv::db::editHeld(*ds)) ds->cancel();
+}
+
 void TViewOnlyHolds::stopFollowing() {
   if (following_) bookingFollowers().removeAll(this);
   following_ = false;
@@ -179,6 +192,7 @@ void TViewOnlyHolds::stopFollowing() {
 }
 
 void TViewOnlyHolds::release() {
+  dropHeldEdits();
   stopFollowing();
   holds_.clear();
   delete std::exchange(mark_, nullptr);

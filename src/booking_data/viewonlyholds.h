@@ -116,7 +116,11 @@ class TViewOnlyHolds {
   // view-only while the window is open (TBookingRecordsHold::holdFromNow:
   // the write that found it released or deleted elsewhere told the officer
   // once), `datasets` are held for its reason, the window's title says so,
-  // and `then` runs (the window takes back what it offered). A window
+  // and `then` runs (the window takes back what it offered). A record
+  // then in edit keeps the officer's values shown (the write that found the
+  // booking gone fails with the refusal), held: no save of it is offered
+  // (hv::db::changePending), and it is dropped, without a cancel
+  // row, when the window goes or these holds end. A window
   // opened after the booking turned so has its title marked at once (its
   // datasets are held through BookingRecordsViewOnlyReason as it opens).
   void followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});
@@ -129,6 +133,7 @@ class TViewOnlyHolds {
   void markTitle(const QString &mark);
   void bookingTurned(const QString &reason, const QString &mark);
   void stopFollowing();
+  void dropHeldEdits();
   QPointer<QWidget> window_;
   std::vector<std::unique_ptr<hv::db::DataSet::ViewOnlyHold>> holds_;
   TitleMark *mark_ = nullptr;  // a child of the window while it is marked

@@ -5,9 +5,12 @@
 // typed value is stored nowhere, and the window can be closed.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -338,10 +341,39 @@ class TestBookingGone : public QObject {
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << QString();
-    for (const char *saving : {"Save So Far", "Save And Exit"})
-      for (bool released : {true, false})
-        QTest::addRow("medical screening in edit, %s, %s", saving, released ? "released" : "deleted")
-            << QStringLiteral("medical screening") << released << QString::fromLatin1(saving);
+    for (const char *window : {"medical screening"})
+      for (const char *saving : {"Save So Far", "Save And Exit"})
+        for (bool released : {true, false})
+          QTest::addRow("%s in edit, %s, %s", window, saving, released ? "released" : "deleted")
+              << QString::fromLatin1(window) << released << QString::fromLatin1(saving);
+  }
+  // The text the officer types into `box` (a line or a memo, turned to
+  // its page first) of a window in edit; returns what the box then shows.
+  static QString typeInto(QWidget *box, const QString &text) {
+    for (QWidget *p = box; p; p = p->parentWidget())
+      if (auto *pages = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+        if (pages->indexOf(p) >= 0) pages->setCurrentWidget(p);
+    QApplication::processEvents();
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+      recordview_test::TypeInto(line, text);
+      return line->text();
+    }
+    auto *memo = qobject_cast<QPlainTextEdit *>(box);
+    if (!memo) return {};
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, text);
+    return memo->toPlainText();
+  }
+  static QWidget *typedBox(QWidget *w, const char *name) {
+    if (auto *box = w->findChild<QWidget *>(QString::fromLatin1(name))) return box;
+    auto *medical = w->findChild<TfraMedicalScreeningShared *>();
+    return medical ? medical->dbedtInmateDocName : nullptr;
+  }
+  static QString shownIn(QWidget *box) {
+    if (auto *line = qobject_cast<QLineEdit *>(box)) return line->text();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(box)) return memo->toPlainText();
+    return {};
   }
   void windowOpenWhenTheBookingGoes() {
     QFETCH(QString, window);
@@ -356,7 +388,8 @@ class TestBookingGone : public QObject {
     struct Kind {
       int tab;
       TRecordTabGrid *grid;
-      const char *edit;  // the window's Edit button
+      const char *edit;   // the window's Edit button
+      const char *typed;  // a box the officer types into in edit
     };
     const QMap<QString, int> tabs{{QStringLiteral("medical screening"), TfrmKRInmRecView::tiMedical},
                                   {QStringLiteral("transportation"), TfrmKRInmRecView::tiTransportation},
@@ -368,19 +401,23 @@ class TestBookingGone : public QObject {
     QVERIFY(view);
     TfraKRInmRecView &f = *view->fraKRInmRecView1;
     const QMap<QString, Kind> kinds{
-        {QStringLiteral("medical screening"), {TfrmKRInmRecView::tiMedical, &f.fraKRGenericGrid2, "Edit Medical Record"}},
+        {QStringLiteral("medical screening"),
+         {TfrmKRInmRecView::tiMedical, &f.fraKRGenericGrid2, "Edit Medical Record", "dbedtInmateDocName"}},
         {QStringLiteral("transportation"),
-         {TfrmKRInmRecView::tiTransportation, &f.fraKRGenericGrid1, "Edit Transportation"}},
-        {QStringLiteral("property"), {TfrmKRInmRecView::tiProperty, &f.fraKRGenericGrid5, "Edit Record"}},
-        {QStringLiteral("case"), {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record"}},
-        {QStringLiteral("event"), {TfrmKRInmRecView::tiEvents, &f.fraKRGenericGrid4, "Edit Record"}},
+         {TfrmKRInmRecView::tiTransportation, &f.fraKRGenericGrid1, "Edit Transportation", "edtCity"}},
+        {QStringLiteral("property"), {TfrmKRInmRecView::tiProperty, &f.fraKRGenericGrid5, "Edit Record", "memComments"}},
+        {QStringLiteral("case"),
+         {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record", "dbedtAttorneyName"}},
+        {QStringLiteral("event"), {TfrmKRInmRecView::tiEvents, &f.fraKRGenericGrid4, "Edit Record", "dmmComments"}},
     };
     const Kind kind = kinds.value(window);
     QCOMPARE(view->ActiveTab(), kind.tab);
     QMap<QString, QByteArray> before;
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
-    bool opened = false, offeredAtOpen = false, offeredAfter = true;
-    QString titleAtOpen, titleAfter;
+    bool opened = false, offeredAtOpen = false, offeredAfter = true, saveOfferedAfter = false, stayedOpen = false,
+         leftAtOnce = false;
+    QString titleAtOpen, titleAfter, typed, shownAfter;
+    QStringList askedLeaving;
     hv::test::whenModal(
         [&](QWidget *w) {
           opened = true;
@@ -398,9 +435,12 @@ class TestBookingGone : public QObject {
             hv::ui::Action::updateAll();
             press = hv::test::findButton(w, saving);
             QVERIFY(press && press->isEnabled());
-            auto *frame = w->findChild<TfraMedicalScreeningShared *>();
-            QVERIFY(frame);
-            recordview_test::TypeInto(frame->dbedtInmateDocName, QStringLiteral("DR OTHER"));
+            QWidget *box = typedBox(w, kind.typed);
+            QVERIFY(box);
+            typed = typeInto(box, QStringLiteral("DR OTHER"));
+            QVERIFY2(typed.contains(QStringLiteral("DR OTHER")), qPrintable(typed));
+            hv::ui::Action::updateAll();
+            QVERIFY(press->isEnabled());
           }
           goElsewhere(released, key);
           before = s->tableDigests();
@@ -413,12 +453,25 @@ class TestBookingGone : public QObject {
           }
           offeredAfter = edit->isEnabled();
           titleAfter = w->windowTitle();
-          hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
+          stayedOpen = w->isVisible();
+          if (!saving.isEmpty()) {
+            // A failed save keeps the officer's values shown; no save of
+            // them is offered again.
+            if (QWidget *box = typedBox(w, kind.typed)) shownAfter = shownIn(box);
+            for (const char *save : {"Save So Far", "Save And Exit"})
+              if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(save)))
+                saveOfferedAfter = saveOfferedAfter || b->isEnabled();
+          }
+          hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
+          // One press of the window's Close (or Cancel) leaves it.
           for (const char *leave : {"Close", "Cancel"})
-            if (w->isVisible())
-              if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(leave)); b && b->isEnabled())
-                QTest::mouseClick(b, Qt::LeftButton);
-          QApplication::processEvents();
+            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(leave)); b && b->isEnabled()) {
+              QTest::mouseClick(b, Qt::LeftButton);
+              QApplication::processEvents();
+              break;
+            }
+          leftAtOnce = !w->isVisible();
+          askedLeaving = leaving.texts();
           if (w->isVisible()) w->close();
         },
         view.get());
@@ -433,6 +486,14 @@ class TestBookingGone : public QObject {
     QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
              qPrintable(told.first()));
     QVERIFY(!offeredAfter);
+    if (!saving.isEmpty()) {
+      QVERIFY2(stayedOpen, "the refused save left the window");
+      QCOMPARE(shownAfter, typed);
+      QVERIFY2(!saveOfferedAfter, "a save is offered again");
+    }
+    // Leaving asks and tells nothing more, in one press.
+    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
+    QVERIFY(leftAtOnce || !stayedOpen);
     QCOMPARE(titleAfter, titleAtOpen + (released ? QStringLiteral(" - view only: released")
                                                  : QStringLiteral(" - view only: deleted")));
     const int wide = recordview_test::TitleBarWidth(titleAfter);

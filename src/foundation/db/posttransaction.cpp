@@ -1,4 +1,5 @@
 #include "foundation/db/posttransaction.h"
+#include "platform/db/heldedit.h"
 
 using hv::db::DataSetState;
 
@@ -106,7 +107,9 @@ bool CancelWithItsRow(hv::db::DataSet &dataSet, const std::function<void()> &can
   const DataSetState state = dataSet.state();
   if (state != DataSetState::Edit && state != DataSetState::Insert) return false;
   const bool stored = state == DataSetState::Edit;
-  if (stored && cancelRow) cancelRow();
+  // An edit held view-only since it began could not be stored (the
+  // refusal was told): giving it up is no cancel of a change, no row.
+  if (stored && cancelRow && !hv::db::editHeld(dataSet)) cancelRow();
   dataSet.cancel();
   return stored;
 }

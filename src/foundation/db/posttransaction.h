@@ -58,6 +58,7 @@ void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std
 // raises and nothing is cancelled, the officer's values and lock stay. A
 // record being added was never stored: giving it up changes nothing, so it
 // writes no row (its number names no record; the next one stored takes
-// it). Returns whether a stored record was given up (false also when
-// nothing was pending).
+// it). Nor does an edit held view-only since it began (hv::db::editHeld:
+// nothing of it could be stored). Returns whether a stored record was given
+// up (false also when nothing was pending).
 bool CancelWithItsRow(hv::db::DataSet &dataSet, const std::function<void()> &cancelRow);
