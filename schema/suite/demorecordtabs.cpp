@@ -172,4 +172,58 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
   }
 }
 
+void generateReleasedRecordTabsDemoData(SqliteFile &jail) {
+  int made = 0;
+  const auto own = [&made] { return q(uniqueKeyFromBits(0x7AB6ULL, quint64(++made) * 0x9E3779B97F4A7C15ULL)); };
+  const auto rows = jail.select(QStringLiteral(
+      "SELECT h.BOOKNO, h.ECSOID, h.LNAME, h.FNAME, h.MNAME, h.FACICODE, h.FACILITY, h.BOOKDATE, h.RACE, h.SEX "
+      "FROM KRHISTO h WHERE EXISTS (SELECT 1 FROM KRIPROP p WHERE p.BOOKNO = h.BOOKNO) "
+      "AND h.RELDATE > date(h.BOOKDATE, '+2 days') ORDER BY h.BOOKNO LIMIT 1"));
+  if (rows.isEmpty()) return;
+  const QStringList &b = rows.first();
+  const QString book = q(b[0]), person = q(b[1]);
+  const QString day = b[7].left(10);
+  // The visitor: a person another inmate's list holds, allowed and not in
+  // the building, put on the list the day after the booking.
+  const auto visitors = jail.select(
+      QStringLiteral("SELECT VECSOID, FNAME, LNAME, RACE, SEX, DOB FROM KRVISIT WHERE STATUS = 1 AND INM_ECSOID <> %1 "
+                     "ORDER BY INM_BOOKNO, VisitNo LIMIT 1")
+          .arg(person));
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = %1").arg(book)).first().first().toInt() == 0 &&
+      !visitors.isEmpty()) {
+    const QStringList &v = visitors.first();
+    jail.exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, INM_ECSOID, VECSOID, DATE, TIME, FNAME, LNAME, "
+                             "RACE, SEX, DOB, ALLOWED, STATUS, ACTIVE, COMPLETED, PermanentBan, EXPIRED, FACILITY, "
+                             "FACICODE, RELATIONSHIP, USERNAME, VIC_UPDATE, UNIQUEKEY) VALUES (1, %1, %2, %3, "
+                             "date(%4, '+1 day') || ' 00:00:00', '1899-12-30 09:30:00', %5, %6, %7, %8, %9, 1, 1, 0, 0, "
+                             "0, NULL, %10, %11, 'FRIEND', 'demo', 0, %12)")
+                  .arg(book, person, q(v[0]), q(day), q(v[1]), q(v[2]), q(v[3]), q(v[4]), q(v[5]))
+                  .arg(q(b[6]), q(b[5]), own()));
+    jail.exec(QStringLiteral("INSERT INTO KRVSTLOG (BOOKNO, ECSOID, VECSOID, ILNAME, IFNAME, IMNAME, VLNAME, VFNAME, "
+                             "RELATIONSHIP, FACICODE, VISITDATE, TIMEIN, TIMEOUT, TOTALTIME, ACTIVE, COMPLETED, UNIQUEKEY) "
+                             "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 'FRIEND', %9, date(%10, '+2 days') || ' 00:00:00', "
+                             "'1899-12-30 14:00:00', '1899-12-30 14:30:00', '00:30:00', 0, 1, %11)")
+                  .arg(book, person, q(v[0]), q(b[2]), q(b[3]), q(b[4]), q(v[2]), q(v[1]), q(b[5]))
+                  .arg(q(day), own()));
+  }
+  // The event: a verbal altercation the day after the booking, with the
+  // inmate's own person row.
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 0) {
+    const QString event = own();
+    jail.exec(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, INFO, INCIDENT, DISCIPLINE, GAIN, "
+                             "USEOFFORCE, REPORTDATE, REPORTTIME, OCCURFROMD, OCCURFROMT, REPOFFNAME, REPOFFNO, LOCATION, "
+                             "COMMENTS, VIC_UPDATE, UNIQUEKEY) VALUES ('EVN0001', 1, %1, %2, 0, 1, 0, 0, 0, "
+                             "date(%3, '+1 day') || ' 00:00:00', '1899-12-30 20:10:00', date(%3, '+1 day') || ' 00:00:00', "
+                             "'1899-12-30 19:50:00', 'Holbrook, Avery J', '9001', 'DAYROOM', "
+                             "'Verbal altercation with another inmate', 0, %4)")
+                  .arg(book, person, q(day), event));
+    jail.exec(QStringLiteral("INSERT INTO KREVNPER (EVNT_UNIQUEKEY, LINKTOEVN, LINKTOKR, LINKINMNI, PERSONTYPE, PERECSOID, "
+                             "INVOVLED_BOOKNO, LNAME, FNAME, MNAME, RACE, SEX, ST_DATE, ST_TIME, EVNT_GENERATED, "
+                             "INCDNT_GENERATED, UNIQUEKEY) VALUES (%1, 'EVN0001', %2, %3, 'I', %3, %2, %4, %5, %6, %7, %8, "
+                             "date(%9, '+1 day') || ' 00:00:00', '1899-12-30 20:10:00', 1, 0, %10)")
+                  .arg(event, book, person, q(b[2]), q(b[3]), q(b[4]), q(b[8]), q(b[9]), q(day))
+                  .arg(own()));
+  }
+}
+
 }  // namespace hv::schema

@@ -220,6 +220,7 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo record view tabs"));
     generateRecordTabsDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("CFG")));
+    generateReleasedRecordTabsDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo assessments"));
     generateAssessmentDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")));
     report(QStringLiteral("demo property"));

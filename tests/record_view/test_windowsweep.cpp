@@ -815,7 +815,13 @@ class TestWindowSweep : public QObject {
     RegisterRecordDetailFrames();
     TfrmAssesSelection::Install();
     demoBook = s->demoBooking();
-    releasedBook = s->releasedBooking();
+    // The released booking with rows on its Property, Visitors and Events
+    // tabs, so that their windows are reached as well.
+    releasedBook = s->scalar(QStringLiteral("SELECT h.BOOKNO FROM KRHISTO h WHERE EXISTS (SELECT 1 FROM KRIPROP p WHERE "
+                                            "p.BOOKNO = h.BOOKNO) AND EXISTS (SELECT 1 FROM KRVISIT v WHERE v.INM_BOOKNO = "
+                                            "h.BOOKNO) AND EXISTS (SELECT 1 FROM KREVENT e WHERE e.BOOKNO = h.BOOKNO) "
+                                            "ORDER BY h.BOOKNO LIMIT 1"))
+                       .toString();
     QVERIFY(!demoBook.isEmpty());
     QVERIFY(!releasedBook.isEmpty());
     findings.clear();

@@ -117,7 +117,8 @@ void collectMenu(QMenu *menu, QList<QPointer<QMenu>> chain, QList<Target> &out, 
 // A caption's Alt key presses its button for a moment and clicks it as
 // it comes up (after a text handed over, once the key was matched again):
 // the click runs here, as part of the target, not in the next one's turn.
-void waitForAltKeyClick() {
+// False when a button is still down after the wait: its click never came.
+bool waitForAltKeyClick() {
   QApplication::processEvents();
   const auto anyDown = [] {
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -125,7 +126,7 @@ void waitForAltKeyClick() {
         if (b->isVisible() && b->isDown()) return true;
     return false;
   };
-  QTest::qWaitFor([&] { return !anyDown(); }, 5000);
+  return QTest::qWaitFor([&] { return !anyDown(); }, 5000);
 }
 
 }  // namespace
@@ -484,7 +485,10 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
         }
         if (key) {
           QTest::keyClick(keyReceiver(w), Qt::Key(key), Qt::AltModifier);
-          waitForAltKeyClick();
+          if (!waitForAltKeyClick())
+            QTest::qFail(qPrintable(QStringLiteral("%1: the button its Alt key pressed stayed down; its click never came")
+                                        .arg(t.name)),
+                         __FILE__, __LINE__);
           return;
         }
       }
