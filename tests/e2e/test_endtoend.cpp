@@ -39,17 +39,10 @@ class TestEndToEnd : public QObject {
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
   }
   // Waits for a visible window whose title contains `title` and gives it the
-  // keyboard; its id, or empty.
-  QString focusWindow(const QString &title) {
-    bool ok = false;
-    const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--name"), title}, &ok)
-                           .split(u'\n')
-                           .value(0);
-    if (!ok || id.isEmpty()) return {};
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-    return id;
-  }
+  // keyboard; its id, or empty. The search is made again while it fails:
+  // xdotool gives up on the X error of a window that goes as it is read (the
+  // sign-in dialog closing as the main window comes up).
+  QString focusWindow(const QString &title) { return waitWindow(title, 60000); }
   // A visible window whose title contains `title`, looked for until
   // `timeoutMs` passes; its id, or empty. Gives it the keyboard.
   QString waitWindow(const QString &title, int timeoutMs) {
