@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/access/signedinofficer.h"
 #include "foundation/db/dbhelpers.h"
@@ -22,7 +23,12 @@ TBookingActionContext TBookingActionContext::forSignedInOfficer(TdtmKarrow &karr
   return c;
 }
 
-bool TBookingActionContext::editable() const { return !karrow.xbIsRelease && !karrow.xbViewMode; }
+// A booking the record view holds view-only (found released or deleted by
+// another workstation while it showed it) is not editable either; the hold
+// is kept in memory, so an update handler reads nothing to know it.
+bool TBookingActionContext::editable() const {
+  return !karrow.xbIsRelease && !karrow.xbViewMode && HeldBookingViewOnlyReason().isEmpty();
+}
 
 bool TBookingActionContext::released() const { return karrow.xbIsRelease; }
 

@@ -24,7 +24,8 @@ struct TBookingActionContext {
   // module knows him.
   static TBookingActionContext forSignedInOfficer(TdtmKarrow &karrow);
 
-  // Neither a released booking nor a record opened read-only.
+  // Neither a released booking, nor a record opened read-only, nor a
+  // booking the record view holds view-only.
   bool editable() const;
   bool released() const;
   // A right held as an access-level text is granted ("FA").

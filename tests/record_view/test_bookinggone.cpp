@@ -545,6 +545,106 @@ class TestBookingGone : public QObject {
     QCOMPARE(s->tableDigests(), before);
   }
 
+  // Once a change has found the booking released or deleted elsewhere
+  // (told once, the booking then held view-only), the commands of the
+  // watch log, the visitors and the property are off like the tabs' own
+  // Add and Delete: none asks its question or tells the refusal again.
+  void commandsOfABookingGoneElsewhere_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("released");  // else deleted
+    const std::pair<const char *, int> commands[] = {
+        {"Add Watch", TfrmKRInmRecView::tiClassification},
+        {"Edit Watch", TfrmKRInmRecView::tiClassification},
+        {"Suspend", TfrmKRInmRecView::tiClassification},
+        {"Set Complete", TfrmKRInmRecView::tiClassification},
+        {"Add Restriction", TfrmKRInmRecView::tiVisitors},
+        {"Schedule Visits", TfrmKRInmRecView::tiVisitors},
+        {"Disallow", TfrmKRInmRecView::tiVisitors},
+        {"Change Returned Status", TfrmKRInmRecView::tiProperty},
+        {"Release To Relative", TfrmKRInmRecView::tiProperty},
+        {"Release To Inmate", TfrmKRInmRecView::tiProperty}};
+    for (const auto &[command, tab] : commands)
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", command, released ? "released" : "deleted")
+            << QString::fromLatin1(command) << tab << released;
+  }
+  void commandsOfABookingGoneElsewhere() {
+    QFETCH(QString, command);
+    QFETCH(int, tab);
+    QFETCH(bool, released);
+    RegisterPropertyDetailFrame();
+    const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
+    // A watch running, a visitor allowed and not in, visits allowed, a
+    // blanket issued and not returned.
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      const QString person =
+          s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+      jail.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
+                                  "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
+                                  "'TESTWATCH000000000001')"),
+                   {{"b", book}, {"e", person}});
+      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                  "'TESTVISIT0000000000001')"),
+                   {{"b", book}});
+      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("DELETE FROM KRISSUEDPROP WHERE BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, "
+                                  "'TEST BLANKET', 1, 0, 'TESTISSUED000000000001')"),
+                   {{"b", book}});
+    }
+    QString key;
+    const auto view = openOnTab(tab, key);
+    QVERIFY(view);
+    recordview_test::TurnToTab(*view, tab);
+    hv::ui::Action::updateAll();
+    hv::ui::ActionButton *button = nullptr;
+    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
+      if (b->action() && b->action()->text().remove(u'&') == command) button = b;
+    QVERIFY2(button, qPrintable(command));
+    auto *action = qobject_cast<hv::ui::Action *>(button->action());
+    QVERIFY(action);
+    QVERIFY2(action->isEnabled(), "on while the booking is in custody");
+
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+    // The first change the officer asks for (a property record) finds the
+    // booking gone.
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    recordview_test::TurnToTab(*view, TfrmKRInmRecView::tiProperty);
+    recordview_test::ClickEnabled(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbAddRecord);
+    const int asked = int(boxes.texts().size());
+    QVERIFY2(asked > 0 && boxes.texts().last().startsWith(goneText(released)), qPrintable(boxes.texts().join(u'/')));
+    recordview_test::TurnToTab(*view, tab);
+    hv::ui::Action::updateAll();
+    QVERIFY(!action->isEnabled());
+    QVERIFY(!button->isEnabled());
+    // Asked for anyway (its key), nothing is asked, told or opened.
+    QPointer<QWidget> opened;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &watch, [&opened, v = view.get()] {
+      QWidget *w = QApplication::activeModalWidget();
+      if (w && w != v && w->isVisible()) {
+        opened = w;
+        w->close();
+      }
+    });
+    watch.start();
+    QVERIFY(!action->execute());
+    QApplication::processEvents();
+    watch.stop();
+    QVERIFY(!opened);
+    QVERIFY2(boxes.texts().size() == asked, qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(s->tableDigests(), before);
+  }
+
   void editOfABookingGoneElsewhere_data() {
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("start");  // how the officer starts the edit
