@@ -433,12 +433,12 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   [[noreturn]] void BookingGone();
   // Before a write of the program reaches the database while the window
   // shows a booking that may be changed: the booking is read by its key
-  // (once per transaction of its database), and one released or deleted
-  // on another workstation meanwhile refuses the write through
-  // BookingGone, unless it was released and the officer may change
-  // released bookings (not while Release Inmate writes: an inmate released
-  // meanwhile is not released again). Audit rows, record locks and temporary tables are
-  // not looked at (as the view-only hold lets them through).
+  // (once per transaction of its database) where it was when shown (the
+  // history for one opened released or released here, else in custody),
+  // and one released or deleted on another workstation meanwhile refuses
+  // the write through BookingGone, whatever the officer's rights. Audit
+  // rows, record locks and temporary tables are not looked at (as the
+  // view-only hold lets them through).
   void CheckBookingStoredBeforeWrite(hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets);
   // Release Inmate and the tabs' Add, Edit and Delete Record are not
   // offered while the booking is held view-only.
