@@ -12,6 +12,7 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/karrowroutines.h"
 #include "booking_data/viewonlyholds.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
@@ -622,7 +623,9 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
   // SQL Server the failing part's rollback ends that transaction too).
   const bool callersTransaction = connection->inTransaction();
   ConnectionSwitch use(qryProperty, connection);
-  QString lockedWhere;
+  // The items of the group in hand, while they are held.
+  const QString itemsOfGroup = QStringLiteral("BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO");
+  hv::db::ParamValues lockedGroup;
   FailureText.clear();
   try {
     inTransaction(*connection, [&] {
@@ -630,9 +633,9 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
       qryProperty.first();
       while (!qryProperty.eof()) {
         const QString propertyNo = qryProperty.fieldByName(QStringLiteral("PROPERTYNO")).asString();
-        lockedWhere = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(BookNo) + QStringLiteral(" AND PROPERTYNO =") +
-                      hv::db::quotedSqlString(propertyNo);
-        LockRowsWhere(connection, QStringLiteral("KRPITEMS"), lockedWhere);
+        const hv::db::ParamValues group{{QStringLiteral("BOOKNO"), BookNo}, {QStringLiteral("PROPERTYNO"), propertyNo}};
+        LockRowsWhere(connection, QStringLiteral("KRPITEMS"), itemsOfGroup, group);
+        lockedGroup = group;
         if (!qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean()) {
           const QDateTime now = QDateTime::currentDateTime();
           qryProperty.edit();
@@ -653,8 +656,8 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
           GiveContainersBack(BookNo, connection);
           RefreshAndRelocate(&qryProperty);
         }
-        UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), lockedWhere);
-        lockedWhere.clear();
+        UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), itemsOfGroup, lockedGroup);
+        lockedGroup.clear();
         qryProperty.next();
       }
     });
@@ -663,7 +666,7 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
   } catch (const std::exception &e) {
     qryProperty.cancel();
     qryProperty.close();
-    if (!lockedWhere.isEmpty()) UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), lockedWhere);
+    if (!lockedGroup.isEmpty()) UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), itemsOfGroup, lockedGroup);
     // The booking gone meanwhile ends the caller's whole change: the caller
     // tells it.
     if (callersTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;

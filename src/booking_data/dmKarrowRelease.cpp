@@ -16,6 +16,7 @@
 #include "booking_data/dmSentencingNew.h"
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
@@ -25,7 +26,6 @@
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/db/dberror.h"
-#include "platform/db/sqltokens.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
@@ -295,9 +295,8 @@ void TdtmKarrow::GoReleaseInmate() {
     // 13-16. The current row goes; the views follow.
     progress.show(kReleaseCaption, 8, 1);
     progress.stepIt();
-    UnlockRowsWhere(jail, QStringLiteral("KARROW"),
-                    QStringLiteral("ECSOID = ") + hv::db::quotedSqlString(xsKRMNINO) + QStringLiteral(" AND BOOKNO = ") +
-                        hv::db::quotedSqlString(xsKRNO));
+    UnlockRowsWhere(jail, QStringLiteral("KARROW"), QStringLiteral("ECSOID = :ECSOID AND BOOKNO = :BOOKNO"),
+                    {{QStringLiteral("ECSOID"), xsKRMNINO}, {QStringLiteral("BOOKNO"), xsKRNO}});
     tblKarrow.locate(QStringLiteral("UNIQUEKEY"), xbToBeRelease);
     tblKarrow.deleteRecord();
     qryKRHisto.close();

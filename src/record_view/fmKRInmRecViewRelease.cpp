@@ -25,6 +25,7 @@
 #include "devices/fingerprint/fingerprintlibraries.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
@@ -33,7 +34,6 @@
 #include "foundation/jail/errorlog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/validation/validationtools.h"
-#include "platform/db/sqltokens.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
@@ -429,17 +429,17 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     if (k.state() == DataSetState::Edit || k.state() == DataSetState::Insert) k.post();
     dm.xsInmateName = text(k, "LNAME") + QStringLiteral(", ") + text(k, "FNAME") + u' ' + text(k, "MNAME");
     dm.xsKRNO = text(k, "BOOKNO");
-    const QString person = hv::db::quotedSqlString(dm.xsKRMNINO);
-    const QString booking = hv::db::quotedSqlString(dm.xsKRNO);
-    const QString both = QStringLiteral("ECSOID = ") + person + QStringLiteral(" AND ") + QStringLiteral("BOOKNO = ") + booking;
-    auto lock = [&](hv::db::Connection *c, const QString &table, const QString &where) {
+    const hv::db::ParamValues person{{QStringLiteral("ECSOID"), dm.xsKRMNINO}};
+    const hv::db::ParamValues both{{QStringLiteral("ECSOID"), dm.xsKRMNINO}, {QStringLiteral("BOOKNO"), dm.xsKRNO}};
+    const QString ofBoth = QStringLiteral("ECSOID = :ECSOID AND BOOKNO = :BOOKNO");
+    auto lock = [&](hv::db::Connection *c, const QString &table, const QString &where, const hv::db::ParamValues &values) {
       QStringList keys;
-      LockRowsWhere(c, table, where, &keys);
+      LockRowsWhere(c, table, where, values, &keys);
       locks.sets.append({c, {table, keys}});
     };
-    lock(&JailMNI().dbMNI, QStringLiteral("MNI"), QStringLiteral("ECSOID = ") + person);
-    lock(dm.qryKRMove.connection(), QStringLiteral("KRMOVE"), both);
-    lock(k.connection(), QStringLiteral("KARROW"), both);
+    lock(&JailMNI().dbMNI, QStringLiteral("MNI"), QStringLiteral("ECSOID = :ECSOID"), person);
+    lock(dm.qryKRMove.connection(), QStringLiteral("KRMOVE"), ofBoth, both);
+    lock(k.connection(), QStringLiteral("KARROW"), ofBoth, both);
     // A booking released or deleted on another workstation meanwhile: told
     // before anything is asked, the window then only shows it.
     if (locks.sets.last().second.second.isEmpty()) BookingGone();

@@ -202,6 +202,17 @@ QString RowsText(RecordViewSuite &s, const QString &sql, const hv::db::ParamValu
   return out.join(u'\n');
 }
 
+void RenumberBooking(RecordViewSuite &s, const QString &from, const QString &to) {
+  const hv::test::TestOwnSql own;
+  hv::db::Connection &jail = s.karrow().jail();
+  for (const auto &t : jail.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")).rows)
+    for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.value(0).toString())).rows)
+      if (c.value(1).toString().compare(QLatin1String("BOOKNO"), Qt::CaseInsensitive) == 0)
+        jail.execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :to WHERE \"%2\" = :from")
+                         .arg(t.value(0).toString(), c.value(1).toString()),
+                     {{QStringLiteral("to"), to}, {QStringLiteral("from"), from}});
+}
+
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key) {
   const hv::test::TestOwnSql own;
   hv::db::Connection &jail = s.karrow().jail();

@@ -77,6 +77,9 @@ QStringList TurnToTab(TfrmKRInmRecView &view, int tab);
 // The rows `sql` selects from the jail database of `s`, as text: a row's
 // values joined by '|' (a null as "<null>"), the rows by new lines.
 QString RowsText(RecordViewSuite &s, const QString &sql, const hv::db::ParamValues &params = {});
+// Gives the booking `from` the number `to` in every table of the jail
+// database of `s` that holds a booking number (a BOOKNO column).
+void RenumberBooking(RecordViewSuite &s, const QString &from, const QString &to);
 // Clicks `w`, which must be there and enabled (the actions' state brought
 // up to date before and after).
 void ClickEnabled(QWidget *w);

@@ -17,6 +17,7 @@
 #include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
@@ -46,6 +47,12 @@ class TestKeepProp : public QObject {
       s->execute(sql, p);
       return 0;
     });
+  }
+  // Another workstation's statements, through a connection of its own.
+  void elsewhere(const QStringList &statements) {
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    for (const QString &sql : statements) hv::test::ownSql([&] { return other.execute(sql); });
   }
   int audits(const QString &note2) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
@@ -934,11 +941,7 @@ class TestKeepProp : public QObject {
     auto w = openOn(book, TfrmKRInmRecView::tiProperty);
     QVERIFY(locateProperty());
     TdtmKarrow &dm = s->dm();
-    {
-      hv::db::Connection other;
-      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
-      hv::test::ownSql([&] { return other.execute(meanwhile); });
-    }
+    elsewhere({meanwhile});
     const int audit = audits(QStringLiteral("Release Property"));
     const QString toInmate = QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001' AND RELEASE = 1 "
                                             "AND RELEASETOMNI = :m");
@@ -968,6 +971,49 @@ class TestKeepProp : public QObject {
                  .toInt(),
              0);
     QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
+  }
+
+  // A booking number with a quote in it: Release To Inmate holds the
+  // record's items while it asks, releases them and the record, and lets
+  // them go; no statement it sends holds the number in its text.
+  void inmateReleaseOfABookingNumberWithAQuote() {
+    const QString numbered = propertyBooking();
+    const QString book = QStringLiteral("O'B-") + numbered.right(11);
+    recordview_test::RenumberBooking(*s, numbered, book);
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    const int audit = audits(QStringLiteral("Release Property"));
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    QStringList sent, texts;
+    QList<bool> itemsFree;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+        texts << r.text;
+        itemsFree << hv::test::ownSql([&] { return itemsLockable(second, book); });
+        return int(hv::ui::mrYes);
+      });
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      QVERIFY(w->actReleaseToInmate->execute());
+    }
+    QCOMPARE(texts, QStringList{QStringLiteral("Are you sure you want to release this Property Record?")});
+    QCOMPARE(itemsFree, QList<bool>{false});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'TP-0001' AND "
+                                   "RELEASE = 1"),
+                    {{"b", book}})
+                 .toInt(),
+             2);
+    QCOMPARE(scalar(QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
+    QVERIFY(itemsLockable(second, book));
+    QVERIFY(!sent.isEmpty());
+    QString escaped = book;
+    escaped.replace(u'\'', QStringLiteral("''"));
+    QStringList holding;
+    for (const QString &sql : std::as_const(sent))
+      if (sql.contains(escaped, Qt::CaseInsensitive) || sql.contains(book, Qt::CaseInsensitive)) holding << sql;
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
   }
 
   // Delete Record on a record without items: another workstation stores

@@ -3,13 +3,16 @@
 // bond total, several failures listed in one window, the fingerprint
 // match, the sex-offender acknowledgement, a full release with what it
 // closes, refusals and failures that leave the booking current, a booking
-// gone elsewhere while a change of it is pending, and the release sheet's
-// preview open while another connection writes.
+// gone elsewhere while a change of it is pending, a booking number with a
+// quote in it, and the release sheet's preview open while another
+// connection writes.
+#include <algorithm>
 #include <optional>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 #include "booking_data/dmJailMNI.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/report/preview.h"
 #include "platform/ui/action.h"
 #include "platform/ui/lookupcombo.h"
@@ -515,6 +519,91 @@ class TestRelease : public QObject {
     QCOMPARE(mniFlags(), QStringLiteral("0/1"));
     QCOMPARE(lockTables(), 0);
     // Every lock table dropped once: no drop of one that is gone.
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // A booking number with a quote in it (as a site's numbering may give
+  // one) is released as any other: the rows of the booking and of its
+  // inmate are locked while the release asks its questions (the person's
+  // index row, the booking's movements and the booking row, no other) and
+  // let go afterwards, and no statement the release sends holds the
+  // number, nor the person's, in its text: they are bound.
+  void bookingNumberWithAQuote_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  void bookingNumberWithAQuote() {
+    QFETCH(bool, sqlServer);
+    QCOMPARE(bool(server), sqlServer);
+    // Every row of the booking takes the new number.
+    const QString quoted = QStringLiteral("O'B-") + book.right(11);
+    recordview_test::RenumberBooking(*s, book, quoted);
+    book = quoted;
+    QCOMPARE(count("KARROW"), 1);
+    QVERIFY(count("KRMOVE", "BOOKNO = :b") > 0);
+    // The lock tables of the rows the release holds.
+    QStringList expected;
+    const QString jail = dtmKarrow->dbJAIL.databaseName(), mni = JailMNI().dbMNI.databaseName();
+    const auto lockOf = [](const QString &database, const QString &table, const QString &key) {
+      QString name = TNvRecordLock::LockTableName(database, table, key);
+      name = name.mid(name.indexOf(QLatin1String("##")));
+      if (name.endsWith(u']')) name.chop(1);
+      return name;
+    };
+    expected << lockOf(jail, QStringLiteral("KARROW"), s->bookingKey(book));
+    hv::db::Connection index;
+    index.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+    const QString personKey = hv::test::ownSql([&] {
+      const auto rs =
+          index.select(QStringLiteral("SELECT UNIQUEKEY FROM MNI WHERE ECSOID = :e"), {{QStringLiteral("e"), person}});
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    });
+    QVERIFY(!personKey.isEmpty());
+    expected << lockOf(mni, QStringLiteral("MNI"), personKey);
+    for (const auto &r : hv::test::ownSql([&] {
+           return s->karrow().jail().select(QStringLiteral("SELECT UNIQUEKEY FROM KRMOVE WHERE BOOKNO = :b AND ECSOID = :e"),
+                                            {{QStringLiteral("b"), book}, {QStringLiteral("e"), person}});
+         }).rows)
+      expected << lockOf(jail, QStringLiteral("KRMOVE"), r.value(0).toString());
+    expected.sort(Qt::CaseInsensitive);
+
+    BookingIniProvider::SetReleasePrintOption(rpAsk);
+    auto w = open();
+    QStringList sent;
+    QStringList heldWhileAsked;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      hv::ui::ScopedMessageResponder boxes;
+      const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+        if (r.text.startsWith(QLatin1String("Do you want to print a Release Sheet?"))) {
+          heldWhileAsked = lockNames().split(u',', Qt::SkipEmptyParts);
+          heldWhileAsked.sort(Qt::CaseInsensitive);
+          return int(hv::ui::mrNo);
+        }
+        return int(hv::ui::mrYes);
+      });
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      press(*w, boxes);
+    }
+    QVERIFY(released());
+    QCOMPARE(heldWhileAsked, expected);
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(!sent.isEmpty());
+    QString escaped = quoted;
+    escaped.replace(u'\'', QStringLiteral("''"));
+    QStringList holding;
+    for (const QString &sql : std::as_const(sent))
+      for (const QString &value : {escaped, quoted, person})
+        if (sql.contains(value, Qt::CaseInsensitive)) {
+          holding << sql;
+          break;
+        }
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
+    // The booking row's lock was looked for by the number bound.
+    const QRegularExpression bound(QStringLiteral("FROM KARROW WHERE .*BOOKNO = :\\w+"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    QVERIFY(std::any_of(sent.cbegin(), sent.cend(), [&](const QString &sql) { return bound.match(sql).hasMatch(); }));
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 

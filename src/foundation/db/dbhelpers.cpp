@@ -1,6 +1,5 @@
 #include "foundation/db/dbhelpers.h"
 
-
 #include <QPointer>
 #include <QSet>
 
@@ -8,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/nvdatasets.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
@@ -101,6 +101,20 @@ std::vector<HeldRow> takeHeld(const QStringList &keys, bool all = false) {
       r.pop_back();
     }
   return taken;
+}
+
+// The keys of the rows of `tableName` that `where` reaches, its values
+// bound from `params`.
+QStringList keysWhere(Connection *connection, const QString &tableName, const QString &where,
+                      const hv::db::ParamValues &params) {
+  std::unique_ptr<DataSet> scan(connection->createDataSet(nullptr));
+  scan->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE ") + where);
+  for (const auto &[name, value] : params) scan->paramByName(name).value = value;
+  scan->open();
+  QStringList keys;
+  keys.reserve(scan->recordCount());
+  for (int r = 0; r < scan->recordCount(); ++r) keys << scan->valueAt(r, 0).toString();
+  return keys;
 }
 
 // A connection that closes drops the lock tables taken for it, as a
@@ -303,14 +317,13 @@ bool UnlockRowByKey(Connection *, const QString &, const QString &uniqueKey) {
 }
 
 void LockRowsWhere(Connection *connection, const QString &tableName, const QString &where, QStringList *lockedKeys) {
-  std::unique_ptr<DataSet> scan(connection->createDataSet(nullptr));
-  scan->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE ") + where);
-  scan->open();
+  LockRowsWhere(connection, tableName, where, {}, lockedKeys);
+}
+
+void LockRowsWhere(Connection *connection, const QString &tableName, const QString &where,
+                   const hv::db::ParamValues &params, QStringList *lockedKeys) {
+  const QStringList keys = keysWhere(connection, tableName, where, params);
   if (lockedKeys) lockedKeys->clear();
-  QStringList keys;
-  keys.reserve(scan->recordCount());
-  for (int r = 0; r < scan->recordCount(); ++r) keys << scan->valueAt(r, 0).toString();
-  scan.reset();
   // On SQL Server a lock table made inside a transaction goes with its
   // rollback: the rows are then no longer held, and nothing is dropped
   // (a table of that name since is another holder's). A lock the program
@@ -350,12 +363,12 @@ void LockRowsWhere(Connection *connection, const QString &tableName, const QStri
 void UnlockRowsByKeys(Connection *, const QString &, const QStringList &uniqueKeys) { letGo(takeHeld(uniqueKeys)); }
 
 void UnlockRowsWhere(Connection *connection, const QString &tableName, const QString &where) {
-  std::unique_ptr<DataSet> scan(connection->createDataSet(nullptr));
-  scan->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE ") + where);
-  scan->open();
-  QStringList keys;
-  for (int r = 0; r < scan->recordCount(); ++r) keys << scan->valueAt(r, 0).toString();
-  letGo(takeHeld(keys));
+  UnlockRowsWhere(connection, tableName, where, {});
+}
+
+void UnlockRowsWhere(Connection *connection, const QString &tableName, const QString &where,
+                     const hv::db::ParamValues &params) {
+  letGo(takeHeld(keysWhere(connection, tableName, where, params)));
 }
 
 void ReleaseAllRowLocks() {

@@ -6,13 +6,13 @@
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
-#include "platform/db/sqltokens.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/property/PropertyReleaseDialog.h"
@@ -121,17 +121,17 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
     itemsDescribed.insert(text(items, "UNIQUEKEY"), TdmPropertyCommon::GetItemDescription(items));
   }
   hv::db::Connection *itemsConnection = k.qryPropItems.connection();
-  const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(k.xsKRNO) +
-                        QStringLiteral(" AND PROPERTYNO =") + hv::db::quotedSqlString(propertyNo);
+  const QString where = QStringLiteral("BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO");
+  const hv::db::ParamValues group{{QStringLiteral("BOOKNO"), k.xsKRNO}, {QStringLiteral("PROPERTYNO"), propertyNo}};
   try {
-    LockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where);
+    LockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where, group);
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e));
     return false;
   }
   auto letGo = [&] {
     try {
-      UnlockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where);
+      UnlockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where, group);
     } catch (...) {
     }
   };

@@ -23,6 +23,7 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertygroupstore.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -30,7 +31,6 @@
 #include "foundation/text/textroutines.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqldialect.h"
-#include "platform/db/sqltokens.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -579,11 +579,6 @@ QString TfraPropertyRec::InmateName() const {
   return FormatPersonName(text(k, "FNAME"), text(k, "MNAME"), text(k, "LNAME"), QString());
 }
 
-QString TfraPropertyRec::ItemsCondition() const {
-  return QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(dm_.xsKRNO) + QStringLiteral(" AND PROPERTYNO =") +
-         hv::db::quotedSqlString(text(dm_.qryProperty, "PROPERTYNO"));
-}
-
 void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
   hv::db::Connection *c = dm_.qryPropItems.connection();
   // The locks go by the keys taken, so that items deleted meanwhile are
@@ -592,7 +587,9 @@ void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
   std::exception_ptr failure;
   ++itemsLocked_;
   try {
-    LockRowsWhere(c, QStringLiteral("KRPITEMS"), ItemsCondition(), &keys);
+    LockRowsWhere(c, QStringLiteral("KRPITEMS"), QStringLiteral("BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                  {{QStringLiteral("BOOKNO"), dm_.xsKRNO}, {QStringLiteral("PROPERTYNO"), text(dm_.qryProperty, "PROPERTYNO")}},
+                  &keys);
     work();
   } catch (...) {
     failure = std::current_exception();

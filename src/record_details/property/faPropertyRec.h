@@ -167,7 +167,6 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // the containers items are put `into` are held under their record locks
   // meanwhile (the change claims them in its transaction).
   bool ChangeInTransaction(const std::function<void()> &change, const QList<TPropertyContainer> &into = {});
-  QString ItemsCondition() const;
   bool ReceiptComplete() const;
   bool GroupReleased() const;
   bool HasItems() const;
