@@ -973,6 +973,98 @@ class TestKeepProp : public QObject {
     QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
   }
 
+  // Release To Inmate rests on the record itself as the tab read it: after
+  // the tab showed the record, another workstation set its return
+  // (receipt) fields, changed its comments, released it or deleted it. The
+  // release is refused with one message; nothing of it is written (the
+  // record and its items stay as the other left them), no audit row, the
+  // items free afterwards, and the tab shows the record as stored. A
+  // record changed but still held is then released by a second press.
+  void inmateReleaseOfAGroupChangedMeanwhile_data() {
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<QString>("reason");  // empty: released as usual
+    QTest::addColumn<bool>("secondReleases");
+    const QString group = QStringLiteral(" WHERE UNIQUEKEY = 'TESTPROP00000000000001'");
+    const QString receipt = QStringLiteral(
+        "RETDATE = '2026-11-30', RETTIME = '1899-12-30 16:45:00', RETOFFNAME = 'CPL. OTHER', RETOFFNO = '7777', "
+        "RELEASETONAME = 'ROE, RICHARD', RELEASETOMNINO = 'MNI-ROE'");
+    const QString changed = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+    QTest::newRow("receipt set") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true;
+    QTest::newRow("comments changed") << QStringList{"UPDATE KRIPROP SET COMMENTS = 'SEEN BY CPL. OTHER'" + group}
+                                      << changed << true;
+    QTest::newRow("released") << QStringList{"UPDATE KRIPROP SET PROPRELEASE = 1, " + receipt + group}
+                              << "Selected Property record is already release" << false;
+    QTest::newRow("deleted") << QStringList{"DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'", "DELETE FROM KRIPROP" + group}
+                             << "This property record no longer exists: another user has deleted it. Nothing was saved."
+                             << false;
+    QTest::newRow("untouched") << QStringList() << QString() << false;
+  }
+  void inmateReleaseOfAGroupChangedMeanwhile() {
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, reason);
+    QFETCH(bool, secondReleases);
+    const QString book = propertyBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    TdtmKarrow &dm = s->dm();
+    elsewhere(meanwhile);
+    const QString groupColumns = QStringLiteral("PROPRELEASE, RETDATE, RETTIME, RETOFFNAME, RETOFFNO, RELEASETONAME, "
+                                                "RELEASETOMNINO, COMMENTS");
+    const QString groupSql = "SELECT " + groupColumns + " FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'";
+    const QString itemsSql = QStringLiteral("SELECT UNIQUEKEY, QTY, DESCRIPTION, RELEASE, RELEASENAME, RELEASETOMNI FROM "
+                                            "KRPITEMS WHERE PROPERTYNO = 'TP-0001' ORDER BY UNIQUEKEY");
+    const QString groupBefore = recordview_test::RowsText(*s, groupSql);
+    const QString itemsBefore = recordview_test::RowsText(*s, itemsSql);
+    const int audit = audits(QStringLiteral("Release Property"));
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    const QString question = QStringLiteral("Are you sure you want to release this Property Record?");
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      QVERIFY(w->actReleaseToInmate->execute());
+      QCOMPARE(boxes.texts(), reason.isEmpty() ? QStringList{question} : (QStringList{question, reason}));
+    }
+    QVERIFY(dm.qryProperty.state() == hv::db::DataSetState::Browse);
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    QVERIFY(itemsLockable(second, book));
+    if (reason.isEmpty()) {
+      QCOMPARE(scalar(QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(),
+               1);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001' AND RELEASE = 1 AND "
+                                     "RELEASETOMNI = :m"),
+                      {{"m", dm.xsKRMNINO}})
+                   .toInt(),
+               2);
+      QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
+      return;
+    }
+    QCOMPARE(recordview_test::RowsText(*s, groupSql), groupBefore);
+    QCOMPARE(recordview_test::RowsText(*s, itemsSql), itemsBefore);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    // The tab shows the record as stored (a record deleted is no longer
+    // listed).
+    const bool listed = locateProperty();
+    QCOMPARE(listed, !groupBefore.isEmpty());
+    if (listed) {
+      const auto shown = [&](const char *c) { return dm.qryProperty.fieldByName(QLatin1String(c)).value(); };
+      QCOMPARE(QStringList({QString::number(shown("PROPRELEASE").toBool()), shown("RETOFFNAME").toString(),
+                            shown("RELEASETONAME").toString(), shown("COMMENTS").toString()})
+                   .join(u'|'),
+               recordview_test::RowsText(*s, QStringLiteral("SELECT IFNULL(PROPRELEASE, 0), IFNULL(RETOFFNAME, ''), "
+                                                            "IFNULL(RELEASETONAME, ''), IFNULL(COMMENTS, '') FROM "
+                                                            "KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")));
+    }
+    if (!secondReleases) return;
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      QVERIFY(w->actReleaseToInmate->execute());
+      QCOMPARE(boxes.texts(), QStringList{question});
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
+  }
+
   // A booking number with a quote in it: Release To Inmate holds the
   // record's items while it asks, releases them and the record, and lets
   // them go; no statement it sends holds the number in its text.

@@ -12,6 +12,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -30,6 +31,15 @@ bool editing(DataSet &ds) { return ds.state() == DataSetState::Edit || ds.state(
 TPropertyReleaseDialog &releaseDialog() {
   static TPropertyReleaseDialog dialog;
   return dialog;
+}
+
+// The stored columns of the current row as the dataset holds them (read
+// with the list, or again as the row went into edit).
+QVariantList storedColumns(const DataSet &ds) {
+  QVariantList values;
+  for (const auto &f : ds.fields())
+    if (!f->calculated()) values << f->value();
+  return values;
 }
 
 QString inmateName(const TBookingActionContext &c) {
@@ -108,6 +118,8 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
     return false;
   }
   const QString propertyNo = text(prop, "PROPERTYNO");
+  // The record as the tab read it: the release rests on it.
+  const QVariantList groupShown = storedColumns(prop);
   // The record's items as read with it (read now when the tab holds those
   // of another record): a release without a list of items rests on them.
   TNvMSQuery &items = k.qryPropItems;
@@ -143,12 +155,26 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
   const TMniResult &to = release.person;
   if (to.PersonName.isEmpty()) return false;
   try {
-    if (!editing(prop)) prop.edit();  // the record's lock, before the transaction
+    // The record's lock, before the transaction; the record is read again
+    // as stored. One deleted meanwhile is told as the record's news.
+    const bool asShown = !editing(prop);
+    if (asShown) {
+      try {
+        prop.edit();
+      } catch (const hv::db::RowNotChangedError &) {
+        RefreshAndRelocate(&prop);
+        throw TPropertyRefusal{kPropertyGroupGone};
+      }
+    }
     InBookingTransaction(k, {&prop}, [&] {
       // The record as stored, under its row's update lock: released or
       // deleted by another workstation since the tab showed it, nothing
       // is written.
       RequirePropertyGroupOpen(k.dbJAIL, k.xsKRNO, propertyNo, alreadyReleased);
+      // Otherwise changed since the tab showed it (its return fields or
+      // comments), it is not written over either: the post's UPDATE then
+      // rests on the record as read again under its lock.
+      if (asShown && storedColumns(prop) != groupShown) throw TPropertyRefusal{hv::db::rowChangedMessage()};
       c.audit(text(c.bookingRow(), "BOOKNO"), propertyNo, to.MniNumber, QStringLiteral("Release Property"),
               QStringLiteral("KRIPROP"), etUpdate);
       // Each item chosen, as stored under its update lock: one released,
