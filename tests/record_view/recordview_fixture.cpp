@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmSentencingNew.h"
@@ -211,6 +213,19 @@ void RenumberBooking(RecordViewSuite &s, const QString &from, const QString &to)
         jail.execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :to WHERE \"%2\" = :from")
                          .arg(t.value(0).toString(), c.value(1).toString()),
                      {{QStringLiteral("to"), to}, {QStringLiteral("from"), from}});
+}
+
+QStringList StatementsHolding(const QStringList &sent, const QStringList &values) {
+  QStringList forms;
+  for (QString v : values) {
+    forms << v;
+    if (v.contains(u'\'')) forms << v.replace(u'\'', QStringLiteral("''"));
+  }
+  QStringList holding;
+  for (const QString &sql : sent)
+    if (std::any_of(forms.cbegin(), forms.cend(), [&](const QString &f) { return sql.contains(f, Qt::CaseInsensitive); }))
+      holding << sql;
+  return holding;
 }
 
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key) {

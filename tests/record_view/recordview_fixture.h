@@ -80,6 +80,9 @@ QString RowsText(RecordViewSuite &s, const QString &sql, const hv::db::ParamValu
 // Gives the booking `from` the number `to` in every table of the jail
 // database of `s` that holds a booking number (a BOOKNO column).
 void RenumberBooking(RecordViewSuite &s, const QString &from, const QString &to);
+// The statements of `sent` that hold one of `values` in their text, as
+// it is or written as a quoted literal (its quotes doubled).
+QStringList StatementsHolding(const QStringList &sent, const QStringList &values);
 // Clicks `w`, which must be there and enabled (the actions' state brought
 // up to date before and after).
 void ClickEnabled(QWidget *w);

@@ -1100,11 +1100,7 @@ class TestKeepProp : public QObject {
     QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
     QVERIFY(itemsLockable(second, book));
     QVERIFY(!sent.isEmpty());
-    QString escaped = book;
-    escaped.replace(u'\'', QStringLiteral("''"));
-    QStringList holding;
-    for (const QString &sql : std::as_const(sent))
-      if (sql.contains(escaped, Qt::CaseInsensitive) || sql.contains(book, Qt::CaseInsensitive)) holding << sql;
+    const QStringList holding = recordview_test::StatementsHolding(sent, {book});
     QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
   }
 

@@ -25,7 +25,9 @@
 #include "devices/links/linklibraries.h"
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/report/preview.h"
@@ -268,8 +270,8 @@ class TestPropertyFrame : public QObject {
     other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
     QStringList locked;
     try {
-      LockRowsWhere(&other, QStringLiteral("KRPITEMS"),
-                    QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = 'PROP0001'").arg(book), &locked);
+      LockRowsWhere(&other, QStringLiteral("KRPITEMS"), QStringLiteral("BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                    {{QStringLiteral("b"), book}}, &locked);
     } catch (const std::exception &) {
       return false;
     }
@@ -806,6 +808,34 @@ class TestPropertyFrame : public QObject {
     }
     QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 0);
     QCOMPARE(audits(QStringLiteral("Unrelease Property Items Record")), 1);
+  }
+
+  // A booking number with a quote in it: the window releases an item as
+  // on any other booking and lets go of the group's items; no statement
+  // it sends holds the number in its text.
+  void releaseOnABookingNumberWithAQuote() {
+    w.reset();
+    const QString quoted = QStringLiteral("O'B-") + book.right(11);
+    recordview_test::RenumberBooking(*s, book, quoted);
+    book = quoted;
+    openBooking();
+    hostFrame();
+    mark({"PROPITEM0001"});
+    answerDialogs();
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QVERIFY(frame->actReleaseSelectedItem->execute());
+      QCOMPARE(yes.texts(), QStringList{QStringLiteral("Are you sure you want to release this item record?")});
+    }
+    QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 1);
+    QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("DOE, MARY"));
+    QCOMPARE(itemLockTables(), 0);
+    QVERIFY(otherWorkstationLocksTheItems());
+    QVERIFY(!sent.isEmpty());
+    const QStringList holding = recordview_test::StatementsHolding(sent, {quoted});
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
   }
 
   void releaseDialogCounts_data() {

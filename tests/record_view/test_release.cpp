@@ -590,15 +590,7 @@ class TestRelease : public QObject {
     QCOMPARE(heldWhileAsked, expected);
     QCOMPARE(lockTables(), 0);
     QVERIFY(!sent.isEmpty());
-    QString escaped = quoted;
-    escaped.replace(u'\'', QStringLiteral("''"));
-    QStringList holding;
-    for (const QString &sql : std::as_const(sent))
-      for (const QString &value : {escaped, quoted, person})
-        if (sql.contains(value, Qt::CaseInsensitive)) {
-          holding << sql;
-          break;
-        }
+    const QStringList holding = recordview_test::StatementsHolding(sent, {quoted, person});
     QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
     // The booking row's lock was looked for by the number bound.
     const QRegularExpression bound(QStringLiteral("FROM KARROW WHERE .*BOOKNO = :\\w+"),
