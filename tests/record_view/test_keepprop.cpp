@@ -973,38 +973,48 @@ class TestKeepProp : public QObject {
     QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
   }
 
-  // Release To Inmate rests on the record itself as the tab read it: after
-  // the tab showed the record, another workstation set its return
-  // (receipt) fields, changed its comments, released it or deleted it. The
-  // release is refused with one message; nothing of it is written (the
-  // record and its items stay as the other left them), no audit row, the
-  // items free afterwards, and the tab shows the record as stored. A
-  // record changed but still held is then released by a second press.
+  // Release To Inmate (and To Relative) rests on the record itself as the
+  // tab read it: after the tab showed the record, another workstation set
+  // its return (receipt) fields, changed its comments, released it or
+  // deleted it. The release is refused with one message; nothing of it is
+  // written (the record and its items stay as the other left them), no
+  // audit row, the items free afterwards, and the tab shows the record as
+  // stored. A record changed but still held is then released by a second
+  // press.
   void inmateReleaseOfAGroupChangedMeanwhile_data() {
     QTest::addColumn<QStringList>("meanwhile");
     QTest::addColumn<QString>("reason");  // empty: released as usual
     QTest::addColumn<bool>("secondReleases");
+    QTest::addColumn<bool>("toInmate");  // else to a relative
     const QString group = QStringLiteral(" WHERE UNIQUEKEY = 'TESTPROP00000000000001'");
     const QString receipt = QStringLiteral(
         "RETDATE = '2026-11-30', RETTIME = '1899-12-30 16:45:00', RETOFFNAME = 'CPL. OTHER', RETOFFNO = '7777', "
         "RELEASETONAME = 'ROE, RICHARD', RELEASETOMNINO = 'MNI-ROE'");
     const QString changed = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
-    QTest::newRow("receipt set") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true;
+    QTest::newRow("receipt set") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true << true;
+    QTest::newRow("receipt set, to a relative") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true
+                                                << false;
     QTest::newRow("comments changed") << QStringList{"UPDATE KRIPROP SET COMMENTS = 'SEEN BY CPL. OTHER'" + group}
-                                      << changed << true;
+                                      << changed << true << true;
     QTest::newRow("released") << QStringList{"UPDATE KRIPROP SET PROPRELEASE = 1, " + receipt + group}
-                              << "Selected Property record is already release" << false;
+                              << "Selected Property record is already release" << false << true;
     QTest::newRow("deleted") << QStringList{"DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'", "DELETE FROM KRIPROP" + group}
                              << "This property record no longer exists: another user has deleted it. Nothing was saved."
-                             << false;
-    QTest::newRow("untouched") << QStringList() << QString() << false;
+                             << false << true;
+    QTest::newRow("untouched") << QStringList() << QString() << false << true;
   }
   void inmateReleaseOfAGroupChangedMeanwhile() {
     QFETCH(QStringList, meanwhile);
     QFETCH(QString, reason);
     QFETCH(bool, secondReleases);
+    QFETCH(bool, toInmate);
     const QString book = propertyBooking();
+    RegisterPropertyReleaseDialog([](const QString &, const QList<TItemForRelease> &, TdtmKarrow &, TMniResult &r) {
+      r = TMniResult{QStringLiteral("DOE, JANE"), QStringLiteral("TESTMNI")};
+    });
+    auto unregister = qScopeGuard([] { RegisterPropertyReleaseDialog({}); });
     auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    hv::ui::Action *release = toInmate ? w->actReleaseToInmate : w->actReleasePropertyToReleative;
     QVERIFY(locateProperty());
     TdtmKarrow &dm = s->dm();
     elsewhere(meanwhile);
@@ -1020,7 +1030,7 @@ class TestKeepProp : public QObject {
     const QString question = QStringLiteral("Are you sure you want to release this Property Record?");
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
-      QVERIFY(w->actReleaseToInmate->execute());
+      QVERIFY(release->execute());
       QCOMPARE(boxes.texts(), reason.isEmpty() ? QStringList{question} : (QStringList{question, reason}));
     }
     QVERIFY(dm.qryProperty.state() == hv::db::DataSetState::Browse);
@@ -1058,7 +1068,7 @@ class TestKeepProp : public QObject {
     if (!secondReleases) return;
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
-      QVERIFY(w->actReleaseToInmate->execute());
+      QVERIFY(release->execute());
       QCOMPARE(boxes.texts(), QStringList{question});
     }
     QCOMPARE(scalar(QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(), 1);
