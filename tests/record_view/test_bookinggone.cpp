@@ -645,6 +645,120 @@ class TestBookingGone : public QObject {
     QCOMPARE(s->tableDigests(), before);
   }
 
+  // The change commands of a record window (the property group's items
+  // and release, the case's charges and dispositions, the event's edit
+  // and incident report) once the booking is held view-only since a
+  // change found it released or deleted elsewhere: off, in a window open
+  // at that moment as in one opened afterwards; the officer told once,
+  // nothing written.
+  void windowCommandsOfABookingGoneElsewhere_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("released");     // else deleted
+    QTest::addColumn<bool>("openedAfter");  // the window opened after the booking was found gone
+    const std::pair<const char *, const char *> commands[] = {
+        {"property", "Add Items"},       {"property", "Delete Item"},     {"property", "Release All Items"},
+        {"case", "Add Charge"},          {"case", "Delete Charge"},       {"case", "Add New Disposition"},
+        {"event", "Edit Record"},        {"event", "Add Incident Report"}};
+    for (const auto &[window, command] : commands)
+      for (bool openedAfter : {false, true})
+        for (bool released : {true, false})
+          QTest::addRow("%s, %s, %s, %s", window, command, openedAfter ? "opened after" : "open before",
+                        released ? "released" : "deleted")
+              << QString::fromLatin1(window) << QString::fromLatin1(command) << released << openedAfter;
+  }
+  void windowCommandsOfABookingGoneElsewhere() {
+    QFETCH(QString, window);
+    QFETCH(QString, command);
+    QFETCH(bool, released);
+    QFETCH(bool, openedAfter);
+    RegisterRecordDetailFrames();
+    const auto unregister = qScopeGuard([] {
+      for (int kind : {dfkProperty, dfkCase, dfkEvent, dfkAllVictims}) RegisterDetailFrame(kind, nullptr);
+    });
+    const QMap<QString, int> tabs{{QStringLiteral("property"), TfrmKRInmRecView::tiProperty},
+                                  {QStringLiteral("case"), TfrmKRInmRecView::tiCases},
+                                  {QStringLiteral("event"), TfrmKRInmRecView::tiEvents}};
+    const QMap<QString, QString> edits{{QStringLiteral("property"), QStringLiteral("Edit Record")},
+                                       {QStringLiteral("case"), QStringLiteral("Edit Case Record")},
+                                       {QStringLiteral("event"), QStringLiteral("Edit Record")}};
+    QString key;
+    const auto view = openOnTab(tabs.value(window), key);
+    QVERIFY(view);
+    TfraKRInmRecView &f = *view->fraKRInmRecView1;
+    TRecordTabGrid *grid = window == QLatin1String("property") ? &f.fraKRGenericGrid5
+                           : window == QLatin1String("case")   ? static_cast<TRecordTabGrid *>(&f.fraCasesGenericGrid)
+                                                               : &f.fraKRGenericGrid4;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    QByteArray before;
+    const auto digest = [this] {
+      QByteArray all;
+      for (const auto &d : s->tableDigests()) all += d;
+      return all;
+    };
+    if (openedAfter) {
+      // A change of the record view (a property record added) finds the
+      // booking gone first.
+      goElsewhere(released, key);
+      recordview_test::TurnToTab(*view, TfrmKRInmRecView::tiProperty);
+      recordview_test::ClickEnabled(f.fraKRGenericGrid5.buttons->bbAddRecord);
+      QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().startsWith(goneText(released)),
+               qPrintable(boxes.texts().join(u'/')));
+      recordview_test::TurnToTab(*view, tabs.value(window));
+      before = digest();
+    }
+    const int toldBefore = int(boxes.texts().size());
+    bool opened = false, onAtOpen = false, onAfter = true;
+    QString marked;
+    int told = 0;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          opened = true;
+          QApplication::processEvents();
+          hv::ui::Action::updateAll();
+          QAbstractButton *b = hv::test::findButton(w, command);
+          if (!b) return;
+          onAtOpen = b->isEnabled();
+          if (!openedAfter) {
+            goElsewhere(released, key);
+            before = digest();
+            // The officer's Edit finds the booking gone (told once).
+            if (QAbstractButton *edit = hv::test::findButton(w, edits.value(window)); edit && edit->isEnabled()) {
+              QTest::mouseClick(edit, Qt::LeftButton);
+              QApplication::processEvents();
+            }
+          }
+          hv::ui::Action::updateAll();
+          QApplication::processEvents();
+          told = int(boxes.texts().size());
+          onAfter = b->isEnabled();
+          marked = w->windowTitle();
+          hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
+          for (const char *leave : {"Close", "Cancel"})
+            if (QAbstractButton *c = hv::test::findButton(w, QString::fromLatin1(leave)); c && c->isEnabled()) {
+              QTest::mouseClick(c, Qt::LeftButton);
+              QApplication::processEvents();
+              break;
+            }
+          if (w->isVisible()) w->close();
+        },
+        view.get());
+    recordview_test::ClickEnabled(grid->buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    if (!openedAfter) {
+      QVERIFY2(onAtOpen, "on while the booking is in custody");
+      QVERIFY2(told == toldBefore + 1, qPrintable(boxes.texts().join(u'/')));
+      QVERIFY2(boxes.texts().last().startsWith(goneText(released)), qPrintable(boxes.texts().join(u'/')));
+    } else {
+      QVERIFY2(told == toldBefore, qPrintable(boxes.texts().join(u'/')));
+    }
+    QVERIFY2(!onAfter, "still offered once the booking is held");
+    QVERIFY2(marked.endsWith(released ? QStringLiteral(" - view only: released") : QStringLiteral(" - view only: deleted")),
+             qPrintable(marked));
+    QCOMPARE(digest(), before);
+  }
+
   void editOfABookingGoneElsewhere_data() {
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("start");  // how the officer starts the edit

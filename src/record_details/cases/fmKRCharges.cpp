@@ -651,7 +651,12 @@ int ViewCharges(bool *toldGone) {
   if (toldGone) *toldGone = false;
   return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRCharges.ViewCharges"), [toldGone] {
     TfrmKRCharges form;
+    // The charge follows the booking as its case does: found released or
+    // deleted elsewhere, the window says so in its title.
+    TViewOnlyHolds following(&form);
+    following.followBooking({&dm().qryCharges}, [] { hv::ui::Action::updateAll(); });
     const int result = form.exec();
+    following.release();
     if (toldGone) *toldGone = form.ChargeGone();
     return result;
   });

@@ -203,8 +203,6 @@ void TfraPropertyRec::buildScreen() {
     row->addWidget(edtLocation, 1);
     row->addWidget(btnLocation);
     info->addLayout(row, 2, 1, 1, 3);
-    // A location change that fails is told as an action's failure is.
-    connect(btnLocation, &QToolButton::clicked, this, [this] { hv::ui::runGuarded([this] { ChooseLocation(); }); });
   }
 
   gbRelease = new QGroupBox(QStringLiteral("Release"), gbPropertyInfo);
@@ -289,14 +287,14 @@ void TfraPropertyRec::buildScreen() {
 bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
   if (watched == edtLocation && e->type() == QEvent::KeyPress &&
       (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Enter)) {
-    hv::ui::runGuarded([this] { ChooseLocation(); });
+    if (actChooseLocation->isEnabled()) actChooseLocation->execute();
     return true;
   }
   // Delete or Backspace in the location box empties the group's location
   // while the group is edited.
   if (watched == edtLocation && e->type() == QEvent::KeyPress &&
       (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Backspace)) {
-    if (editing(dm_.qryProperty) && btnLocation->isEnabled()) hv::ui::runGuarded([this] { LocationChosen(0, {}, {}); });
+    if (editing(dm_.qryProperty) && actChooseLocation->isEnabled()) hv::ui::runGuarded([this] { LocationChosen(0, {}, {}); });
     return true;
   }
   if (watched == grdItems) {
@@ -341,7 +339,7 @@ void TfraPropertyRec::buildActions() {
     });
     return a;
   };
-  const auto bookingOpen = [this] { return !dm_.xbIsRelease && !dm_.xbViewMode; };
+  const auto bookingOpen = [this] { return BookingOpen(); };
 
   actEditRecord = action(QStringLiteral("&Edit Record"), "actEditRecord",
                          [this] {
@@ -416,6 +414,11 @@ void TfraPropertyRec::buildActions() {
                               return fa(dm_.xsReleaseProperty) && fa(dm_.xsAddProperty) && HasItems() &&
                                      MovableItemChosen() && bookingOpen();
                             });
+  // The location's button: only while the group itself may be changed
+  // here (not once another workstation holds it, nor the booking).
+  actChooseLocation = action(QStringLiteral("..."), "actChooseLocation", [this] { ChooseLocation(); },
+                             [this] { return editable_ && MayEditGroup(); });
+  btnLocation->setDefaultAction(actChooseLocation);
 
   // The release box's check box and buttons.
   connect(chkReleaseAll, &QCheckBox::clicked, this, [this] { actReleaseAllProperties->execute(); });
@@ -494,7 +497,7 @@ void TfraPropertyRec::InitializePropGUI() {
   groupLock_.reset();
   viewOnly_.release();
   const QString groupReason = BookingViewOnlyReason(dm_, {dm_.xsAddProperty});
-  const bool mayRelease = !dm_.xbViewMode && !dm_.xbIsRelease && fa(dm_.xsReleaseProperty);
+  const bool mayRelease = BookingOpen() && fa(dm_.xsReleaseProperty);
   viewOnly_.hold({&prop}, mayRelease ? QString() : groupReason);
   const bool mayChangeItems = BookingViewOnlyReason(dm_, {dm_.xsDeleteProperty}).isEmpty() || mayRelease;
   viewOnly_.hold({&dm_.qryPropItems}, groupReason.isEmpty() || mayChangeItems ? QString() : groupReason);
@@ -681,6 +684,10 @@ bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change, c
   });
 }
 
+bool TfraPropertyRec::BookingOpen() const {
+  return !dm_.xbIsRelease && !dm_.xbViewMode && HeldBookingViewOnlyReason().isEmpty();
+}
+
 bool TfraPropertyRec::MayEditGroup() const {
   return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty() && !GroupLockRefused();
 }
@@ -691,7 +698,7 @@ void TfraPropertyRec::SetEditable(bool on, bool group) {
   dtpRecDate->setEditorReadOnly(!editable_);
   dtpRecTime->setEditorReadOnly(!editable_);
   cboRecOffName->setEditorReadOnly(!editable_);
-  btnLocation->setEnabled(editable_);
+  if (actChooseLocation) actChooseLocation->setEnabled(editable_);
   memComments->setEditorReadOnly(!editable_);
   // The return data is the releasing officer's: the right to release
   // property opens it as well as the right to add it.
@@ -954,7 +961,7 @@ void TfraPropertyRec::ViewItem() {
   // Nothing can be changed in a released group, a released booking or a
   // record opened read-only, nor without the right to add property; a
   // released item is unreleased before it is changed.
-  const bool readOnly = GroupReleased() || dm_.xbIsRelease || dm_.xbViewMode || !fa(dm_.xsAddProperty) ||
+  const bool readOnly = GroupReleased() || !BookingOpen() || !fa(dm_.xsAddProperty) ||
                         items.fieldByName(QStringLiteral("RELEASE")).asBoolean();
   const auto afterItem = [this] { AfterItemAdded(); };
   const bool shown = readOnly ? ShowPropertyItemReadOnly(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide())

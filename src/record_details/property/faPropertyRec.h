@@ -72,7 +72,8 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
                  *actAddItems = nullptr, *actDeleteItem = nullptr, *actViewItem = nullptr, *actSelectAll = nullptr,
                  *actClearSelected = nullptr, *actPrint = nullptr, *actSpellCheck = nullptr,
                  *actReleaseSelectedItem = nullptr, *actUnrelease = nullptr, *actReleaseAllProperties = nullptr,
-                 *actReleaseToRelative = nullptr, *actReleaseToInmate = nullptr, *actSwapContainer = nullptr;
+                 *actReleaseToRelative = nullptr, *actReleaseToInmate = nullptr, *actSwapContainer = nullptr,
+                 *actChooseLocation = nullptr;
 
   // ---- Steps the actions run (tests reach the dialogs through them) --------
   // The location dialog's choice (the row of the property locations), as
@@ -106,6 +107,9 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void SetEditable(bool on, bool group = true);
   // Edit Record's rule: the officer may change the group's own data.
   bool MayEditGroup() const;
+  // The booking's records may be changed here: neither released nor opened
+  // read-only, nor found released or deleted elsewhere since it was shown.
+  bool BookingOpen() const;
   bool Save();
   void CancelEdit();
   void AddItems();
