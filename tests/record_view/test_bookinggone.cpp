@@ -357,6 +357,11 @@ class TestBookingGone : public QObject {
           QTest::addRow("%s in edit, Save So Far, released, %s", window, leave)
               << QString::fromLatin1(window) << true << QStringLiteral("Save So Far") << QString::fromLatin1(leave);
     }
+    // The case window with a disposition of the case in edit: the case's
+    // save stores it through the disposition's own save.
+    for (bool released : {true, false})
+      QTest::addRow("case disposition in edit, Save So Far, %s", released ? "released" : "deleted")
+          << QStringLiteral("case disposition") << released << QStringLiteral("Save So Far") << QStringLiteral("Close");
   }
   // The text the officer types into `box` (a line or a memo, turned to
   // its page first) of a window in edit; returns what the box then shows.
@@ -415,7 +420,15 @@ class TestBookingGone : public QObject {
                                   {QStringLiteral("transportation"), TfrmKRInmRecView::tiTransportation},
                                   {QStringLiteral("property"), TfrmKRInmRecView::tiProperty},
                                   {QStringLiteral("case"), TfrmKRInmRecView::tiCases},
+                                  {QStringLiteral("case disposition"), TfrmKRInmRecView::tiCases},
                                   {QStringLiteral("event"), TfrmKRInmRecView::tiEvents}};
+    if (window == QLatin1String("case disposition"))
+      s->execute(QStringLiteral(
+                     "INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, OFFICERNO, "
+                     "ENTRYBYOFF, UNIQUEKEY) SELECT CASENO, BOOKNO, ECSOID, 'DISPO0001', 'HEARING SET', "
+                     "'2026-12-01 00:00:00', '1899-12-30 08:00:00', '9001', 'DEMO OFFICER', 'GONEDISPO0000000000001' "
+                     "FROM KRCASE WHERE BOOKNO = :b ORDER BY CASENO LIMIT 1"),
+                 {{"b", s->demoBooking()}});
     QString key;
     const auto view = openOnTab(tabs.value(window), key);
     QVERIFY(view);
@@ -428,6 +441,8 @@ class TestBookingGone : public QObject {
         {QStringLiteral("property"), {TfrmKRInmRecView::tiProperty, &f.fraKRGenericGrid5, "Edit Record", "memComments"}},
         {QStringLiteral("case"),
          {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record", "dbmemComments"}},
+        {QStringLiteral("case disposition"),
+         {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record", "dbedtDispoDesc"}},
         {QStringLiteral("event"), {TfrmKRInmRecView::tiEvents, &f.fraKRGenericGrid4, "Edit Record", "dmmComments"}},
     };
     const Kind kind = kinds.value(window);
