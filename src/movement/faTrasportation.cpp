@@ -23,6 +23,7 @@
 #include "movement/fmKPFROM.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/db/dberror.h"
+#include "platform/db/heldedit.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -432,8 +433,10 @@ void TfraTrasportation::buildLayout() {
 // ------------------------------------------------------------- enabling
 
 bool TfraTrasportation::Editing() const {
-  const DataSetState s = qrySelectedInmateMoveRecord.state();
-  return s == DataSetState::Edit || s == DataSetState::Insert;
+  // A movement in edit when its save found the booking released or
+  // deleted elsewhere is held: its values stay shown, but no save of
+  // them is offered, and Close leaves without a word.
+  return hv::db::changePending(qrySelectedInmateMoveRecord);
 }
 
 bool TfraTrasportation::KeepFromEntryMasked() const {

@@ -332,20 +332,36 @@ class TestBookingGone : public QObject {
   // edit before and its save finds it gone. The officer is told once; the
   // window then follows the booking's view-only state: its Edit is no
   // longer offered (a save pressed in edit is pressed once; the edit,
-  // with the officer's values, stays), its title says why, and nothing is written.
+  // with the officer's values, stays, and no save of them is offered
+  // again), its title says why, and nothing is written. Each way out
+  // (`leave`: its Close or Cancel, Esc, the close box) then leaves at once,
+  // asking and telling nothing and writing no cancel row.
   void windowOpenWhenTheBookingGoes_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("saving");  // the save pressed in edit; none: Edit pressed
-    for (const char *window : {"medical screening", "transportation", "property", "case", "event"})
+    QTest::addColumn<QString>("leave");   // Close (its Close or Cancel button), Esc, close box
+    const char *const windows[] = {"medical screening", "transportation", "property", "case", "event"};
+    for (const char *window : windows)
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
-            << QString::fromLatin1(window) << released << QString();
-    for (const char *window : {"medical screening"})
+            << QString::fromLatin1(window) << released << QString() << QStringLiteral("Close");
+    for (const char *window : windows) {
       for (const char *saving : {"Save So Far", "Save And Exit"})
         for (bool released : {true, false})
           QTest::addRow("%s in edit, %s, %s", window, saving, released ? "released" : "deleted")
-              << QString::fromLatin1(window) << released << QString::fromLatin1(saving);
+              << QString::fromLatin1(window) << released << QString::fromLatin1(saving) << QStringLiteral("Close");
+      // (Esc is no way out of the transportation window.)
+      for (const char *leave : {"Esc", "close box"})
+        if (qstrcmp(window, "transportation") != 0 || qstrcmp(leave, "Esc") != 0)
+          QTest::addRow("%s in edit, Save So Far, released, %s", window, leave)
+              << QString::fromLatin1(window) << true << QStringLiteral("Save So Far") << QString::fromLatin1(leave);
+    }
+    // The case window with a disposition of the case in edit: the case's
+    // save stores it through the disposition's own save.
+    for (bool released : {true, false})
+      QTest::addRow("case disposition in edit, Save So Far, %s", released ? "released" : "deleted")
+          << QStringLiteral("case disposition") << released << QStringLiteral("Save So Far") << QStringLiteral("Close");
   }
   // The text the officer types into `box` (a line or a memo, turned to
   // its page first) of a window in edit; returns what the box then shows.
@@ -370,6 +386,14 @@ class TestBookingGone : public QObject {
     auto *medical = w->findChild<TfraMedicalScreeningShared *>();
     return medical ? medical->dbedtInmateDocName : nullptr;
   }
+  // The buttons of `w` captioned `caption` (a window may show a panel's
+  // own save beside its own).
+  static QList<QAbstractButton *> captioned(QWidget *w, const QString &caption) {
+    QList<QAbstractButton *> found;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (b->text().remove(u'&') == caption) found << b;
+    return found;
+  }
   static QString shownIn(QWidget *box) {
     if (auto *line = qobject_cast<QLineEdit *>(box)) return line->text();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(box)) return memo->toPlainText();
@@ -379,6 +403,7 @@ class TestBookingGone : public QObject {
     QFETCH(QString, window);
     QFETCH(bool, released);
     QFETCH(QString, saving);
+    QFETCH(QString, leave);
     RegisterRecordDetailFrames();
     RegisterMedicalScreeningDetail();
     const auto unregister = qScopeGuard([] {
@@ -395,7 +420,15 @@ class TestBookingGone : public QObject {
                                   {QStringLiteral("transportation"), TfrmKRInmRecView::tiTransportation},
                                   {QStringLiteral("property"), TfrmKRInmRecView::tiProperty},
                                   {QStringLiteral("case"), TfrmKRInmRecView::tiCases},
+                                  {QStringLiteral("case disposition"), TfrmKRInmRecView::tiCases},
                                   {QStringLiteral("event"), TfrmKRInmRecView::tiEvents}};
+    if (window == QLatin1String("case disposition"))
+      s->execute(QStringLiteral(
+                     "INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, OFFICERNO, "
+                     "ENTRYBYOFF, UNIQUEKEY) SELECT CASENO, BOOKNO, ECSOID, 'DISPO0001', 'HEARING SET', "
+                     "'2026-12-01 00:00:00', '1899-12-30 08:00:00', '9001', 'DEMO OFFICER', 'GONEDISPO0000000000001' "
+                     "FROM KRCASE WHERE BOOKNO = :b ORDER BY CASENO LIMIT 1"),
+                 {{"b", s->demoBooking()}});
     QString key;
     const auto view = openOnTab(tabs.value(window), key);
     QVERIFY(view);
@@ -404,16 +437,23 @@ class TestBookingGone : public QObject {
         {QStringLiteral("medical screening"),
          {TfrmKRInmRecView::tiMedical, &f.fraKRGenericGrid2, "Edit Medical Record", "dbedtInmateDocName"}},
         {QStringLiteral("transportation"),
-         {TfrmKRInmRecView::tiTransportation, &f.fraKRGenericGrid1, "Edit Transportation", "edtCity"}},
+         {TfrmKRInmRecView::tiTransportation, &f.fraKRGenericGrid1, "Edit Transportation", "mmoComments"}},
         {QStringLiteral("property"), {TfrmKRInmRecView::tiProperty, &f.fraKRGenericGrid5, "Edit Record", "memComments"}},
         {QStringLiteral("case"),
-         {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record", "dbedtAttorneyName"}},
+         {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record", "dbmemComments"}},
+        {QStringLiteral("case disposition"),
+         {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record", "dbedtDispoDesc"}},
         {QStringLiteral("event"), {TfrmKRInmRecView::tiEvents, &f.fraKRGenericGrid4, "Edit Record", "dmmComments"}},
     };
     const Kind kind = kinds.value(window);
     QCOMPARE(view->ActiveTab(), kind.tab);
     QMap<QString, QByteArray> before;
-    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    const QString cancelRows =
+        QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel%' ORDER BY 1");
+    QString cancelledBefore;
+    // A question on the way to the save (a move date in the past, say) the
+    // officer answers Yes: the save goes on to the booking's check.
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, saving.isEmpty() ? hv::ui::mrOk : hv::ui::mrYes));
     bool opened = false, offeredAtOpen = false, offeredAfter = true, saveOfferedAfter = false, stayedOpen = false,
          leftAtOnce = false;
     QString titleAtOpen, titleAfter, typed, shownAfter;
@@ -421,6 +461,11 @@ class TestBookingGone : public QObject {
     hv::test::whenModal(
         [&](QWidget *w) {
           opened = true;
+          // Whatever this leaves up (a check failed) goes, so that the
+          // test goes on.
+          const auto hidden = qScopeGuard([w] {
+            if (w->isVisible()) w->hide();
+          });
           QApplication::processEvents();
           hv::ui::Action::updateAll();
           QAbstractButton *edit = hv::test::findButton(w, QString::fromLatin1(kind.edit));
@@ -433,8 +478,10 @@ class TestBookingGone : public QObject {
             QTest::mouseClick(edit, Qt::LeftButton);
             QApplication::processEvents();
             hv::ui::Action::updateAll();
-            press = hv::test::findButton(w, saving);
-            QVERIFY(press && press->isEnabled());
+            press = nullptr;
+            for (QAbstractButton *b : captioned(w, saving))
+              if (b->isVisible() && b->isEnabled()) press = b;
+            QVERIFY2(press, qPrintable(saving));
             QWidget *box = typedBox(w, kind.typed);
             QVERIFY(box);
             typed = typeInto(box, QStringLiteral("DR OTHER"));
@@ -444,6 +491,7 @@ class TestBookingGone : public QObject {
           }
           goElsewhere(released, key);
           before = s->tableDigests();
+          cancelledBefore = rows(cancelRows);
           // The officer presses Edit (or the save), and again while it is
           // offered.
           for (int pressed = 0; pressed < (saving.isEmpty() ? 2 : 1) && press->isEnabled(); ++pressed) {
@@ -459,17 +507,29 @@ class TestBookingGone : public QObject {
             // them is offered again.
             if (QWidget *box = typedBox(w, kind.typed)) shownAfter = shownIn(box);
             for (const char *save : {"Save So Far", "Save And Exit"})
-              if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(save)))
+              for (QAbstractButton *b : captioned(w, QString::fromLatin1(save)))
                 saveOfferedAfter = saveOfferedAfter || b->isEnabled();
           }
           hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
-          // One press of the window's Close (or Cancel) leaves it.
-          for (const char *leave : {"Close", "Cancel"})
-            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(leave)); b && b->isEnabled()) {
-              QTest::mouseClick(b, Qt::LeftButton);
-              QApplication::processEvents();
+          // One press of the window's Close (or Cancel), of Esc or of the
+          // close box leaves it.
+          QAbstractButton *closing = nullptr;
+          for (const char *caption : {"Close", "Cancel"})
+            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(caption)); b && b->isEnabled()) {
+              closing = b;
               break;
             }
+          if (leave == QLatin1String("Close")) {
+            if (closing) QTest::mouseClick(closing, Qt::LeftButton);
+          } else if (leave == QLatin1String("Esc")) {
+            // Away from the memo typed into, where Esc is no way out.
+            QWidget *at = closing ? static_cast<QWidget *>(closing) : w;
+            at->setFocus();
+            QTest::keyClick(at, Qt::Key_Escape);
+          } else {
+            w->close();
+          }
+          QApplication::processEvents();
           leftAtOnce = !w->isVisible();
           askedLeaving = leaving.texts();
           if (w->isVisible()) w->close();
@@ -498,6 +558,7 @@ class TestBookingGone : public QObject {
                                                  : QStringLiteral(" - view only: deleted")));
     const int wide = recordview_test::TitleBarWidth(titleAfter);
     QVERIFY2(wide <= recordview_test::kTitleBarRoom, qPrintable(QStringLiteral("%1 px: %2").arg(wide).arg(titleAfter)));
+    QCOMPARE(rows(cancelRows), cancelledBefore);
     QCOMPARE(s->tableDigests(), before);
     // The record view itself offers no change of the booking's records.
     QVERIFY(!kind.grid->buttons->bbAddRecord->isEnabled());

@@ -40,6 +40,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/validation/jailpermissions.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/readagain.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -891,7 +892,7 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
     }
     const QString caseNo = text(d.qryCases, "CASENO");
     for (const PendingRecord &p : PendingRecords()) {
-      if (!editing(*p.ds)) continue;
+      if (!hv::db::changePending(*p.ds)) continue;
       const QString note = QString::fromLatin1(p.what);
       if (p.ds == &d.qryCases) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
@@ -1004,9 +1005,14 @@ bool TfraCases::eventFilter(QObject *watched, QEvent *event) {
 
 bool TfraCases::Editing(DataSet &ds) const { return editing(ds); }
 
+// A case, disposition or victim the officer may still save. One held
+// since its save found the booking released or deleted elsewhere keeps
+// its values shown, but no save of it is offered, and Close, Esc and the
+// close box leave without a word (the hold drops it as the window goes).
 bool TfraCases::AnyEditing() const {
   TdtmKarrow &d = dm();
-  return editing(d.qryCases) || editing(d.qryKRDispo) || editing(d.qryVictims);
+  return hv::db::changePending(d.qryCases) || hv::db::changePending(d.qryKRDispo) ||
+         hv::db::changePending(d.qryVictims);
 }
 
 bool TfraCases::CaseHasCharge() { return hasRow(dm().qryCharges); }
@@ -1098,9 +1104,9 @@ void TfraCases::updateActions() {
     if (dbedtTransmitStatus->styleSheet() != sheet) dbedtTransmitStatus->setStyleSheet(sheet);
   }
   const int tab = pgctrlCaseRecordEdit->currentIndex();
-  const bool caseEditing = editing(d.qryCases);
+  const bool caseEditing = hv::db::changePending(d.qryCases);
   actSpellCheck->setEnabled((caseEditing && (tab == 1 || tab == 5)) || tab == 3 ||
-                            (editing(d.qryVictims) && tab == 4));
+                            (hv::db::changePending(d.qryVictims) && tab == 4));
   // The attorney's name belongs to a private attorney or a public defender.
   if (tab == 2) {
     const bool named = flag(d.qryCases, "RETAINPRIVATEATTORNEY") || flag(d.qryCases, "PUBLICDEFENDERASSIGNED");

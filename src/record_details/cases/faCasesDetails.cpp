@@ -19,6 +19,7 @@
 #include "booking_data/dmJailEmpMast.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/dberror.h"
+#include "platform/db/heldedit.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/db/toggleflag.h"
 #include "foundation/grid/nvgridsorter.h"
@@ -116,8 +117,12 @@ void TfraCases::updateDetailActions() {
   const bool caseRight = fa(d.xsAdd_EditCasesAccess);
   const bool dispoRow = hasRow(d.qryKRDispo);
   actAddNewDisposition->setEnabled(caseRight && !dispoEditing && !view && !held);
-  actSaveDispo->setEnabled(dispoEditing);
-  actCancelDisposition->setEnabled(dispoEditing);
+  // A disposition held since its save found the booking released or
+  // deleted elsewhere is shown as the officer left it, and no more saved
+  // or given up here: the window's way out drops it.
+  const bool dispoPending = hv::db::changePending(d.qryKRDispo);
+  actSaveDispo->setEnabled(dispoPending);
+  actCancelDisposition->setEnabled(dispoPending);
   actDeleteDisposition->setEnabled(caseRight && dispoRow && !dispoEditing && !view && !held);
   actDispositionSort->setEnabled(dispoRow && !dispoEditing);
   pnlDispositionRecord->setEnabled(caseRight && (dispoRow || dispoEditing) && !view);

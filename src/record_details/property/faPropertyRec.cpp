@@ -30,6 +30,7 @@
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/dataset.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
@@ -114,11 +115,13 @@ TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarr
   // its cancel row and the window stays. The close box and Alt+F4 drop the
   // edit the same way and close the window; when the cancel row cannot be
   // written the edit, its values and its lock stay, and so does the window.
+  // An edit held since its save found the booking gone is no change to
+  // decide about: every way out leaves at once, as Close does.
   hv::ui::installWayOut(
       this,
       [this] {
         actCancel->execute();
-        if (editing(dm_.qryProperty)) return;
+        if (Editing()) return;
         if (auto *w = qobject_cast<QDialog *>(window()); w && w->isVisible()) w->done(hv::ui::mrCancel);
       },
       [this] { actCancel->execute(); });
@@ -538,7 +541,10 @@ bool TfraPropertyRec::filled(const char *field) const {
 // stored with a name alone is one every release refuses as incomplete.
 bool TfraPropertyRec::ReceivingOfficerGiven() const { return filled("RECOFFNAME") && filled("RECOFFNO"); }
 
-bool TfraPropertyRec::Editing() const { return editing(dm_.qryProperty); }
+// A change of the group the officer may still save (not one held since
+// its save found the booking released or deleted elsewhere: its values
+// stay shown, no save of them is offered, and Close leaves without a word).
+bool TfraPropertyRec::Editing() const { return hv::db::changePending(dm_.qryProperty); }
 bool TfraPropertyRec::HasItems() const { return hasRow(dm_.qryPropItems); }
 bool TfraPropertyRec::GroupReleased() const {
   return hasRow(dm_.qryProperty) && dm_.qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean();
@@ -742,7 +748,7 @@ bool TfraPropertyRec::Save() {
 
 void TfraPropertyRec::CancelEdit() {
   DataSet &prop = dm_.qryProperty;
-  if (!editing(prop)) {
+  if (!Editing()) {
     if (auto *w = qobject_cast<QDialog *>(window())) w->done(hv::ui::mrCancel);
     return;
   }
