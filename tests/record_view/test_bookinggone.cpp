@@ -720,6 +720,7 @@ class TestBookingGone : public QObject {
     const std::pair<const char *, const char *> commands[] = {
         {"property", "Add Items"},       {"property", "Delete Item"},     {"property", "Release All Items"},
         {"case", "Add Charge"},          {"case", "Delete Charge"},       {"case", "Add New Disposition"},
+        {"case", "Scan Arrest Reports"},
         {"event", "Edit Record"},        {"event", "Add Incident Report"}};
     for (const auto &[window, command] : commands)
       for (bool openedAfter : {false, true})

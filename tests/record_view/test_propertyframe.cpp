@@ -44,6 +44,7 @@
 #include "record_details/property/PropertyReleaseDialog.h"
 #include "record_details/property/PropertySwitchContainerDialog.h"
 #include "record_details/property/faPropertyRec.h"
+#include "support/otherworkstation.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
@@ -1526,6 +1527,37 @@ class TestPropertyFrame : public QObject {
     QVERIFY(!button(QStringLiteral("Release To Inmate"))->isEnabled());
     QVERIFY(!button(QStringLiteral("Release To A Relative"))->isEnabled());
     QCOMPARE(itemsShown(), itemsStored());
+  }
+
+  // The location's button (and Enter in the location box) once the group's
+  // lock was refused, told once as the officer began to type: no longer
+  // offered, so that no location is chosen, asked about and refused again.
+  void locationNotOfferedOnceTheGroupIsHeldElsewhere() {
+    openBooking();
+    editGroupInFrame();
+    // Saved so far with nothing changed: the group is in browse, its boxes
+    // still open to typing.
+    click(button(QStringLiteral("&Save So Far")));
+    hv::ui::Action::updateAll();
+    QVERIFY(frame->btnLocation->isEnabled());
+    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KRIPROP"),
+                                     dm().qryProperty.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+    QVERIFY(other.edit());
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrYes));
+    recordview_test::TypeInto(frame->edtRecOffNo, QStringLiteral("1"));
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QVERIFY2(boxes.texts().size() == 1 && boxes.texts().first().contains(QStringLiteral("already being edited")),
+             qPrintable(boxes.texts().join(u'/')));
+    QVERIFY(!frame->btnLocation->isEnabled());
+    // Enter in the location box opens no choice either.
+    frame->edtLocation->setFocus();
+    QTest::keyClick(frame->edtLocation, Qt::Key_Return);
+    QApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(boxes.texts().size(), qsizetype(1));
+    QCOMPARE(itemLockTables(), 0);
   }
 
   // A full disk (the jail database and the record locks) while the group

@@ -1076,9 +1076,12 @@ void TfraCases::updateActions() {
   const bool view = d.xbViewMode, released = d.xbIsRelease;
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
   actEditCaseRecord->setEnabled(CaseChangeable());
-  if (CaseLockRefused()) actSealCase->setEnabled(false);
+  // Nothing of a case another workstation holds, nor of a booking found
+  // released or deleted elsewhere since it was shown, is offered.
+  const bool held = CaseLockRefused() || !HeldBookingViewOnlyReason().isEmpty();
+  if (held) actSealCase->setEnabled(false);
   const bool importRights =
-      caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view && !CaseLockRefused();
+      caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view && !held;
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
   const bool anyEditing = AnyEditing();
@@ -1096,7 +1099,7 @@ void TfraCases::updateActions() {
       else
         transmit = caseRight && module;
     }
-    actTransmitToCourt->setEnabled(transmit && !CaseLockRefused());
+    actTransmitToCourt->setEnabled(transmit && !held);
     const int status = hasRow(d.qryCases) ? d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() : 1;
     const QColor colour = status == 3 ? clGreen : status == 2 ? clNavy : clRed;
     // Set only when it changes: this runs in the update pass.
