@@ -16,7 +16,11 @@
 namespace events_detail {
 
 namespace {
-bool notLocked(const TdtmKarrow &dm) { return !dm.xbIsRelease && !dm.xbViewMode; }
+// Neither released, nor opened for viewing, nor found released or
+// deleted elsewhere while the record view shows it.
+bool notLocked(const TdtmKarrow &dm) {
+  return !dm.xbIsRelease && !dm.xbViewMode && HeldBookingViewOnlyReason().isEmpty();
+}
 bool full(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
 }  // namespace
 

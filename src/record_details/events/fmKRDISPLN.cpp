@@ -119,6 +119,9 @@ TfrmKRDISPLN::TfrmKRDISPLN(QWidget *parent) : TOrnThemeForm(parent) {
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(bbPrintBlankForm, &QPushButton::clicked, this, [this] { bbPrintBlankFormClick(); });
   connect(bbPrintReport, &QPushButton::clicked, this, [this] { bbPrintReportClick(); });
+  following_.followBooking({&dm.qryKRDispln}, [this] {
+    for (QPushButton *b : {btnAdd, btnDelete}) b->setEnabled(false);
+  });
 }
 
 TfrmKRDISPLN::~TfrmKRDISPLN() = default;
