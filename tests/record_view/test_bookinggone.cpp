@@ -30,6 +30,7 @@
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
@@ -387,6 +388,18 @@ class TestBookingGone : public QObject {
       };
       f.leave = [](QWidget *w) { click(qobject_cast<TfrmKRDISPLN *>(w)->btnClose); };
       map.insert(QStringLiteral("disciplinary list"), f);
+      f.through = [](QWidget *w) {
+        auto *event = w->findChild<TfraEvents *>();
+        QVERIFY(event);
+        click(event->bbViewOrPrintTickets);
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmTicketSelection *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmTicketSelection *>(w);
+        return QList<QObject *>{form->btnAdd, form->btnDelete};
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmTicketSelection *>(w)->btnClose); };
+      map.insert(QStringLiteral("warnings list"), f);
     }
     return map;
   }
@@ -934,13 +947,15 @@ class TestBookingGone : public QObject {
     QTest::addColumn<bool>("after");     // opened after the booking went, else open when it goes
     for (const char *window : {"incident form", "interview records", "housing interview", "site interview form",
                                "custody records", "custody classification", "suicide test", "keep-from",
-                               "scheduled visits", "cell assignment", "special requirement", "disciplinary list"})
+                               "scheduled visits", "cell assignment", "special requirement", "disciplinary list",
+                               "warnings list"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << false;
     // Those the record view still opens once the booking went.
     for (const char *window : {"incident form", "interview records", "housing interview", "custody records",
-                               "custody classification", "suicide test", "keep-from", "disciplinary list"})
+                               "custody classification", "suicide test", "keep-from", "disciplinary list",
+                               "warnings list"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s, opened after", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << true;

@@ -119,9 +119,7 @@ TfrmKRDISPLN::TfrmKRDISPLN(QWidget *parent) : TOrnThemeForm(parent) {
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(bbPrintBlankForm, &QPushButton::clicked, this, [this] { bbPrintBlankFormClick(); });
   connect(bbPrintReport, &QPushButton::clicked, this, [this] { bbPrintReportClick(); });
-  following_.followBooking({&dm.qryKRDispln}, [this] {
-    for (QPushButton *b : {btnAdd, btnDelete}) b->setEnabled(false);
-  });
+  FollowBookingInEventList(following_, dm.qryKRDispln, {btnAdd, btnDelete});
 }
 
 TfrmKRDISPLN::~TfrmKRDISPLN() = default;
