@@ -134,6 +134,7 @@ TfrmAssesSelection::TfrmAssesSelection(bool useDefForm, bool defaultFormPREA, QW
   buildActions();
   buildLayout();
   wireUpdates();
+  following_.followBooking({}, [] { Action::updateAll(); });
   resize(516, 477);
   if (custodyMode_) {
     // The custody records' columns, the date and time whole, in sight
@@ -265,8 +266,11 @@ void TfrmAssesSelection::buildLayout() {
 
 void TfrmAssesSelection::wireUpdates() {
   TdtmKarrow &d = dm();
-  auto interviewEdit = [&d] {
-    return !d.xbViewMode && !d.xbIsRelease && fa(d.xsAddEditAssessmentAccess) && fa(d.xsKRAccessLevel);
+  // Neither opened for viewing nor found released or deleted elsewhere
+  // while the record view shows it.
+  auto shownOnly = [&d] { return d.xbViewMode || !HeldBookingViewOnlyReason().isEmpty(); };
+  auto interviewEdit = [&d, shownOnly] {
+    return !shownOnly() && !d.xbIsRelease && fa(d.xsAddEditAssessmentAccess) && fa(d.xsKRAccessLevel);
   };
   for (Action *a : {actAddRecord, actCopyRecord, actDeleteRecord})
     a->setOnUpdate([a, interviewEdit] { a->setEnabled(interviewEdit()); });
@@ -282,16 +286,16 @@ void TfrmAssesSelection::wireUpdates() {
   };
   guarded(
       actAddCustodyAssessRec,
-      [&d] {
-        if (d.xbViewMode) return false;
+      [&d, shownOnly] {
+        if (shownOnly()) return false;
         if (d.xbIsRelease) return fa(d.xsAddEditCustodyAssess) && fa(d.xsEditReleasedInmate);
         return fa(d.xsAddEditCustodyAssess) && fa(d.xsKRAccessLevel);
       },
       "actAddCustodyAssessRecUpdate");
   guarded(
       actDeleteCustodyAssessRec,
-      [&d] {
-        if (!hasRows(d.qryKRCUSTODYASSESS) || d.xbViewMode) return false;
+      [&d, shownOnly] {
+        if (!hasRows(d.qryKRCUSTODYASSESS) || shownOnly()) return false;
         if (d.xbIsRelease)
           return fa(d.xsDeleteCustodyAssess) && fa(d.xsEditReleasedInmate) && fa(d.xsKRAccessLevel);
         return fa(d.xsDeleteCustodyAssess) && fa(d.xsKRAccessLevel);

@@ -9,6 +9,7 @@
 // write their audit rows in the transaction that writes the record.
 #include <QDateTime>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QAction;
@@ -83,4 +84,7 @@ class TfrmAssesSelection : public TOrnThemeForm {
   bool FUseDefForm = true;
   bool FDefaultFormPREA = false;
   bool custodyMode_ = false;
+  // The records follow the booking in view: none is added, copied or
+  // deleted here once it is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };

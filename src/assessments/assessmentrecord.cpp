@@ -6,6 +6,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "foundation/db/posttransaction.h"
 #include "platform/db/dataset.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/sqldialect.h"
 
 using hv::db::DataSet;
@@ -181,7 +182,9 @@ void InitializeNewAssessment(DataSet &row, const QString &bookNo, const QString 
 TCloseOutcome FinishAssessmentOnClose(DataSet &row, bool canEdit) {
   const DataSetState state = row.state();
   if (state != DataSetState::Edit && state != DataSetState::Insert) return TCloseOutcome::Nothing;
-  if (canEdit && (state == DataSetState::Insert || row.modified())) {
+  // An edit held since the booking was found gone elsewhere cannot be
+  // stored (the officer was told): it is dropped.
+  if (canEdit && hv::db::changePending(row) && (state == DataSetState::Insert || row.modified())) {
     row.post();
     return TCloseOutcome::Posted;
   }
@@ -193,7 +196,8 @@ void StoreInterviewForPrint(DataSet &row, bool canEdit) {
   auto *q = dynamic_cast<TNvMSQuery *>(&row);
   auto *db = q ? dynamic_cast<TNvSQLDatabase *>(q->connection()) : nullptr;
   const DataSetState state = row.state();
-  const bool changed = state == DataSetState::Insert || (state == DataSetState::Edit && row.modified());
+  const bool changed =
+      hv::db::changePending(row) && (state == DataSetState::Insert || (state == DataSetState::Edit && row.modified()));
   if (canEdit && changed && q && db) {
     PostInTransactionAndEdit(*db, *q);
     return;

@@ -320,6 +320,9 @@ void TfrmKRInmateAssessment::FormCreate() {
   } else {
     viewOnly_.hold({&row()}, AssessmentViewOnlyReason(dm));
   }
+  // A booking found released or deleted elsewhere while the interview is
+  // open: its answers are only shown from then on.
+  viewOnly_.followBooking({&row()}, [this] { pnlQuestions->setEnabled(false); });
   mnuPrint->setEnabled(CanPrintAssessment(dm));
   mnuPrint->menuAction()->setEnabled(CanPrintAssessment(dm));
   setWindowTitle(AssessmentCaption(dm.xsInmateFullName, dm.xsKRNO));

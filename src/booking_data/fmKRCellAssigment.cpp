@@ -320,6 +320,7 @@ TfrmKRCellAssigment::TfrmKRCellAssigment(CellViewMode mode, QWidget *parent)
   connect(bbAssignCell, &QPushButton::clicked, this, [this] { bbAssignCellClick(); });
   connect(dbgrdCells, &hv::ui::DataGrid::rowActivated, this, [this](int) { bbAssignCellClick(); });
   connect(dbgrdBedAssigment, &hv::ui::DataGrid::rowActivated, this, [this](int) { bbAssignCellClick(); });
+  following_.followBooking({}, [this] { bbAssignCell->setEnabled(false); });
 
   // Opening: the dorms of the facility, the first dorm's cells, the first
   // cell's beds.
@@ -424,6 +425,8 @@ void TfrmKRCellAssigment::CellsSort(const QString &sSortBy) {
 // ---- The Assign/Reserve button --------------------------------------------------------
 
 void TfrmKRCellAssigment::bbAssignCellClick() {
+  // A double click acts as the button, and not while it is off.
+  if (!bbAssignCell->isEnabled()) return;
   try {
     if (!QryCfgCell.active() || QryCfgCell.isEmpty()) {
       showMessage(QStringLiteral("There are no records available to view."));

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -81,6 +82,9 @@ class TfrmKRCellAssigment : public TOrnThemeForm {
   void ShowError(const std::exception &e, const QString &handler);
 
   CellViewMode FCellViewMode;
+  // The window follows the booking in view: it no longer places or
+  // reserves once the booking is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // Opens the window modally for the inmate in view; True when a placement

@@ -167,7 +167,10 @@ void TViewOnlyHolds::followBooking(const QList<hv::db::DataSet *> &datasets, std
   followThen_ = std::move(then);
   if (!following_) bookingFollowers().append(this);
   following_ = true;
-  if (heldBooking && !heldBooking->titleMark().isEmpty()) markTitle(heldBooking->titleMark());
+  // A window opened after the booking turned view-only follows at once:
+  // it offers nothing its booking no longer allows.
+  if (heldBooking && !heldBooking->titleMark().isEmpty())
+    bookingTurned(heldBooking->reason(), heldBooking->titleMark());
 }
 
 void TViewOnlyHolds::bookingTurned(const QString &reason, const QString &mark) {

@@ -14,6 +14,7 @@
 #include "foundation/spelling/spellcheck.h"
 #include "movement/fmSelectMugShot.h"
 #include "platform/db/dberror.h"
+#include "platform/db/heldedit.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -230,7 +231,9 @@ QString TfrmKPFROM::TextOf(const char *field) const {
   return f ? f->asString() : QString();
 }
 
-bool TfrmKPFROM::Editable() const { return xsAddKeepFromAccess == QLatin1String("FA") && !FViewOnlyAccess; }
+bool TfrmKPFROM::Editable() const {
+  return xsAddKeepFromAccess == QLatin1String("FA") && !FViewOnlyAccess && !following_.holding();
+}
 
 void TfrmKPFROM::UpdateControls() {
   const bool editable = Editable();
@@ -266,6 +269,7 @@ void TfrmKPFROM::Load() {
   FOriginalComments = TextOf("KPFROM_COMMENTS");
   FOriginalType = TextOf("KeepFromType");
   ShowPicture(imgPhoto->hasPicture());
+  following_.followBooking({dsKeepFromSelectedRecord}, [this] { UpdateControls(); });
 }
 
 void TfrmKPFROM::showEvent(QShowEvent *e) {
@@ -326,7 +330,9 @@ void TfrmKPFROM::actSpellCheckExecute() {
 
 bool TfrmKPFROM::bbCloseClick() {
   TNvMSQuery &ds = *dsKeepFromSelectedRecord;
-  const bool pending = ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+  // An edit held since the booking was found gone elsewhere cannot be
+  // stored (the officer was told): it goes with the window.
+  const bool pending = hv::db::changePending(ds);
   const QString comments = TextOf("KPFROM_COMMENTS");
   const QString type = TextOf("KeepFromType");
   // The mirrored entry follows only what the officer changed here, and

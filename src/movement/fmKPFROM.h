@@ -6,6 +6,7 @@
 // mirrored entry on the other person's list.
 #include <QPointer>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -54,7 +55,8 @@ class TfrmKPFROM : public TOrnThemeForm {
   hv::ui::Action *actChangeKeepFromMNIPicture = nullptr, *actSpellCheck = nullptr;
   QPushButton *bbClose = nullptr;
 
-  // The officer may change the entry (add right "FA", not view-only).
+  // The officer may change the entry (add right "FA", not view-only, the
+  // booking in view not found released or deleted elsewhere).
   bool Editable() const;
   void UpdateControls();
   void actChangeKeepFromMNIPictureExecute();
@@ -77,4 +79,7 @@ class TfrmKPFROM : public TOrnThemeForm {
   QString TextOf(const char *field) const;
   QString FOriginalComments, FOriginalType;
   bool shown_ = false;
+  // The entry follows the booking in view: held once it is found released
+  // or deleted elsewhere while the window is open.
+  TViewOnlyHolds following_{this};
 };

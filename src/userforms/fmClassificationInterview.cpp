@@ -103,6 +103,13 @@ void TfrmClassificationInterview::FormShow() {
     // workstation holds (or a row it deleted) is told here once, and the
     // form then only shows the interview.
     EditUnderItsLock("FormShow");
+    // A booking found released or deleted elsewhere while the interview is
+    // open: it is only shown from then on.
+    if (dsDataSource)
+      viewOnly_.followBooking({dsDataSource}, [this] {
+        setCanEdit(false);
+        view()->setReadOnly(true);
+      });
     if (xbEdit) {
       lookupColumns_.clear();
       lookupColumns_.push_back(std::make_unique<TNvUserFormLookupDisplay>(QStringLiteral("NAME"), QStringLiteral("NAME"), 40));

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -15,8 +16,22 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "assessmenthub/fmAssesSelection.h"
 #include "assessments/MedicalScreeningSharedFrame.h"
+#include "assessments/custody/fmInitialCustody.h"
+#include "assessments/fmKRInmateAssessment.h"
+#include "assessments/suicide/fmSuiQuestions.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/fmKRCellAssigment.h"
+#include "movement/fmKPFROM.h"
+#include "record_actions/classification/assessmenthub.h"
+#include "record_actions/visits/scheduledvisits.h"
+#include "record_actions/watches/specialrequirements.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmTicketSelection.h"
+#include "record_details/incidents/fmKRIncident.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -26,6 +41,9 @@
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
+#include "record_view/recordentrypoints.h"
+#include "userforms/dmUserDefForms.h"
+#include "userforms/fmClassificationInterview.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -116,6 +134,275 @@ class TestBookingGone : public QObject {
     return poll;
   }
 
+  // A window opened from the record view, for the table of windows that
+  // follow the booking found gone while they are open.
+  struct Follower {
+    int tab = TfrmKRInmRecView::tiInfo;            // the record view's tab it is opened from
+    std::function<void()> prepare;                 // rows it needs, stored before the record view opens
+    std::function<void(TfrmKRInmRecView &)> open;  // the command that opens it (or the first window on the way)
+    std::function<void(QWidget *)> through;        // in a window on the way: opens the next
+    std::function<bool(QWidget *)> isIt;
+    std::function<QList<QObject *>(QWidget *)> offers;  // its Edit and change commands
+    std::function<void(QWidget *)> edit;   // a value typed before the booking goes (a window that can be in edit)
+    std::function<void(QWidget *)> leave;  // its own way out
+  };
+  static void click(QAbstractButton *b) {
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  static void clickAt(QAbstractButton *b) {
+    QVERIFY(b);
+    b->setFocus();
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  static void typeText(QWidget *box, const QString &text) {
+    QVERIFY(box);
+    box->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, text);
+  }
+  // The hub of the assessment records: its current row `key` of `rows`
+  // is opened by View.
+  static std::function<void(QWidget *)> viewInHub(hv::db::DataSet &rows, const QString &key) {
+    return [&rows, key](QWidget *w) {
+      auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+      QVERIFY(hub);
+      hv::ui::Action::updateAll();
+      QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), key));
+      hv::ui::Action::updateAll();
+      click(hub->btnView);
+    };
+  }
+  QMap<QString, Follower> followers() {
+    const QString book = s->demoBooking();
+    const QString person =
+        s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    TdtmKarrow &dm = s->dm();
+    QMap<QString, Follower> map;
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiIncidents;
+      f.open = [](TfrmKRInmRecView &v) {
+        QVERIFY(KRIncident().qryMainGridIncidents.locate(QStringLiteral("INCIDENTNO"), QStringLiteral("JIN26000001")));
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actViewIncident->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmKRIncident *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKRIncident *>(w);
+        return QList<QObject *>{form->actEdit, form->actAddPersonInvolved};
+      };
+      f.edit = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKRIncident *>(w);
+        QVERIFY(form->actEdit->execute());
+        typeText(form->edtShortDesc, QStringLiteral(" GONE"));
+        QVERIFY(form->dm().tblIncide.state() == hv::db::DataSetState::Edit);
+      };
+      f.leave = [](QWidget *w) { qobject_cast<TfrmKRIncident *>(w)->actExit->execute(); };
+      map.insert(QStringLiteral("incident form"), f);
+    }
+    {
+      Follower f;
+      const QString key = QStringLiteral("FOLLOWASSES00000000001");
+      f.tab = TfrmKRInmRecView::tiClassification;
+      f.prepare = [this, book, person, key] {
+        s->execute(QStringLiteral("INSERT INTO KRASSES (BOOKNO, ECSOID, ASSESSDATE, ASSESSTIME, UNIQUEKEY) VALUES (:b, "
+                                  ":e, '2026-12-01 00:00:00', '1899-12-30 08:00:00', :k)"),
+                   {{"b", book}, {"e", person}, {"k", key}});
+      };
+      f.open = [](TfrmKRInmRecView &v) { QVERIFY(v.actAssessment->execute()); };
+      f.through = viewInHub(dm.qryAsses, key);
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmKRInmateAssessment *>(w) != nullptr; };
+      f.offers = [](QWidget *w) { return QList<QObject *>{w->findChild<QWidget *>(QStringLiteral("pnlQuestions"))}; };
+      f.edit = [](QWidget *w) {
+        clickAt(qobject_cast<TfrmKRInmateAssessment *>(w)->AnswerBox(QStringLiteral("ESCAPED")));
+      };
+      f.leave = [](QWidget *w) { qobject_cast<TfrmKRInmateAssessment *>(w)->actExit->trigger(); };
+      map.insert(QStringLiteral("housing interview"), f);
+    }
+    {
+      Follower f = map.value(QStringLiteral("housing interview"));
+      f.open = [](TfrmKRInmRecView &v) {
+        QMenu *forms = v.ClassificationInterviews1;
+        QVERIFY2(forms && !forms->actions().isEmpty(), "the site has no interview form");
+        forms->actions().first()->trigger();
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmClassificationInterview *>(w) != nullptr; };
+      const auto name = [](QWidget *w) { return w->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName")); };
+      f.offers = [name](QWidget *w) { return QList<QObject *>{name(w)}; };
+      f.edit = [name](QWidget *w) { typeText(name(w), QStringLiteral("GONE")); };
+      f.leave = [](QWidget *w) { click(hv::test::findButton(w, QStringLiteral("Close"))); };
+      map.insert(QStringLiteral("site interview form"), f);
+    }
+    {
+      Follower f;
+      const QString key = QStringLiteral("FOLLOWCUSTODY000000001");
+      f.tab = TfrmKRInmRecView::tiClassification;
+      f.prepare = [this, book, person, key] {
+        s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, MNINO, "
+                                  "CLASSIFICATIONTYPE, SENTENCED) VALUES (:k, '2026-12-01 09:00:00', :b, :e, 'I', 0)"),
+                   {{"k", key}, {"b", book}, {"e", person}});
+      };
+      f.open = [](TfrmKRInmRecView &v) { QVERIFY(v.actCustodyAssessment->execute()); };
+      f.through = viewInHub(dm.qryKRCUSTODYASSESS, key);
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmInitialCustody *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmInitialCustody *>(w);
+        return QList<QObject *>{form->bbSaveAndExit, form->bbSaveSoFar,
+                                form->findChild<QWidget *>(QStringLiteral("dbchkSENTENCED"))};
+      };
+      f.edit = [](QWidget *w) { clickAt(w->findChild<QAbstractButton *>(QStringLiteral("dbchkSENTENCED"))); };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmInitialCustody *>(w)->bbCancel); };
+      map.insert(QStringLiteral("custody classification"), f);
+    }
+    // The records of the interviews and of the custody classifications.
+    for (const char *records : {"interview records", "custody records"}) {
+      const bool custody = QLatin1String(records) == QLatin1String("custody records");
+      Follower f = map.value(custody ? QStringLiteral("custody classification") : QStringLiteral("housing interview"));
+      f.through = nullptr;
+      f.edit = nullptr;
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmAssesSelection *>(w) != nullptr; };
+      f.offers = [custody](QWidget *w) {
+        auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+        if (custody) return QList<QObject *>{hub->btnAdd, hub->btnDelete};
+        return QList<QObject *>{hub->btnAdd, hub->btnCopy, hub->btnDelete};
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmAssesSelection *>(w)->btnClose); };
+      map.insert(QString::fromLatin1(records), f);
+    }
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiClassification;
+      f.open = [](TfrmKRInmRecView &v) {
+        dtmKarrow->xsSuicideTestAccess = QStringLiteral("FA");
+        v.actSuicideTest->update();
+        QVERIFY(v.actSuicideTest->execute());
+      };
+      f.through = [](QWidget *w) {
+        if (auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(w)) {
+          options->cbTemplate->pick(0);
+          click(options->bbOK);
+        } else {
+          click(hv::test::findButton(w, QStringLiteral("New Suicide Test")));
+        }
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmSuiQuestions *>(w) != nullptr; };
+      f.offers = [](QWidget *w) { return QList<QObject *>{qobject_cast<TfrmSuiQuestions *>(w)->bbStart}; };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmSuiQuestions *>(w)->bbExit); };
+      map.insert(QStringLiteral("suicide test"), f);
+    }
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiClassification;
+      f.prepare = [this, book, person] {
+        const QString other =
+            s->scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO <> :b"), {{"b", book}}).toString();
+        const QString otherPerson =
+            s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", other}}).toString();
+        s->execute(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, "
+                                  "UNIQUEKEY) VALUES (:b, :e, :kb, :km, 'OTHER', 'TEST', 'FOLLOWKEEPFROM00000001')"),
+                   {{"b", book}, {"e", person}, {"kb", other}, {"km", otherPerson}});
+      };
+      f.open = [](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actViewKeepFromRec->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmKPFROM *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKPFROM *>(w);
+        return QList<QObject *>{form->actChangeKeepFromMNIPicture, form->pnlKeepFromDetails};
+      };
+      f.edit = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKPFROM *>(w);
+        typeText(form->redKeepFromComments, QStringLiteral("GONE"));
+        QVERIFY(form->dsKeepFromSelectedRecord->state() == hv::db::DataSetState::Edit);
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmKPFROM *>(w)->bbClose); };
+      map.insert(QStringLiteral("keep-from"), f);
+    }
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiVisitors;
+      f.prepare = [this, book] {
+        s->execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                  "UNIQUEKEY) VALUES (:b, 'FOLLOWVISITOR000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                  "'FOLLOWVISIT00000000001')"),
+                   {{"b", book}});
+        s->execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
+      };
+      f.open = [](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actScheduleVisits->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmScheduledVisits *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmScheduledVisits *>(w);
+        return QList<QObject *>{form->btnAdd, form->btnEdit, form->btnDelete};
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmScheduledVisits *>(w)->btnClose); };
+      map.insert(QStringLiteral("scheduled visits"), f);
+    }
+    {
+      Follower f;
+      f.open = [](TfrmKRInmRecView &v) {
+        dtmKarrow->xsCellAssignmentsAccess = QStringLiteral("FA");
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actAssignCell->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmKRCellAssigment *>(w) != nullptr; };
+      f.offers = [](QWidget *w) { return QList<QObject *>{qobject_cast<TfrmKRCellAssigment *>(w)->bbAssignCell}; };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmKRCellAssigment *>(w)->BitBtnCancel); };
+      map.insert(QStringLiteral("cell assignment"), f);
+    }
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiSpecialRequirements;
+      f.open = [](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY(v.fraKRInmRecView1->fraKRGenericGrid9.add->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmSpecialRequirement *>(w) != nullptr; };
+      f.offers = [](QWidget *w) { return QList<QObject *>{qobject_cast<TfrmSpecialRequirement *>(w)->btnSave}; };
+      f.edit = [](QWidget *w) {
+        typeText(qobject_cast<TfrmSpecialRequirement *>(w)->mmComments, QStringLiteral("GONE"));
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmSpecialRequirement *>(w)->btnCancel); };
+      map.insert(QStringLiteral("special requirement"), f);
+    }
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiEvents;
+      f.open = [](TfrmKRInmRecView &v) {
+        recordview_test::ClickEnabled(v.fraKRInmRecView1->fraKRGenericGrid4.buttons->bbViewRecord);
+      };
+      f.through = [](QWidget *w) {
+        auto *event = w->findChild<TfraEvents *>();
+        QVERIFY(event);
+        click(event->bbDisciplinaryForms);
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmKRDISPLN *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKRDISPLN *>(w);
+        return QList<QObject *>{form->btnAdd, form->btnDelete};
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmKRDISPLN *>(w)->btnClose); };
+      map.insert(QStringLiteral("disciplinary list"), f);
+      f.through = [](QWidget *w) {
+        auto *event = w->findChild<TfraEvents *>();
+        QVERIFY(event);
+        click(event->bbViewOrPrintTickets);
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmTicketSelection *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmTicketSelection *>(w);
+        return QList<QObject *>{form->btnAdd, form->btnDelete};
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmTicketSelection *>(w)->btnClose); };
+      map.insert(QStringLiteral("warnings list"), f);
+    }
+    return map;
+  }
  private slots:
   void init() {
     QString notServed;
@@ -819,6 +1106,156 @@ class TestBookingGone : public QObject {
     QVERIFY2(marked.endsWith(released ? QStringLiteral(" - view only: released") : QStringLiteral(" - view only: deleted")),
              qPrintable(marked));
     QCOMPARE(digest(), before);
+  }
+
+  // A window opened from the record view that had no part in the write
+  // that found the booking released or deleted elsewhere (the write tells
+  // the officer once): from then on it follows the booking's view-only
+  // state. Its Edit and change commands are no longer offered, its title
+  // says why, it tells nothing more, and a value typed before (a window in
+  // edit) is held: no save of it is offered and the window's own way out
+  // leaves at once, asking nothing and writing nothing (no cancel row).
+  // A window the record view still opens afterwards (`after`) offers no
+  // change from the start, its title saying why.
+  void windowOpenFollowsTheBookingGone_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<bool>("after");     // opened after the booking went, else open when it goes
+    for (const char *window : {"incident form", "interview records", "housing interview", "site interview form",
+                               "custody records", "custody classification", "suicide test", "keep-from",
+                               "scheduled visits", "cell assignment", "special requirement", "disciplinary list",
+                               "warnings list"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", window, released ? "released" : "deleted")
+            << QString::fromLatin1(window) << released << false;
+    // Those the record view still opens once the booking went.
+    for (const char *window : {"incident form", "interview records", "housing interview", "custody records",
+                               "custody classification", "suicide test", "keep-from", "disciplinary list",
+                               "warnings list"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s, opened after", window, released ? "released" : "deleted")
+            << QString::fromLatin1(window) << released << true;
+  }
+  void windowOpenFollowsTheBookingGone() {
+    QFETCH(QString, window);
+    QFETCH(bool, released);
+    QFETCH(bool, after);
+    RegisterRecordDetailFrames();
+    TfrmAssesSelection::Install();
+    const auto unregister = qScopeGuard([] {
+      for (int kind : {dfkMedicalScreening, dfkProperty, dfkCase, dfkEvent, dfkAllVictims})
+        RegisterDetailFrame(kind, nullptr);
+      TdtmKRIncident::RegisterIncidentForm(nullptr);
+      RegisterViewIncidentFromEvent(nullptr);
+      RegisterShowAssessmentSelection({});
+      // Its connections are those of the suite that goes after the row.
+      delete dtmUserDefForms;
+    });
+    const QMap<QString, Follower> table = followers();
+    QVERIFY(table.contains(window));
+    const Follower w = table.value(window);
+    if (w.prepare) w.prepare();
+    QString key;
+    const auto view = openOnTab(w.tab, key);
+    QVERIFY(view);
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    bool reached = false, leftAtOnce = false;
+    int offers = -1;
+    QStringList offeredAtOpen, offeredAfter, askedLeaving, toldAfter;
+    QString titleAtOpen, titleAfter, met;
+    QMap<QString, QByteArray> before, afterLeaving;
+    const auto commandName = [](QObject *c) {
+      const QString name = c->objectName();
+      if (auto *a = qobject_cast<QAction *>(c); a && name.isEmpty()) return a->text();
+      if (auto *b = qobject_cast<QAbstractButton *>(c); b && name.isEmpty()) return b->text();
+      return name;
+    };
+    const auto offered = [&](QWidget *m) {
+      QStringList on;
+      for (QObject *c : w.offers(m)) {
+        if (!c) on << QStringLiteral("(missing)");
+        else if (c->property("enabled").toBool() && !c->property("readOnly").toBool()) on << commandName(c);
+      }
+      return on;
+    };
+    // Another workstation releases or deletes the booking, and a write of
+    // the record view (not of the window) finds it gone.
+    const auto goAndMeet = [&] {
+      goElsewhere(released, key);
+      before = s->tableDigests();
+      try {
+        s->dm().dbJAIL.execute(QStringLiteral("UPDATE KRVISIT SET LNAME = LNAME WHERE 1 = 0"));
+      } catch (const std::exception &e) {
+        met = QString::fromUtf8(e.what());
+      }
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+    };
+    if (after) goAndMeet();
+    int toldBefore = 0;
+    const auto inWindow = [&](QWidget *m) {
+      reached = true;
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      if (w.edit && !after) {
+        w.edit(m);
+        QApplication::processEvents();
+        hv::ui::Action::updateAll();
+      }
+      offeredAtOpen = offered(m);
+      offers = int(w.offers(m).size());
+      titleAtOpen = m->windowTitle();
+      // Opened after the booking went, it tells nothing from the start.
+      if (!after) {
+        toldBefore = int(boxes.texts().size());
+        goAndMeet();
+      }
+      offeredAfter = offered(m);
+      titleAfter = m->windowTitle();
+      // Every way out: the window's own, pressed once.
+      hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
+      w.leave(m);
+      QApplication::processEvents();
+      leftAtOnce = !m->isVisible();
+      askedLeaving = leaving.texts();
+      afterLeaving = s->tableDigests();
+      toldAfter = boxes.texts().mid(toldBefore);
+      if (m->isVisible())
+        if (auto *d = qobject_cast<QDialog *>(m)) d->done(hv::ui::mrAbort);
+    };
+    std::function<void(QWidget *)> onModal = [&](QWidget *m) {
+      if (w.isIt(m)) {
+        inWindow(m);
+        return;
+      }
+      // A window on the way: it opens the next, and is left after.
+      hv::test::whenModal(onModal, m);
+      if (w.through) w.through(m);
+      hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
+      if (auto *d = qobject_cast<QDialog *>(m); d && d->isVisible()) d->done(hv::ui::mrAbort);
+    };
+    hv::test::whenModal(onModal, view.get());
+    w.open(*view);
+    QApplication::processEvents();
+    QVERIFY2(reached, "the window did not open");
+    const QString mark = released ? QStringLiteral(" - view only: released") : QStringLiteral(" - view only: deleted");
+    if (after) {
+      QVERIFY2(offeredAtOpen.isEmpty(), qPrintable(offeredAtOpen.join(u',')));
+      QVERIFY2(titleAtOpen.endsWith(mark), qPrintable(titleAtOpen));
+    } else {
+      QVERIFY2(!offeredAtOpen.isEmpty() && !offeredAtOpen.contains(QStringLiteral("(missing)")),
+               qPrintable(offeredAtOpen.join(u',') + u'/' + boxes.texts().join(u'/')));
+      QCOMPARE(offeredAtOpen.size(), offers);
+      QCOMPARE(titleAfter, titleAtOpen + mark);
+    }
+    // Told once, by the write that met it.
+    QVERIFY2(met.startsWith(goneText(released)), qPrintable(met));
+    QVERIFY2(toldAfter.isEmpty(), qPrintable(toldAfter.join(u'/')));
+    QVERIFY2(offeredAfter.isEmpty(), qPrintable(offeredAfter.join(u',')));
+    QVERIFY2(titleAfter.endsWith(mark), qPrintable(titleAfter));
+    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
+    QVERIFY(leftAtOnce);
+    QCOMPARE(afterLeaving, before);
   }
 
   void editOfABookingGoneElsewhere_data() {

@@ -29,6 +29,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/heldedit.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -600,8 +601,9 @@ void TfrmInitialCustody::buildBottomBar() {
 // ---- Row helpers ----------------------------------------------------------------------
 
 bool TfrmInitialCustody::editing() const {
-  const DataSetState st = row().state();
-  return st == DataSetState::Edit || st == DataSetState::Insert;
+  // An edit held since the booking was found gone elsewhere is no longer
+  // one: nothing of it can be stored, and it goes with the window unasked.
+  return hv::db::changePending(row());
 }
 
 void TfrmInitialCustody::ensureEditing() {
@@ -637,7 +639,9 @@ QString TfrmInitialCustody::text(const char *field) const {
 
 bool TfrmInitialCustody::CanEdit() const {
   const TdtmKarrow &k = dm();
-  if (viewOnly_.holding() || k.xbViewMode || !row().active() || row().isEmpty()) return false;
+  if (viewOnly_.holding() || k.xbViewMode || !HeldBookingViewOnlyReason().isEmpty() || !row().active() ||
+      row().isEmpty())
+    return false;
   if (k.xbIsRelease) return fa(k.xsAddEditCustodyAssess) && fa(k.xsEditReleasedInmate);
   return fa(k.xsAddEditCustodyAssess);
 }
@@ -780,6 +784,12 @@ void TfrmInitialCustody::FormShow() {
   }
   if (!editing() && row().active() && !row().isEmpty())
     viewOnly_.hold({&row()}, BookingViewOnlyReason(k, {k.xsAddEditCustodyAssess}));
+  // So is one whose booking is found released or deleted elsewhere while
+  // it is open.
+  viewOnly_.followBooking({&row()}, [this] {
+    EnableContents();
+    Action::updateAll();
+  });
   const QString who = QStringLiteral("For Inmate: [") + k.xsInmateFullName + QStringLiteral("] Book No # [") + k.xsKRNO +
                       QStringLiteral(" ]");
   if (k.xbCustodyReClass) {

@@ -270,6 +270,13 @@ void TfrmSuiQuestions::SetUp() {
   try {
     bbStart->setEnabled(FNewSuicidalTest);
     SetParamsAndOpenMany({&selectedTest(), &questions()}, QStringLiteral("TestId"), FTestID);
+    // The answers shown stay; nothing of the test can be stored any more.
+    following_.followBooking({&answers()}, [this] {
+      for (QWidget *w :
+           std::initializer_list<QWidget *>{bbStart, bbPrevious, bbNext, rbYes, rbNo, bbFinish, pbNarrSpell})
+        w->setEnabled(false);
+      dbmmoComments->setEditorReadOnly(true);
+    });
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("SetUp"));
   }
@@ -709,7 +716,11 @@ bool TfrmSuiQuestions::LeaveWindow() {
     // Yes finishes it now, with the finish's audit row in its transaction.
     // A window opened to look at earlier results leaves every run as it
     // was stored.
-    if (Running()) {
+    if (following_.holding()) {
+      // The booking was found released or deleted elsewhere meanwhile
+      // (the officer was told): nothing more can be stored, the answers
+      // stored before stay, the run unfinished.
+    } else if (Running()) {
       if (messageDlg(QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit "
                                     "anyway?"),
                      MsgKind::Warning, mbYesNo) != mrYes)

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/forms/themeforms.h"
 #include "platform/db/connection.h"
@@ -131,6 +132,9 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   QPointer<hv::db::Connection> runLockOn_;
   bool closing_ = false;
   bool shown_ = false;
+  // The test follows the booking in view: none is started or answered
+  // here once the booking is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // Shows the template chooser; `newTest`: a new test may be started.

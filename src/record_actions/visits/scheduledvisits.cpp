@@ -224,6 +224,9 @@ TfrmScheduledVisits::TfrmScheduledVisits(const TBookingActionContext &context, c
   // The computed flag shows as a check box.
   q.addFieldDef(hv::db::FieldDef{QStringLiteral("VisitComplete"), hv::db::FieldType::Boolean, 0, true, {}, {}});
   SetParamsAndOpen(&q, QStringLiteral("KRVisitFKey"), visitKey_);
+  following_.followBooking({&q}, [this] {
+    for (QPushButton *b : {btnAdd, btnEdit, btnDelete}) b->setEnabled(false);
+  });
 }
 
 TfrmScheduledVisits::~TfrmScheduledVisits() {

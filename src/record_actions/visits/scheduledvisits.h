@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 #include "record_actions/bookingcontext.h"
 
@@ -73,6 +74,9 @@ class TfrmScheduledVisits : public TOrnThemeForm {
  private:
   TBookingActionContext context_;
   QString visitKey_;
+  // The visits follow the booking in view: no longer changed here once it
+  // is found released or deleted elsewhere while the window is open.
+  TViewOnlyHolds following_{this};
 };
 
 // The scheduled-visit list of one visitor row (modal).

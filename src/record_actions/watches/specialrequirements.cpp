@@ -109,7 +109,7 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(DataSet &requirement, const QStri
   btnCancel = buttons.cancel;
   connect(btnSave, &QPushButton::clicked, this, &TfrmSpecialRequirement::SaveClick);
   auto enableSave = [this] {
-    if (isVisible()) btnSave->setEnabled(true);
+    if (isVisible() && !following_.holding()) btnSave->setEnabled(true);
   };
   connect(cbRequirement, &DBLookupCombo::lookupValueChanged, this, enableSave);
   connect(dtpStartDate, &DateTimePicker::valueChanged, this, enableSave);
@@ -118,6 +118,7 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(DataSet &requirement, const QStri
   connect(cbRequirement, &DBLookupCombo::closeUp, this, [this](bool) {
     if (cbRequirement->currentText().isEmpty()) btnSave->setEnabled(false);
   });
+  following_.followBooking({&requirement_}, [this] { btnSave->setEnabled(false); });
 }
 
 TfrmSpecialRequirement::~TfrmSpecialRequirement() = default;

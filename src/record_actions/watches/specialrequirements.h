@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 #include "record_actions/bookingcontext.h"
 
@@ -46,6 +47,9 @@ class TfrmSpecialRequirement : public TOrnThemeForm {
   hv::db::DataSet &requirement_;
   QString bookingKey_;
   bool active_;
+  // The requirement follows the booking in view: held, with no save
+  // offered, once the booking is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // The requirement window on the current requirement row; OK posts the row

@@ -10,6 +10,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "platform/db/dataset.h"
 
+class QPushButton;
 class TNvMSQuery;
 
 namespace events_detail {
@@ -38,8 +39,13 @@ void InJailTransaction(const std::function<void()> &work);
 
 // The rights of the event's lists (persons, disciplinary reports,
 // warnings): incident and booking levels "FA" (trimmed), the booking
-// neither released nor opened read-only.
+// neither released nor opened read-only nor found released or deleted
+// elsewhere.
 bool EventListRights();
+// A list window of the event's `rows` (disciplinary reports, warnings)
+// follows the booking in view through `holds`: once it is found released
+// or deleted elsewhere, `changes` (Add, Delete) are no longer offered.
+void FollowBookingInEventList(TViewOnlyHolds &holds, hv::db::DataSet &rows, const QList<QPushButton *> &changes);
 // Delete of an event list's current row (disciplinary reports, warnings):
 // `emptyText` when there is none; otherwise asks "Delete selected record?
 // Are you sure?" and deletes the row with its audit row (`auditText`, the

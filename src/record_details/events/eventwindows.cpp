@@ -1,6 +1,8 @@
 #include "record_details/events/eventwindows.h"
 
 #include "booking_data/dmKarrow.h"
+#include <QPushButton>
+
 #include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
@@ -16,13 +18,23 @@
 namespace events_detail {
 
 namespace {
-bool notLocked(const TdtmKarrow &dm) { return !dm.xbIsRelease && !dm.xbViewMode; }
+// Neither released, nor opened for viewing, nor found released or
+// deleted elsewhere while the record view shows it.
+bool notLocked(const TdtmKarrow &dm) {
+  return !dm.xbIsRelease && !dm.xbViewMode && HeldBookingViewOnlyReason().isEmpty();
+}
 bool full(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
 }  // namespace
 
 bool EventListRights() {
   const TdtmKarrow *dm = dtmKarrow;
   return dm && full(dm->xsKRINSIDAccessLevel) && full(dm->xsKRAccessLevel) && notLocked(*dm);
+}
+
+void FollowBookingInEventList(TViewOnlyHolds &holds, hv::db::DataSet &rows, const QList<QPushButton *> &changes) {
+  holds.followBooking({&rows}, [changes] {
+    for (QPushButton *b : changes) b->setEnabled(false);
+  });
 }
 
 void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,

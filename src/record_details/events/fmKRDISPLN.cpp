@@ -119,6 +119,7 @@ TfrmKRDISPLN::TfrmKRDISPLN(QWidget *parent) : TOrnThemeForm(parent) {
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(bbPrintBlankForm, &QPushButton::clicked, this, [this] { bbPrintBlankFormClick(); });
   connect(bbPrintReport, &QPushButton::clicked, this, [this] { bbPrintReportClick(); });
+  FollowBookingInEventList(following_, dm.qryKRDispln, {btnAdd, btnDelete});
 }
 
 TfrmKRDISPLN::~TfrmKRDISPLN() = default;

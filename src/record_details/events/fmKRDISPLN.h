@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QPushButton;
@@ -50,6 +51,9 @@ class TfrmKRDISPLN : public TOrnThemeForm {
  private:
   void FormShow();
   void warn(const std::exception &e, const char *handler);
+  // The reports follow the booking in view: no longer added or deleted
+  // here once it is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // Shows the list of the event in view modally; the modal result (3 after

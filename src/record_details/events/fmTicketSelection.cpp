@@ -61,6 +61,7 @@ TfrmTicketSelection::TfrmTicketSelection(QWidget *parent) : TOrnThemeForm(parent
   connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+  FollowBookingInEventList(following_, dm.qryKRTickets, {btnAdd, btnDelete});
 }
 
 TfrmTicketSelection::~TfrmTicketSelection() = default;

@@ -2,6 +2,7 @@
 // The minor infraction warnings ("tickets") of an event: the list of the
 // event's warnings (the booking data module's qryKRTickets) with adding,
 // viewing or editing and deleting a warning.
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QPushButton;
@@ -28,6 +29,9 @@ class TfrmTicketSelection : public TOrnThemeForm {
 
  private:
   void warn(const std::exception &e, const char *handler);
+  // The warnings follow the booking in view: no longer added or deleted
+  // here once it is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // Shows the list of the event in view modally; the modal result (3 after

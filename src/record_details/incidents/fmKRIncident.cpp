@@ -26,6 +26,7 @@
 #include "foundation/db/posttransaction.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/copiedvalue.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -569,8 +570,8 @@ void TfrmKRIncident::buildActions() {
                  [this, fa] { return fa() && !Approved(); });
   actExit = make(QStringLiteral("E&xit"), "actExit", &TfrmKRIncident::actExitExecute, [] { return true; });
   actExit->setOnUpdate([this] {
-    actExit->setText(dm_.tblIncide.state() == DataSetState::Edit ? QStringLiteral("Save && E&xit")
-                                                                 : QStringLiteral("E&xit"));
+    const bool saving = dm_.tblIncide.state() == DataSetState::Edit && hv::db::changePending(dm_.tblIncide);
+    actExit->setText(saving ? QStringLiteral("Save && E&xit") : QStringLiteral("E&xit"));
   });
   actMarkApproved = make(QStringLiteral("&Mark Report Approved / Unapproved"), "actMarkApproved", nullptr,
                          [this] { return xsApproveReport == QLatin1String("FA") && !viewOnly_.holding(); });
@@ -763,6 +764,10 @@ void TfrmKRIncident::FormShow() {
     lockRefusal_ = std::make_unique<TLockRefusalHold>(
         dm_.tblIncide, QList<DataSet *>{&dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar}, viewOnly_,
         [this] { SetEditing(false); });
+    // And so is one whose booking is found released or deleted elsewhere
+    // while it is open: the form then offers no change of it.
+    viewOnly_.followBooking({&dm_.tblIncide, &dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar},
+                            [this] { SetEditing(false); });
     fraAttachments->SetEditingEnabled(dm_.xsAccessLevel == QLatin1String("FA") && !viewOnly_.holding());
     if (!dm_.xbViewOnly && dm_.tblIncide.active())
       dm_.tblIncide.locate(QStringLiteral("INCIDENTNO"), dm_.xsIncidentNo);
@@ -872,7 +877,9 @@ bool TfrmKRIncident::SaveBeforeClose() {
   dm_.xbFromOutside = false;
   dm_.xbViewOnly = false;
   DataSet &inc = dm_.tblIncide;
-  if (inc.active() && (inc.state() == DataSetState::Edit || inc.state() == DataSetState::Insert)) {
+  // An edit held since the booking was found gone elsewhere cannot be
+  // stored (the officer was told): it goes with the window, unasked.
+  if (inc.active() && hv::db::changePending(inc)) {
     // The report's lock is held since its edit began: approved as stored,
     // it was approved before, on another workstation, and keeps what it was
     // approved with.
@@ -887,7 +894,7 @@ bool TfrmKRIncident::SaveBeforeClose() {
     inc.post();
   }
   for (DataSet *ds : {static_cast<DataSet *>(&dm_.qryIncPer), static_cast<DataSet *>(&dm_.qryIncChrg)})
-    if (ds->active() && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert)) ds->post();
+    if (ds->active() && hv::db::changePending(*ds)) ds->post();
   return true;
 }
 
