@@ -145,10 +145,11 @@ void markGone(DataSet &ds) {
 
 namespace {
 // Whether `stored` is the value `shown` as an editor shows it. The values
-// come through the driver that read the row: SQL Server's date and time
-// moves within its 3.33 ms steps, a money or decimal reads as the nearest
-// double, a char(n) comes padded; a null shows as an empty text or an
-// unticked box.
+// come through the driver that read the row: a date and time this program
+// wrote comes back within SQL Server's 3.33 ms steps, or to the second
+// (the embedded suite), and no editor shows less than a second; a money
+// or decimal reads as the nearest double, a char(n) comes padded; a null
+// shows as an empty text or an unticked box.
 bool sameValueShown(FieldType type, const QVariant &shown, const QVariant &stored) {
   const bool shownNull = shown.isNull() || !shown.isValid();
   const bool storedNull = stored.isNull() || !stored.isValid();
@@ -168,7 +169,7 @@ bool sameValueShown(FieldType type, const QVariant &shown, const QVariant &store
   if (shownNull || storedNull) return shownNull == storedNull;
   switch (type) {
     case FieldType::DateTime:
-      return qAbs(shown.toDateTime().msecsTo(stored.toDateTime())) <= 3;
+      return qAbs(shown.toDateTime().msecsTo(stored.toDateTime())) < 1000;
     case FieldType::Float: {
       const double a = shown.toDouble();
       return qAbs(a - stored.toDouble()) <= qMax(qAbs(a) * 1e-12, 0.00005);
