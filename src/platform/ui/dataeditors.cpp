@@ -9,6 +9,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/readagain.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
@@ -142,6 +143,44 @@ void markGone(DataSet &ds) {
 }
 }  // namespace
 
+namespace {
+// Whether `stored` is the value `shown` as an editor shows it. The values
+// come through the driver that read the row: a date and time this program
+// wrote comes back within SQL Server's 3.33 ms steps, or to the second
+// (the embedded suite), and no editor shows less than a second; a money
+// or decimal reads as the nearest double, a char(n) comes padded; a null
+// shows as an empty text or an unticked box.
+bool sameValueShown(FieldType type, const QVariant &shown, const QVariant &stored) {
+  const bool shownNull = shown.isNull() || !shown.isValid();
+  const bool storedNull = stored.isNull() || !stored.isValid();
+  switch (type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+      QString a = shownNull ? QString() : shown.toString();
+      QString b = storedNull ? QString() : stored.toString();
+      while (a.endsWith(u' ')) a.chop(1);
+      while (b.endsWith(u' ')) b.chop(1);
+      return a == b;
+    }
+    case FieldType::Boolean:
+      return (!shownNull && shown.toBool()) == (!storedNull && stored.toBool());
+    default: break;
+  }
+  if (shownNull || storedNull) return shownNull == storedNull;
+  switch (type) {
+    case FieldType::DateTime:
+      return qAbs(shown.toDateTime().msecsTo(stored.toDateTime())) < 1000;
+    case FieldType::Float: {
+      const double a = shown.toDouble();
+      return qAbs(a - stored.toDouble()) <= qMax(qAbs(a) * 1e-12, 0.00005);
+    }
+    case FieldType::Integer:
+    case FieldType::LargeInt: return shown.toLongLong() == stored.toLongLong();
+    default: return shown == stored;
+  }
+}
+}  // namespace
+
 bool FieldLink::edit() {
   if (!canModify()) return false;
   if (editing()) return true;
@@ -154,6 +193,15 @@ bool FieldLink::edit() {
   bool gone = false;
   const bool wasWriting = writing_;
   writing_ = true;
+  // The value the officer saw when he typed, ticked or picked, and the one
+  // the edit's read of the row found stored.
+  const QVariant shown = field()->value();
+  const FieldType type = field()->dataType();
+  QVariant stored = shown;
+  const QMetaObject::Connection reread = connect(ds_, &DataSet::rowChanged, this, [this, &stored](int row) {
+    if (ds_ && row == ds_->recNo())
+      if (const Field *f = field()) stored = f->value();
+  });
   runGuarded([&] {
     try {
       try {
@@ -169,7 +217,15 @@ bool FieldLink::edit() {
       onEditFailed(e);
     }
   });
+  disconnect(reread);
   writing_ = wasWriting;
+  // Another workstation changed this value after it was shown: the input
+  // rests on a value no longer stored. It is refused once; the row stays
+  // in edit, read again, and the editor shows the stored value.
+  if (ok && !sameValueShown(type, shown, stored)) {
+    ok = false;
+    informationBox(hv::db::rowChangedMessage());
+  }
   // Once told, the list is read again so the officer sees the row is gone
   // (should the read fail, the row stays marked and refuses edits quietly).
   // A dataset the news turned view-only (the booking of the record view)

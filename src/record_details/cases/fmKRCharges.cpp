@@ -214,6 +214,9 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
     return !Editing();
   };
   connect(dbgCaseCharges, &hv::ui::DataGrid::currentRowChanged, this, [this] { ShowPublicRecordState(); });
+  // The charge read again as stored (the edit's read, another workstation
+  // having changed it) shows its flag at once, as the bound boxes do.
+  connect(q, &DataSet::rowChanged, this, [this] { ShowPublicRecordState(); });
   rv->addWidget(dbgCaseCharges, 1);
   pgcCharges->addTab(tsChargeRecord, QStringLiteral("Charge Record"));
   tsChargeComments = new QWidget;
