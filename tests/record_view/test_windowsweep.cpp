@@ -622,6 +622,9 @@ class TestWindowSweep : public QObject {
         // After Save So Far the way out meets a picker's or a line's typed
         // value over a record browsing again (save, type, leave).
         typing[w] = sweep_test::typeIntoField(w, typingTurn, true, t.afterSaveSoFar, true);
+        if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE") && typing[w].active)
+          qInfo("sweep:   typed \"%s\" into %s before %s", qPrintable(typing[w].typed), qPrintable(typing[w].label),
+                qPrintable(t.name));
         typingTurn += typing[w].active;
       }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();

@@ -280,17 +280,46 @@ TypedValue typeIntoCell(hv::ui::DataGrid *g, int column, int turn, bool ownValue
 }
 }  // namespace
 
+namespace {
+// Turns a tab control of `w` to a page that holds an editable bound date
+// or time picker of the window's, as the officer clicks its tab, when no
+// picker is shown now; true when it turned one.
+bool turnToAPicker(QWidget *w) {
+  const auto takes = [w](QWidget *in, bool shown) {
+    for (auto *p : in->findChildren<hv::ui::DBDateTimePicker *>())
+      if (p->window() == w && (!shown || p->isVisible()) && p->isEnabled() && !p->isReadOnly() && p->link().field())
+        return true;
+    return false;
+  };
+  if (takes(w, true)) return false;
+  for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+    if (tabs->window() != w || !tabs->isVisible()) continue;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->isTabVisible(i) && takes(tabs->widget(i), false)) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QApplication::processEvents();
+        return tabs->currentIndex() == i;
+      }
+  }
+  return false;
+}
+}  // namespace
+
 TypedValue typeIntoField(QWidget *w, int turn, bool ownValue, bool linesOnly, bool withGridCells) {
   TypedValue t;
-  QList<QWidget *> fields, memos;
+  // A picker on a page not shown is reached as the officer reaches it.
+  if (linesOnly) turnToAPicker(w);
+  QList<QWidget *> fields, pickers, lines, memos;
   for (QWidget *c : w->findChildren<QWidget *>()) {
     if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
-    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) fields << c;
-    else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) fields << c;
-    else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) (linesOnly ? memos : fields) << c;
-    else if (auto *g = qobject_cast<hv::ui::DataGrid *>(c); g && withGridCells && typedCellColumn(g) >= 0) fields << c;
+    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) lines << c;
+    else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) pickers << c;
+    else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) memos << c;
+    else if (auto *g = qobject_cast<hv::ui::DataGrid *>(c); g && withGridCells && typedCellColumn(g) >= 0) lines << c;
+    else continue;
+    fields << c;
   }
-  if (fields.isEmpty()) fields = memos;
+  if (linesOnly) fields = !pickers.isEmpty() ? pickers : !lines.isEmpty() ? lines : memos;
   if (fields.isEmpty()) return t;
   QWidget *c = fields.at(turn % fields.size());
   if (auto *g = qobject_cast<hv::ui::DataGrid *>(c)) return typeIntoCell(g, typedCellColumn(g), turn, ownValue);
@@ -868,8 +897,18 @@ void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, in
   if (saveSoFarBeforeWayOut) {
     // The window's Save So Far as it offers it now: a button first (its
     // Alt key from the keyboard), else a menu item or a shortcut.
+    // A button that is off while the record browses counts too: the
+    // value the hooks type before it may begin the edit that turns it on.
     hv::ui::Action::updateAll();
-    const QList<Target> offered = targets(w);
+    QList<Target> offered = targets(w);
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (inWindow(b, w) && b->isVisible() && !b->isEnabled() && !partOfAnotherControl(b) &&
+          plain(b->text()).toLower().contains(QLatin1String("save so far"))) {
+        Target off;
+        off.widget = b;
+        off.name = QStringLiteral("button ") + plain(b->text());
+        offered << off;
+      }
     const Target *save = nullptr;
     for (const Target &o : offered)
       if (!o.wayOut && o.kind != Target::CheckBox && o.name.toLower().contains(QLatin1String("save so far")) &&

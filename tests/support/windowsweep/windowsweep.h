@@ -87,10 +87,11 @@ class WindowSweep {
   // Beside a grid's double click, Enter on its first row (after a click
   // that selects it).
   bool pressEnterOnGrids = false;
-  // Before each way out of a window that offers a Save So Far, that save
-  // is set off first, as a target of its own; the way out follows with
-  // afterSaveSoFar set (so the hooks can act between them: save, type,
-  // leave).
+  // Before each way out of a window that shows a Save So Far, that save
+  // is set off first, as a target of its own (one that is off while the
+  // record browses may come on with what the hooks type before it); the
+  // way out follows with afterSaveSoFar set (so the hooks can act between
+  // them: save, type, leave).
   bool saveSoFarBeforeWayOut = false;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
@@ -183,8 +184,10 @@ struct TypedValue {
 // date or text cell of an editable grid's current row, in its cell
 // editor), leaving the focus in it; an inactive value when `w` has none.
 // With `ownValue` each turn's value differs from the turns' before it
-// (but for a long run's wrap-around). With `linesOnly` a memo is taken
-// only where the window has no picker, one-line editor or grid cell.
+// (but for a long run's wrap-around). With `linesOnly` the window's date
+// and time pickers are taken (a tab turned to one where none is shown),
+// else its one-line editors and grid cells, and its memos only where it
+// has none of those.
 TypedValue typeIntoField(QWidget *w, int turn, bool ownValue = false, bool linesOnly = false, bool withGridCells = false);
 // The stored value matches the typed one.
 bool sameValue(const QVariant &stored, const QVariant &expected);
