@@ -110,6 +110,9 @@ class DataGridDelegate : public QStyledItemDelegate {
       guarded->setProperty(kChanged, true);
       DataSet *ds = grid_->dataSet();
       if (!ds || !cell.isValid()) return;
+      // Marked refused until the edit began: the box telling a refusal
+      // takes the focus, and the editor left meanwhile takes nothing.
+      guarded->setProperty(kRefused, true);
       bool ok = false;
       runGuarded([&] {
         if (ds->recNo() != cell.row()) ds->setRecNo(cell.row());
@@ -117,9 +120,11 @@ class DataGridDelegate : public QStyledItemDelegate {
         if (!ds->pendingEdit()) ds->edit();
         ok = true;
       });
-      if (ok || !guarded) return;
-      guarded->setProperty(kRefused, true);
-      emit const_cast<DataGridDelegate *>(this)->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
+      if (!guarded) return;
+      guarded->setProperty(kRefused, !ok);
+      // Closed already when the box took the focus from it.
+      if (!ok && guarded->isVisible())
+        emit const_cast<DataGridDelegate *>(this)->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
     };
     QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
     if (auto *line = qobject_cast<QLineEdit *>(editor)) lines << line;
