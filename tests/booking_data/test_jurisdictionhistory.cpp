@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +25,7 @@
 #include "booking_data/dmKarrow.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "support/foreignlock.h"
 #include "support/testsql.h"
 
 namespace {
@@ -549,6 +551,78 @@ class TestJurisdictionHistory : public QObject {
                  .toString(),
              QStringLiteral("2026-10-03 00:00:00|1899-12-30 10:15:00"));
     QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+  }
+
+  // Typing into a period's date in the grid puts the period into edit at
+  // the first key, its record lock taken, as typing into any other editor
+  // does; Save Changes by its Alt key from the cell, not left, stores the
+  // date. A period another workstation holds refuses the first key with
+  // the holder's message, once, and the cell keeps its stored date.
+  void typingIntoAGridCellBeginsTheEdit_data() {
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::newRow("free") << false;
+    QTest::newRow("held elsewhere") << true;
+  }
+  void typingIntoAGridCellBeginsTheEdit() {
+    QFETCH(bool, heldElsewhere);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    w.EditRecord();
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    const auto locks = [this] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                    {{"n", QStringLiteral("##LOCK-%JURISDICTIONHISTORY.TestJurisdiction000001")}})
+          .toInt();
+    };
+    if (heldElsewhere)
+      hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
+                                       QStringLiteral("TestJurisdiction000001"));
+    auto letGo = qScopeGuard([&] {
+      if (heldElsewhere)
+        hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
+                                        QStringLiteral("TestJurisdiction000001"));
+    });
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    QDateTimeEdit *date = editDateCell(grid, QStringLiteral("StartDate"));
+    QVERIFY(date);
+    QCOMPARE(date->date(), QDate(2026, 10, 1));
+    // The officer types the day over the one shown.
+    date->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(date, Qt::Key_7);
+    QApplication::processEvents();
+    if (heldElsewhere) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().first().contains(QStringLiteral("locked"), Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
+      QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+      QVERIFY(!grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor")) ||
+              !grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"))->isVisible());
+      QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 1));
+      QCOMPARE(locks(), 1);  // the other workstation's
+      return;
+    }
+    // At the first key: the period is being edited, its lock held, the
+    // date still waiting in the cell.
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
+    QCOMPARE(locks(), 1);
+    QCOMPARE(date->date(), QDate(2026, 10, 7));
+    QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 1));
+    QTest::keyClick(date, Qt::Key_A, Qt::AltModifier);  // S&ave Changes
+    hv::test::runEventLoop(300);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction "
+                                                       "Billing record.  Continue with change?")});
+    QCOMPARE(scalar(QStringLiteral("SELECT StartDate FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'"))
+                 .toString(),
+             QStringLiteral("2026-10-07 00:00:00"));
+    QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), 1);
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(locks(), 0);
   }
 
   // A period changed in the grid and left for another row is saved as

@@ -490,6 +490,7 @@ class TestWindowSweep : public QObject {
     }
     WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
     sweep.preferKeyboard = c == Cond::Typed;
+    sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
     // A tab's slice: its page (with its buttons); the window's: the rest
     // (the booking's fields and side buttons, the menus, the shortcuts).
     sweep.takePage = [&](QWidget *p) {
@@ -618,7 +619,12 @@ class TestWindowSweep : public QObject {
         }
       }
       if (c == Cond::Typed) {
-        typing[w] = sweep_test::typeIntoField(w, typingTurn, true);
+        // After Save So Far the way out meets a picker's or a line's typed
+        // value over a record browsing again (save, type, leave).
+        typing[w] = sweep_test::typeIntoField(w, typingTurn, true, t.afterSaveSoFar, true);
+        if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE") && typing[w].active)
+          qInfo("sweep:   typed \"%s\" into %s before %s", qPrintable(typing[w].typed), qPrintable(typing[w].label),
+                qPrintable(t.name));
         typingTurn += typing[w].active;
       }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();

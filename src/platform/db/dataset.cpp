@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
+#include "platform/db/editsbegun.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
@@ -885,7 +886,9 @@ void DataSet::refresh() {
 
 void DataSet::setState(DataSetState s) {
   if (state_ == s) return;
+  const bool begins = !pendingEdit() && (s == DataSetState::Edit || s == DataSetState::Insert);
   state_ = s;
+  if (begins) EditsBegunWatch::began(this);
   emit stateChanged();
 }
 

@@ -117,7 +117,9 @@ void Action::update() {
 bool Action::execute() {
   if (executing_) return false;
   // What is typed into a control of the action's window and not yet taken
-  // counts, as leaving the control would take it; refused, nothing runs.
+  // counts, as leaving the control would take it; refused, or putting a
+  // record into edit only now (the window shows the edit: the officer
+  // decides again), nothing runs.
   const auto *owner = qobject_cast<const QWidget *>(parent());
   if (!handOverTypedInput(owner ? triggerWindow(owner) : nullptr)) return false;
   update();

@@ -1,13 +1,17 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -31,6 +35,13 @@ bool isNumeric(const hv::db::Field *f) {
                f->dataType() == FieldType::Float);
 }
 
+// A cell editor's marks: its value is being given to it; the officer
+// changed its value (the row went into edit); the row's edit was refused
+// (the officer was told, the editor closes and takes nothing).
+const char *const kLoading = "hvCellLoading";
+const char *const kChanged = "hvCellChanged";
+const char *const kRefused = "hvCellRefused";
+
 class DataGridDelegate : public QStyledItemDelegate {
  public:
   explicit DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -39,29 +50,41 @@ class DataGridDelegate : public QStyledItemDelegate {
   // alone or the time of day alone; other columns as Qt edits their type.
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     const hv::db::Field *f = grid_->dataModel()->field(index.column());
+    QWidget *editor = nullptr;
     if (!f || f->dataType() != FieldType::DateTime) {
-      QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+      editor = QStyledItemDelegate::createEditor(parent, option, index);
       // A text cell takes no more than its column holds, typed or pasted.
       if (auto *line = qobject_cast<QLineEdit *>(editor); line && textLimit(f) > 0) line->setMaxLength(textLimit(f));
-      return editor;
+    } else {
+      QDateTimeEdit *dateEditor = nullptr;
+      switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
+        case DateTimeEditor::Date: dateEditor = new QDateEdit(parent); break;
+        case DateTimeEditor::Time: dateEditor = new QTimeEdit(parent); break;
+        case DateTimeEditor::DateTime: dateEditor = new QDateTimeEdit(parent); break;
+      }
+      dateEditor->setObjectName(QStringLiteral("gridDateTimeEditor"));
+      editor = dateEditor;
     }
-    QDateTimeEdit *editor = nullptr;
-    switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
-      case DateTimeEditor::Date: editor = new QDateEdit(parent); break;
-      case DateTimeEditor::Time: editor = new QTimeEdit(parent); break;
-      case DateTimeEditor::DateTime: editor = new QDateTimeEdit(parent); break;
-    }
-    editor->setObjectName(QStringLiteral("gridDateTimeEditor"));
+    if (editor) editAtFirstChange(editor, index);
     return editor;
   }
   void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    // What the officer typed stays while its row goes into edit (the row
+    // is read again as the edit begins).
+    if (editor->property(kChanged).toBool()) return;
+    editor->setProperty(kLoading, true);
     auto *edit = qobject_cast<QDateTimeEdit *>(editor);
-    if (!edit) return QStyledItemDelegate::setEditorData(editor, index);
-    const QDateTime v = index.data(Qt::EditRole).toDateTime();
-    if (v.isValid()) edit->setDateTime(v);
-    else edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    if (!edit) {
+      QStyledItemDelegate::setEditorData(editor, index);
+    } else {
+      const QDateTime v = index.data(Qt::EditRole).toDateTime();
+      if (v.isValid()) edit->setDateTime(v);
+      else edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    }
+    editor->setProperty(kLoading, false);
   }
   void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+    if (editor->property(kRefused).toBool()) return;
     auto *edit = qobject_cast<QDateTimeEdit *>(editor);
     if (!edit) return QStyledItemDelegate::setModelData(editor, model, index);
     QDateTime v = edit->dateTime();
@@ -71,6 +94,45 @@ class DataGridDelegate : public QStyledItemDelegate {
       case DateTimeEditor::DateTime: break;
     }
     model->setData(index, v, Qt::EditRole);
+  }
+
+  // The first change the officer makes in a cell editor (a key typed, a
+  // step of a date's or a number's arrows) puts the cell's row into edit,
+  // as the first key in any other data-aware editor does: its record lock
+  // is taken, so the window shows the edit while the value waits in the
+  // editor. A refused edit (the lock held elsewhere, the row gone) is told
+  // once and the editor closes, the cell showing the value as it stands.
+  void editAtFirstChange(QWidget *editor, const QModelIndex &index) const {
+    const QPersistentModelIndex cell(index);
+    QPointer<QWidget> guarded(editor);
+    const auto changed = [this, guarded, cell] {
+      if (!guarded || guarded->property(kLoading).toBool() || guarded->property(kChanged).toBool()) return;
+      guarded->setProperty(kChanged, true);
+      DataSet *ds = grid_->dataSet();
+      if (!ds || !cell.isValid()) return;
+      // Marked refused until the edit began: the box telling a refusal
+      // takes the focus, and the editor left meanwhile takes nothing.
+      guarded->setProperty(kRefused, true);
+      bool ok = false;
+      runGuarded([&] {
+        if (ds->recNo() != cell.row()) ds->setRecNo(cell.row());
+        if (ds->recNo() != cell.row()) return;  // the dataset refused to move
+        if (!ds->pendingEdit()) ds->edit();
+        ok = true;
+      });
+      if (!guarded) return;
+      guarded->setProperty(kRefused, !ok);
+      // Closed already when the box took the focus from it.
+      if (!ok && guarded->isVisible())
+        emit const_cast<DataGridDelegate *>(this)->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
+    };
+    QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) lines << line;
+    for (QLineEdit *line : lines) connect(line, &QLineEdit::textEdited, editor, changed);
+    if (auto *e = qobject_cast<QDateTimeEdit *>(editor)) connect(e, &QDateTimeEdit::dateTimeChanged, editor, changed);
+    if (auto *e = qobject_cast<QSpinBox *>(editor)) connect(e, &QSpinBox::valueChanged, editor, changed);
+    if (auto *e = qobject_cast<QDoubleSpinBox *>(editor)) connect(e, &QDoubleSpinBox::valueChanged, editor, changed);
+    if (auto *e = qobject_cast<QComboBox *>(editor)) connect(e, &QComboBox::currentIndexChanged, editor, changed);
   }
 
   void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {

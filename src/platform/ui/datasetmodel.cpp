@@ -185,10 +185,26 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const {
 
 void DataSetModel::setEditable(bool on) { editable_ = on; }
 
+namespace {
+// A cell editor closed on the value its cell shows changed nothing (an
+// empty text over an empty field alike).
+bool unchanged(const Field &f, const QVariant &value) {
+  if (f.isNull()) return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+  return f.value() == value;
+}
+}  // namespace
+
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role) {
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   bool done = false;
   runGuarded([&] {
+    // An editor opened and left without a change puts no browsing row
+    // into edit.
+    if (ds_->recNo() == index.row() && ds_->state() == hv::db::DataSetState::Browse &&
+        unchanged(*field(index.column()), value)) {
+      done = true;
+      return;
+    }
     if (ds_->recNo() != index.row()) ds_->setRecNo(index.row());
     if (ds_->recNo() != index.row()) return;  // the dataset refused to move
     if (ds_->state() == hv::db::DataSetState::Browse) ds_->edit();

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/editsbegun.h"
+
 namespace hv::ui {
 
 namespace {
@@ -56,10 +58,13 @@ Holder *holderOf(const QWidget *w) {
 
 // Hands over the typed text of every control of `window` (all windows when
 // null) but those `target` lies in: a control's own parts (a picker's
-// calendar button, a combo's list) are no trigger for it.
+// calendar button, a combo's list) are no trigger for it. False at the
+// first refusal, and when a text taken put a record into edit that was
+// not in edit as the officer set the trigger off (see typedinput.h).
 bool handOver(const QWidget *window, const QWidget *target, bool *took = nullptr) {
   if (handingOver) return true;
   handingOver = true;
+  const hv::db::EditsBegunWatch edits;
   bool ok = true;
   // A hand-over may bind or free controls: a copy, each checked again.
   std::vector<QPointer<QWidget>> controls;
@@ -82,7 +87,7 @@ bool handOver(const QWidget *window, const QWidget *target, bool *took = nullptr
     if (!ok) break;
   }
   handingOver = false;
-  return ok;
+  return ok && !edits.anyPending();
 }
 
 // A press of a button, a menu or menu-bar item, or a row of a list or grid
@@ -118,9 +123,9 @@ class TypedInputWatch : public QObject {
       case QEvent::FocusOut: {
         // A press that takes the focus from a control holding typed text:
         // the text is handed over here, before the control's own
-        // leaving; refused, the press that left it starts nothing. The
-        // press is delivered right after this (the mark is let go once it
-        // was).
+        // leaving; refused, or putting its record into edit only now, the
+        // press that left it starts nothing. The press is delivered right
+        // after this (the mark is let go once it was).
         if (static_cast<QFocusEvent *>(e)->reason() != Qt::MouseFocusReason || handingOver) return false;
         Holder *h = holderOf(qobject_cast<QWidget *>(receiver));
         if (!h) return false;
@@ -128,7 +133,8 @@ class TypedInputWatch : public QObject {
         handingOver = true;
         bool ok = true;
         try {
-          ok = take();
+          const hv::db::EditsBegunWatch edits;
+          ok = take() && !edits.anyPending();
         } catch (...) {
           handingOver = false;
           throw;

@@ -16,9 +16,15 @@
 //    menu, or a list or grid (a row's click or double click);
 //  - Enter or Return in the control itself (before the dialog's default
 //    button takes it; a grid's cell editor ends its cell's edit itself).
-// A shortcut that had text taken is matched again afterwards, against
-// the commands as the taken text left them (a caption that changed with
-// the record's edit, and its Alt key with it).
+// A text taken that puts its record into edit only now (a control whose
+// typing began no edit: an unbound one whose value a screen copies into
+// a record) drops the trigger as a refused text does: the window stays and shows
+// the edit, its Close turned into Cancel and its saves on, so the officer
+// decides again from what he sees; a press under the captions of a
+// browsing window never acts on a record that is being edited.
+// A shortcut that had text taken otherwise is matched again afterwards,
+// against the commands as the taken text left them (a caption or an
+// enabled state that a field's exit changed, and its Alt key with it).
 // hv::ui::Action::execute and a window's way out (Esc, the close box,
 // Alt+F4) hand the typed text over too. A press on a button that takes
 // the focus makes the picker's text refused as the picker is left: the
@@ -41,7 +47,10 @@ void unregisterTypedInput(QWidget *control);
 
 // Every visible registered control of `window` (of every window when
 // null) that holds typed text hands it over; false at the first refusal
-// (the officer was told). A call made while a hand-over runs does nothing.
+// (the officer was told), and when a text taken put a record into edit
+// that was not in edit before (the window now shows the edit: the action
+// or way out that asked does not go on). A call made while a hand-over
+// runs does nothing.
 bool handOverTypedInput(const QWidget *window = nullptr);
 
 // The window a trigger acts in: the widget's window, or for a pop-up (a
@@ -49,8 +58,8 @@ bool handOverTypedInput(const QWidget *window = nullptr);
 QWidget *triggerWindow(const QWidget *widget);
 
 // The window's close box (and Alt+F4) hands over the typed text of its
-// controls before the window's own close handling decides; a refused text
-// keeps the window open.
+// controls before the window's own close handling decides; a refused text,
+// or one that put a record into edit only now, keeps the window open.
 void handOverTypedInputOnClose(QWidget *window);
 
 }  // namespace hv::ui

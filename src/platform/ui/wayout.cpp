@@ -104,7 +104,9 @@ bool hasWayOut(const QWidget *window) {
 bool runWayOut(QWidget *window) {
   WayOut *w = wayOutOf(window);
   if (!w || w->running()) return false;
-  // The decision sees what is typed and not yet taken; a refused text
+  // The decision sees what is typed and not yet taken; a refused text,
+  // or one that put a record into edit only now (the window shows the
+  // edit, its Close turned into Cancel: the officer decides from that),
   // keeps the window (decided: it stays).
   if (!handOverTypedInput(window)) return true;
   // The window may be freed, or given another way out, by what it does.

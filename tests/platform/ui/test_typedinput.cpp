@@ -7,12 +7,15 @@
 // refuses is told once with the control's own message, and the action
 // does not run. The window's save reads the record's state first, as the
 // windows' saves do ("nothing changed, nothing saved").
+#include <QCloseEvent>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@
 #include <functional>
 
 #include "grid_fixture.h"
+#include "platform/db/dberror.h"
 #include "platform/sys/abort.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
@@ -27,6 +31,8 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/typedinput.h"
+#include "platform/ui/wayout.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -129,6 +135,61 @@ struct Window {
     exitsAtRun = exits;
     comboExitsAtRun = comboExits;
     if (moves->pendingEdit() && moves->modified()) moves->post();
+  }
+};
+
+// A window whose Close turns into Cancel and whose record shows its edit
+// as the record windows' do. Its date box is no data-aware one: the
+// screen copies the date into the record as the box takes it, so typing
+// into it begins no edit, and only its text handed over does.
+// Its close box meets the way out, as the windows' does.
+class WayOutDialog : public QDialog {
+ protected:
+  void closeEvent(QCloseEvent *e) override {
+    if (runWayOut(this)) e->ignore();
+  }
+};
+
+struct CopyingWindow {
+  WayOutDialog dialog;
+  DateTimePicker *copied = nullptr;
+  Action *actClose = nullptr, *actSaveSoFar = nullptr;
+  ActionButton *close = nullptr, *saveSoFar = nullptr;
+  int closes = 0, saves = 0;
+
+  explicit CopyingWindow(DataSet *moves) {
+    auto *v = new QVBoxLayout(&dialog);
+    copied = new DateTimePicker(PickerKind::Date, &dialog);
+    copied->setDate(QDate(2026, 3, 1));
+    v->addWidget(copied);
+    QObject::connect(copied, &DateTimePicker::valueChanged, &dialog, [this, moves] {
+      if (!moves->pendingEdit()) moves->edit();
+      moves->fieldByName(QStringLiteral("SCHMOVDATE")).setValue(QDateTime(copied->date(), QTime(0, 0)));
+    });
+    actClose = new Action(QStringLiteral("&Close"), &dialog);
+    actClose->setOnUpdate([this, moves] {
+      actClose->setText(moves->pendingEdit() ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    });
+    // As the windows' Cancel: the change is given up, the window goes.
+    actClose->setOnExecute([this, moves] {
+      ++closes;
+      if (moves->pendingEdit()) moves->cancel();
+      dialog.hide();
+    });
+    actSaveSoFar = new Action(QStringLiteral("&Save So Far"), &dialog);
+    actSaveSoFar->setOnExecute([this, moves] {
+      ++saves;
+      if (moves->pendingEdit() && moves->modified()) moves->post();
+    });
+    close = new ActionButton(actClose, &dialog);
+    saveSoFar = new ActionButton(actSaveSoFar, &dialog);
+    for (QPushButton *b : {static_cast<QPushButton *>(close), static_cast<QPushButton *>(saveSoFar)}) {
+      b->setAutoDefault(false);
+      v->addWidget(b);
+    }
+    setWayOut(&dialog, [this] { actClose->execute(); });
+    handOverTypedInputOnClose(&dialog);
+    dialog.resize(300, 200);
   }
 };
 
@@ -362,6 +423,166 @@ class TestTypedInput : public QObject {
     if (way == QLatin1String("Tab")) QCOMPARE(w.dialog.focusWidget(), w.unbound->lineEdit());
     if (way == QLatin1String("Shift+Tab")) QCOMPARE(w.dialog.focusWidget(), w.number);
     QCOMPARE(boxes.texts(), QStringList{});
+  }
+
+  // A press whose typed text puts the record into edit only as it is
+  // handed over would act on a window the officer saw browsing (a Close
+  // that now cancels the change, a save he did not see come on): the
+  // press is dropped, the window stays and shows the edit with the typed
+  // value in the record, and the officer's next press decides.
+  void aPressThatBeginsTheEditIsDropped_data() {
+    QTest::addColumn<QString>("action");  // "close" or "save so far"
+    QTest::addColumn<QString>("trigger");
+    for (const char *t : {"button click", "button Alt key", "Action", "way out", "close box"})
+      QTest::addRow("Close, %s", t) << "close" << t;
+    for (const char *t : {"button click", "button Alt key", "Action"}) QTest::addRow("Save So Far, %s", t) << "save so far" << t;
+  }
+  void aPressThatBeginsTheEditIsDropped() {
+    QFETCH(QString, action);
+    QFETCH(QString, trigger);
+    const bool closing = action == QLatin1String("close");
+    ScopedMessageResponder boxes;
+    CopyingWindow w(moves.get());
+    w.dialog.show();
+    QApplication::setActiveWindow(&w.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+    Action::updateAll();
+    QCOMPARE(w.close->text(), QStringLiteral("&Close"));
+    QLineEdit *box = w.copied->lineEdit();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("3/20/2026"));
+    Action::updateAll();
+    QCOMPARE(moves->state(), DataSetState::Browse);  // the typing began nothing
+    ActionButton *button = closing ? w.close : w.saveSoFar;
+    const auto press = [&] {
+      if (trigger == QLatin1String("button click")) {
+        QTest::mouseClick(button, Qt::LeftButton);
+      } else if (trigger == QLatin1String("button Alt key")) {
+        QTest::keyClick(QApplication::focusWidget(), closing ? Qt::Key_C : Qt::Key_S, Qt::AltModifier);
+        hv::test::runEventLoop(300);
+      } else if (trigger == QLatin1String("Action")) {
+        (closing ? w.actClose : w.actSaveSoFar)->execute();
+      } else if (trigger == QLatin1String("way out")) {
+        QVERIFY(runWayOut(&w.dialog));
+      } else {
+        w.dialog.close();
+      }
+      QApplication::processEvents();
+      Action::updateAll();
+    };
+    press();
+    // Dropped: the window shows the edit, the typed date waits in it.
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(w.closes + w.saves, 0);
+    QVERIFY(w.dialog.isVisible());
+    QCOMPARE(moves->state(), DataSetState::Edit);
+    QCOMPARE(moves->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
+    QCOMPARE(w.close->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-01 00:00:00"));
+    // The officer's next press decides, under what he sees.
+    press();
+    QCOMPARE(boxes.texts(), QStringList{});
+    if (closing) {
+      QCOMPARE(w.closes, 1);
+      QVERIFY(!w.dialog.isVisible());
+      QCOMPARE(moves->state(), DataSetState::Browse);
+      QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-01 00:00:00"));
+    } else {
+      QCOMPARE(w.saves, 1);
+      QVERIFY(w.dialog.isVisible());
+      QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-20 00:00:00"));
+    }
+  }
+
+  // The first change in a grid's cell editor (a key typed, a date's arrow
+  // key) puts the row into edit, as the first key in any other data-aware
+  // editor does: the window shows the edit while the value waits in the
+  // editor, and a press takes the value without dropping anything. A
+  // refused edit is told once and the editor closes on the stored value;
+  // an editor opened and left without a change begins no edit.
+  void aCellEditorsFirstChangeBeginsTheEdit_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("change");  // keys typed, "up" for the arrow key, "" for none
+    QTest::addColumn<bool>("refused");    // another workstation holds the row
+    QTest::addColumn<QString>("stored");  // afterwards; empty: as it was
+    QTest::addRow("text") << "LNAME" << "ADAMSON" << false << "ADAMSON";
+    QTest::addRow("number") << "MOVEINT" << "7" << false << "7";
+    QTest::addRow("date, arrow key") << "SCHMOVDATE" << "up" << false << "changed";
+    QTest::addRow("text, held elsewhere") << "LNAME" << "ADAMSON" << true << "";
+    QTest::addRow("date, held elsewhere") << "SCHMOVDATE" << "up" << true << "";
+    QTest::addRow("no change") << "LNAME" << "" << false << "";
+  }
+  void aCellEditorsFirstChangeBeginsTheEdit() {
+    QFETCH(QString, field);
+    QFETCH(QString, change);
+    QFETCH(bool, refused);
+    QFETCH(QString, stored);
+    const QString lock = QStringLiteral("Record locked by another user. Please try again later.");
+    if (refused) moves->beforeEdit = [lock](DataSet &) { throw hv::db::DbError(lock); };
+    ScopedMessageResponder boxes;
+    const QString before = this->stored(field).toString();
+    CopyingWindow w(moves.get());
+    auto *cells = new DataGrid(&w.dialog);
+    cells->setDataSet(moves.get());
+    DataColumn date(QStringLiteral("SCHMOVDATE"), 12);
+    date.dateTimeEditor = DateTimeEditor::Date;
+    cells->setColumns({DataColumn(QStringLiteral("LNAME"), 20), DataColumn(QStringLiteral("MOVEINT"), 6), date});
+    cells->dataModel()->setEditable(true);
+    cells->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    w.dialog.layout()->addWidget(cells);
+    w.dialog.show();
+    QApplication::setActiveWindow(&w.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+    // A cell editor is open: a shown child of the grid's viewport.
+    const auto editorOpen = [cells] {
+      for (QWidget *c : cells->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible()) return true;
+      return false;
+    };
+    const QModelIndex cell = cells->model()->index(0, cells->columnOfField(field));
+    cells->setCurrentIndex(cell);
+    cells->edit(cell);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != cells && cells->isAncestorOf(editor));
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) line->selectAll();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(editor)) spin->selectAll();
+    QDate shown;
+    if (change == QLatin1String("up")) {
+      QTest::keyClick(editor, Qt::Key_Up);
+      if (auto *d = qobject_cast<QDateTimeEdit *>(editor); d && !refused) shown = d->date();
+    } else if (!change.isEmpty()) {
+      QTest::keyClick(editor, change.at(0).toLatin1());
+    }
+    Action::updateAll();
+    if (refused) {
+      // Told once; the editor closed, the cell shows the row as stored.
+      QCOMPARE(boxes.texts(), QStringList{lock});
+      QCOMPARE(moves->state(), DataSetState::Browse);
+      QVERIFY(!editorOpen());
+      QCOMPARE(cells->model()->data(cell, Qt::EditRole), moves->fieldByName(field).value());
+    } else if (!change.isEmpty()) {
+      // The first change put the row into edit: the window shows it.
+      QCOMPARE(boxes.texts(), QStringList{});
+      QCOMPARE(moves->state(), DataSetState::Edit);
+      QCOMPARE(w.close->text(), QStringLiteral("&Cancel"));
+      QVERIFY(editorOpen());
+      if (change.size() > 1) QTest::keyClicks(QApplication::focusWidget(), change.mid(1));
+    } else {
+      QCOMPARE(moves->state(), DataSetState::Browse);
+    }
+    // Save So Far from the cell, its value not left: taken and stored.
+    QTest::mouseClick(w.saveSoFar, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(w.saves, 1);
+    QCOMPARE(boxes.texts(), refused ? QStringList{lock} : QStringList{});
+    QCOMPARE(moves->state(), DataSetState::Browse);
+    if (stored.isEmpty())
+      QCOMPARE(this->stored(field).toString(), before);
+    else if (stored == QLatin1String("changed"))
+      QCOMPARE(this->stored(field).toDateTime().date(), shown);
+    else
+      QCOMPARE(this->stored(field).toString(), stored);
   }
 
   // Painting a grid over the record reads its fields and asks no control.

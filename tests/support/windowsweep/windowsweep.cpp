@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -216,17 +217,112 @@ QStringList changedTables(const QMap<QString, QByteArray> &a, const QMap<QString
   return out;
 }
 
-TypedValue typeIntoField(QWidget *w, int turn, bool ownValue) {
+namespace {
+// The column of an editable grid's current row whose cell the sweep types
+// into: a date (typed as its day) or a text; -1 when none takes typing.
+int typedCellColumn(hv::ui::DataGrid *g) {
+  if (g->editTriggers() == QAbstractItemView::NoEditTriggers || !g->dataSet() || !g->dataSet()->active() ||
+      g->dataSet()->recNo() < 0)
+    return -1;
+  hv::ui::DataSetModel *m = g->dataModel();
+  const int row = g->dataSet()->recNo();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (!(m->flags(m->index(row, c)) & Qt::ItemIsEditable) || !m->field(c)) continue;
+    const hv::db::FieldType type = m->field(c)->dataType();
+    if ((type == hv::db::FieldType::DateTime && m->column(c).dateTimeEditor != hv::ui::DateTimeEditor::Time) ||
+        type == hv::db::FieldType::String)
+      return c;
+  }
+  return -1;
+}
+
+// Types into the cell of `g`'s current row in `column` through its cell
+// editor, as the officer types over the value shown: a date's day, or a
+// text.
+TypedValue typeIntoCell(hv::ui::DataGrid *g, int column, int turn, bool ownValue) {
   TypedValue t;
-  QList<QWidget *> fields;
+  hv::ui::DataSetModel *m = g->dataModel();
+  hv::db::DataSet *ds = g->dataSet();
+  const QModelIndex cell = m->index(ds->recNo(), column);
+  hv::db::Field *f = m->field(column);
+  t.control = g;
+  t.ds = ds;
+  t.field = f->fieldName();
+  t.table = ds->updatingTable();
+  if (ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+  t.label = QStringLiteral("%1.%2 (a cell of %3)").arg(ds->name(), t.field, g->objectName());
+  g->setFocus();
+  g->setCurrentIndex(cell);
+  g->edit(cell);
+  QApplication::processEvents();
+  QWidget *editor = QApplication::focusWidget();
+  if (!editor || editor == g || !g->isAncestorOf(editor)) return t;
+  const int n = turn + 1;
+  if (auto *d = qobject_cast<QDateTimeEdit *>(editor)) {
+    const int day = ownValue ? 1 + n % 28 : 7;
+    const QDate shown = d->date();
+    d->setSelectedSection(QDateTimeEdit::DaySection);
+    t.typed = QString::number(day);
+    QTest::keyClicks(d, t.typed);
+    t.expected = QDateTime(QDate(shown.year(), shown.month(), day), QTime(0, 0));
+  } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+    const int size = f->size() > 0 ? f->size() : 8;
+    t.typed = QStringLiteral("SWP%1").arg(n).left(qMax(1, size));
+    t.expected = t.typed;
+    line->selectAll();
+    QTest::keyClicks(line, t.typed);
+  } else {
+    return t;
+  }
+  t.active = true;
+  t.ownValue = ownValue;
+  return t;
+}
+}  // namespace
+
+namespace {
+// Turns a tab control of `w` to a page that holds an editable bound date
+// or time picker of the window's, as the officer clicks its tab, when no
+// picker is shown now; true when it turned one.
+bool turnToAPicker(QWidget *w) {
+  const auto takes = [w](QWidget *in, bool shown) {
+    for (auto *p : in->findChildren<hv::ui::DBDateTimePicker *>())
+      if (p->window() == w && (!shown || p->isVisible()) && p->isEnabled() && !p->isReadOnly() && p->link().field())
+        return true;
+    return false;
+  };
+  if (takes(w, true)) return false;
+  for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+    if (tabs->window() != w || !tabs->isVisible()) continue;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->isTabVisible(i) && takes(tabs->widget(i), false)) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QApplication::processEvents();
+        return tabs->currentIndex() == i;
+      }
+  }
+  return false;
+}
+}  // namespace
+
+TypedValue typeIntoField(QWidget *w, int turn, bool ownValue, bool linesOnly, bool withGridCells) {
+  TypedValue t;
+  // A picker on a page not shown is reached as the officer reaches it.
+  if (linesOnly) turnToAPicker(w);
+  QList<QWidget *> fields, pickers, lines, memos;
   for (QWidget *c : w->findChildren<QWidget *>()) {
     if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
-    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) fields << c;
-    else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) fields << c;
-    else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) fields << c;
+    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) lines << c;
+    else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) pickers << c;
+    else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) memos << c;
+    else if (auto *g = qobject_cast<hv::ui::DataGrid *>(c); g && withGridCells && typedCellColumn(g) >= 0) lines << c;
+    else continue;
+    fields << c;
   }
+  if (linesOnly) fields = !pickers.isEmpty() ? pickers : !lines.isEmpty() ? lines : memos;
   if (fields.isEmpty()) return t;
   QWidget *c = fields.at(turn % fields.size());
+  if (auto *g = qobject_cast<hv::ui::DataGrid *>(c)) return typeIntoCell(g, typedCellColumn(g), turn, ownValue);
   hv::ui::FieldLink *link = nullptr;
   QWidget *line = c;
   if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) link = &e->link();
@@ -333,6 +429,14 @@ QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Tar
     kept = sameValue(v.ds->fieldByName(v.field).value(), v.expected);
   if (o.windowStayed && v.control) {
     QString shown;
+    // A grid's cell editor still open shows the value typed into it.
+    if (auto *g = qobject_cast<QAbstractItemView *>(v.control.data()))
+      for (QWidget *e : g->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!e->isVisible()) continue;
+        if (auto *d = qobject_cast<QDateTimeEdit *>(e); d && sameValue(QDateTime(d->date(), QTime(0, 0)), v.expected))
+          shown = v.typed;
+        if (auto *line = qobject_cast<QLineEdit *>(e)) shown = line->text();
+      }
     if (auto *e = qobject_cast<QLineEdit *>(v.control.data())) shown = e->text();
     if (auto *m = qobject_cast<QPlainTextEdit *>(v.control.data())) shown = m->toPlainText();
     if (auto *p = qobject_cast<hv::ui::DateTimePicker *>(v.control.data())) shown = p->lineEdit()->text();
@@ -702,7 +806,7 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
     if (way) {
       tried.insert(way->name);
       waysOutTaken_[key].insert(way->name);
-      run(m, *way, key, 0);
+      runWayOut(m, *way, key, 0);
       continue;
     }
     if (tried.contains(QStringLiteral(" close box, other answer"))) break;
@@ -785,8 +889,42 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
   if (depth == 0)
     for (const Target &t : waysOut) {
       if (!window || !window->isVisible()) break;
-      run(w, t, path, depth);
+      runWayOut(w, t, path, depth);
     }
+}
+
+void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, int depth) {
+  if (saveSoFarBeforeWayOut) {
+    // The window's Save So Far as it offers it now: a button first (its
+    // Alt key from the keyboard), else a menu item or a shortcut.
+    // A button that is off while the record browses counts too: the
+    // value the hooks type before it may begin the edit that turns it on.
+    hv::ui::Action::updateAll();
+    QList<Target> offered = targets(w);
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (inWindow(b, w) && b->isVisible() && !b->isEnabled() && !partOfAnotherControl(b) &&
+          plain(b->text()).toLower().contains(QLatin1String("save so far"))) {
+        Target off;
+        off.widget = b;
+        off.name = QStringLiteral("button ") + plain(b->text());
+        offered << off;
+      }
+    const Target *save = nullptr;
+    for (const Target &o : offered)
+      if (!o.wayOut && o.kind != Target::CheckBox && o.name.toLower().contains(QLatin1String("save so far")) &&
+          (!save || (o.kind == Target::Button && save->kind != Target::Button)))
+        save = &o;
+    if (save) {
+      QPointer<QWidget> window(w);
+      run(w, *save, path, depth);
+      if (!window || !window->isVisible()) return;
+      Target after = t;
+      after.afterSaveSoFar = true;
+      run(w, after, path, depth);
+      return;
+    }
+  }
+  run(w, t, path, depth);
 }
 
 void WindowSweep::sweep(QWidget *w, const QString &name, const std::function<bool(const Target &)> &take) {

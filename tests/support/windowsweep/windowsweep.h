@@ -49,6 +49,9 @@ struct Target {
   int row = -1, column = -1;
   QString name;  // as the report names it
   bool wayOut = false;  // it leaves the window (Close, Cancel, Exit, OK, Save and Exit)
+  // A way out set off right after the window's Save So Far
+  // (saveSoFarBeforeWayOut): the record is browsing again as it begins.
+  bool afterSaveSoFar = false;
 };
 
 // What one target did.
@@ -84,6 +87,12 @@ class WindowSweep {
   // Beside a grid's double click, Enter on its first row (after a click
   // that selects it).
   bool pressEnterOnGrids = false;
+  // Before each way out of a window that shows a Save So Far, that save
+  // is set off first, as a target of its own (one that is off while the
+  // record browses may come on with what the hooks type before it); the
+  // way out follows with afterSaveSoFar set (so the hooks can act between
+  // them: save, type, leave).
+  bool saveSoFarBeforeWayOut = false;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
   // (all when unset), sweeping the windows they open. The top window is
@@ -103,6 +112,8 @@ class WindowSweep {
  private:
   void sweepWindow(QWidget *w, const QString &path, int depth, const std::function<bool(const Target &)> &take);
   void run(QWidget *w, const Target &t, const QString &path, int depth);
+  // A way out, after the window's Save So Far where saveSoFarBeforeWayOut.
+  void runWayOut(QWidget *w, const Target &t, const QString &path, int depth);
   void fire(QWidget *w, const Target &t);
   static QWidget *keyReceiver(QWidget *w);
   void handleWindow(QWidget *m, const QString &path, int depth);
@@ -169,10 +180,15 @@ struct TypedValue {
   bool ownValue = false;
 };
 // Types a value into the `turn`-th (modulo their number) editable data
-// field of `w` (date, time, text, number), leaving the focus in it; an
-// inactive value when `w` has none. With `ownValue` each turn's value
-// differs from the turns' before it (but for a long run's wrap-around).
-TypedValue typeIntoField(QWidget *w, int turn, bool ownValue = false);
+// field of `w` (date, time, text, number; with `withGridCells` also the
+// date or text cell of an editable grid's current row, in its cell
+// editor), leaving the focus in it; an inactive value when `w` has none.
+// With `ownValue` each turn's value differs from the turns' before it
+// (but for a long run's wrap-around). With `linesOnly` the window's date
+// and time pickers are taken (a tab turned to one where none is shown),
+// else its one-line editors and grid cells, and its memos only where it
+// has none of those.
+TypedValue typeIntoField(QWidget *w, int turn, bool ownValue = false, bool linesOnly = false, bool withGridCells = false);
 // The stored value matches the typed one.
 bool sameValue(const QVariant &stored, const QVariant &expected);
 // What went wrong with a typed value after target `t` ("" when nothing):
