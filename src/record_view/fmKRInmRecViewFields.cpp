@@ -13,6 +13,7 @@
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/fingerprint/fingerprintlibraries.h"
+#include "booking_data/viewonlyholds.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
@@ -454,7 +455,9 @@ void TfrmKRInmRecView::acViewInmateExecute() {
   }
   const QString result = LinkMasterNameIndex(dm.xsKRMNINO, dm.xsKRUserName, QStringLiteral("Jail Booking Record"), false);
   if (result != QLatin1String("ERROR") && JailMNI().InmateIsInMNITable(dm.xsKRMNINO)) {
-    dm.UpdateInmateRecordWithMNIData(dm.xsKRMNINO, dm.xbIsRelease, dm.xbViewMode);
+    // Brought in line with the index only by an officer who may change the
+    // booking (view mode and a level below full access only show it).
+    dm.UpdateInmateRecordWithMNIData(dm.xsKRMNINO, dm.xbIsRelease, !BookingViewOnlyReason(dm).isEmpty());
     if (Editable() && !dm.xbInsertMode) {
       const bool picture = !k.fieldByName(QStringLiteral("INMPICTURE")).isNull();
       fraKRInmRecView1->imgKRInmatePhoto->setVisible(picture);
