@@ -249,6 +249,30 @@ class TestInfoFields : public QObject {
     w->hide();
   }
 
+  // The booking is brought in line with the index over the values the
+  // officer saw: a name another workstation stored meanwhile is told once
+  // and stays as stored.
+  void viewInmateMniRestsOnTheBookingAsShown() {
+    const QString book = s->demoBooking();
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(w);
+    hv::test::ownSql([&] {
+      s->execute(QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME' WHERE BOOKNO = :b"), {{"b", book}});
+      return 0;
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrNo));
+      recordview_test::ClickEnabled(hv::test::findButton(w.get(), QStringLiteral("View Inmate MNI")));
+      told = boxes.texts();
+    }
+    QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(hv::test::ownSql([&] { return bookingValue(book, "LNAME"); }).toString(), QStringLiteral("OTHERNAME"));
+    w->hide();
+  }
+
   // A person released before is added to a new booking with Add From MNI:
   // a pending warrant is asked about first; once added, the skills of all
   // the person's earlier bookings come along (each once) and the ICE box
