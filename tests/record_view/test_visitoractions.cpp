@@ -55,6 +55,18 @@ class TestVisitorActions : public QObject {
                        "VALUES (:b, :v, 'VISITOR', 'TEST', :a, :al, :st, :k)"),
         {{"b", book}, {"v", kVisitor}, {"a", active}, {"al", allowed}, {"st", allowed ? 1 : 0}, {"k", kVisitKey}});
   }
+  // A person of the person index, `ecsoid`, named `lastName` TEST.
+  void indexPerson(const QString &ecsoid, const QString &lastName) {
+    hv::db::Connection mni;
+    mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+    hv::test::ownSql([&] {
+      mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
+                                 "(:E, :L, 'TEST', '1990-02-03 00:00:00', :E)"),
+                  {{"E", ecsoid}, {"L", lastName}});
+      return 0;
+    });
+    mni.close();
+  }
   void allowVisits(const QString &book, bool on) {
     own(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
   }
@@ -137,16 +149,7 @@ class TestVisitorActions : public QObject {
     QFETCH(bool, refreshed);
     const QString book = Mode(mode) == Mode::Released ? s->releasedBooking() : s->demoBooking();
     oneVisitor(book, true, true);
-    {
-      hv::db::Connection mni;
-      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
-      hv::test::ownSql([&] {
-        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
-                                   "(:E, 'INDEXNAME', 'TEST', '1990-02-03 00:00:00', :E)"),
-                    {{"E", kVisitor}});
-        return 0;
-      });
-    }
+    indexPerson(kVisitor, QStringLiteral("INDEXNAME"));
     if (Mode(mode) == Mode::Released) recordview_test::RevokeEditReleased(*s);
     hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
     std::unique_ptr<TfrmKRInmRecView> w = s->openQuietly(login, Mode(mode), book);
@@ -195,17 +198,7 @@ class TestVisitorActions : public QObject {
     oneVisitor(book, false, true);
     allowVisits(book, true);
     const QString person = QStringLiteral("TESTNEWVISIT");
-    {
-      hv::db::Connection mni;
-      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
-      hv::test::ownSql([&] {
-        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
-                                   "(:E, 'NEWVISITOR', 'TEST', '1990-02-03 00:00:00', :E)"),
-                    {{"E", person}});
-        return 0;
-      });
-      mni.close();
-    }
+    indexPerson(person, QStringLiteral("NEWVISITOR"));
     if (auditRefused)
       own(QStringLiteral("CREATE TRIGGER TestRefuseVisitorAudit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = "
                          "'Add Visitor Record' BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"));
