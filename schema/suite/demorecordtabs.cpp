@@ -2,6 +2,8 @@
 
 #include "schema/suite/demodata.h"
 
+#include <tuple>
+
 namespace hv::schema {
 
 namespace {
@@ -223,6 +225,35 @@ void generateReleasedRecordTabsDemoData(SqliteFile &jail) {
                              "date(%9, '+1 day') || ' 00:00:00', '1899-12-30 20:10:00', 1, 0, %10)")
                   .arg(event, book, person, q(b[2]), q(b[3]), q(b[4]), q(b[8]), q(b[9]), q(day))
                   .arg(own()));
+  }
+  // The medical screening taken the day after the booking.
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 0)
+    jail.exec(QStringLiteral("INSERT INTO KRMEDI (MEDICALNO, MEDICALINT, BOOKNO, ECSOID, RPTDATE, RPTTIME, MEDICALHISTBY, "
+                             "MEDICALHISTBYNO, PULSE, BLOODPRESSURE, CONSCIOUS, NORMALBEHAV, SMOKE, ASTHMA, DIABETES, GLASSES, "
+                             "UNIQUEKEY) VALUES ('MED0001', 1, %1, %2, date(%3, '+1 day') || ' 00:00:00', "
+                             "'1899-12-30 08:45:00', 'Holbrook, Avery J', '9001', '76', '128/84', 1, 1, 1, 0, 0, 1, %4)")
+                  .arg(book, person, q(day), own()));
+  // The items of his released property group, handed back with it at the
+  // release to whom the group went.
+  const auto group = jail.select(QStringLiteral("SELECT PROPERTYNO FROM KRIPROP WHERE BOOKNO = %1 AND PROPRELEASE = 1 "
+                                                "ORDER BY PROPERTYNO LIMIT 1")
+                                     .arg(book));
+  if (!group.isEmpty() &&
+      jail.select(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 0) {
+    int n = 0;
+    for (const auto &[type, qty, description] : {std::tuple{"20002", "1", "BLUE DENIM JEANS"}, std::tuple{"20003", "1", "WATCH"}}) {
+      ++n;
+      jail.exec(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPITEMINT, PROPERTYNO, BOOKNO, ECSOID, GROUPID, QTY, "
+                               "DESCRIPTION, LOCATION, COMMENTS, CASH, CASHAMOUNT, RELEASE, RELEASENAME, RELEASETOMNI, "
+                               "ReleasedDateTime, KEPTBYINMATE, InInmateAccount, CONTAINERID, VIC_UPDATE, LOCKEY, UNIQUEKEY) "
+                               "SELECT %1, %2, PROPERTYNO, BOOKNO, ECSOID, %3, %4, %5, NULL, '', 0, NULL, 1, RELEASETONAME, "
+                               "RELEASETOMNINO, date(RETDATE) || ' ' || time(RETTIME), 0, NULL, NULL, 0, LOCKEY, %6 FROM "
+                               "KRIPROP WHERE BOOKNO = %7 AND PROPERTYNO = %8")
+                    .arg(q(QStringLiteral("PROPITEM%1").arg(n, 4, 10, QLatin1Char('0'))))
+                    .arg(n)
+                    .arg(q(QLatin1String(type)), QLatin1String(qty), q(QLatin1String(description)), own(), book,
+                         q(group.first().first())));
+    }
   }
 }
 

@@ -15,8 +15,9 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg);
 
 // Gives one released booking (the first whose property went back to the
 // inmate at the release) what an inmate's stay leaves on the record view's
-// tabs beside his property: a person on his visitor list, allowed, with a
-// visit he had, and an event with his own person row, all within the stay.
+// tabs beside his property group: the group's items, handed back with it,
+// a medical screening, a person on his visitor list, allowed, with a visit
+// he had, and an event with his own person row, all within the stay.
 void generateReleasedRecordTabsDemoData(SqliteFile &jail);
 
 }  // namespace hv::schema

@@ -12,6 +12,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "booking_data/viewonlyholds.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -116,7 +117,14 @@ int viewVisitor() {
     dm.WriteKarrowTransLog(str(booking, "BOOKNO"), str(booking, "ECSOID"), visitor, QStringLiteral("View Visitor Record"),
                            QStringLiteral("KRVISIT"), etView);
   }
-  dm.UpdateVisitorRecordWithMNIData(visitor, dm.xsKRUserName);
+  // The person is shown through the index in every case; the visitor's row
+  // is brought in line with it only by an officer who may change the
+  // booking's records (not in view mode, not a released booking without
+  // the right to edit it, not below full access).
+  if (BookingViewOnlyReason(dm).isEmpty())
+    dm.UpdateVisitorRecordWithMNIData(visitor, dm.xsKRUserName);
+  else
+    LinkMasterNameIndex(visitor, dm.xsKRUserName, QStringLiteral("Jail Visitor Record"), false);
   return 0;
 }
 

@@ -13,10 +13,12 @@
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/fingerprint/fingerprintlibraries.h"
+#include "booking_data/viewonlyholds.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/entrydialogs.h"
 #include "foundation/forms/jailwindows.h"
@@ -444,6 +446,24 @@ void TfrmKRInmRecView::acAddInmateUpdate() {
   }
 }
 
+namespace {
+// The booking's columns View Inmate MNI brings in line with the person
+// index (TdtmKarrow::UpdateInmateRecordWithMNIData).
+const QStringList kIndexColumns{
+    QStringLiteral("FNAME"),        QStringLiteral("MNAME"),         QStringLiteral("LNAME"),
+    QStringLiteral("TITLE"),        QStringLiteral("RACE"),          QStringLiteral("SEX"),
+    QStringLiteral("HEIGHT"),       QStringLiteral("WEIGHT"),        QStringLiteral("HAIR"),
+    QStringLiteral("EYES"),         QStringLiteral("SSN"),           QStringLiteral("DOB"),
+    QStringLiteral("AGE"),          QStringLiteral("PLACEOFBIRTH"),  QStringLiteral("PRINTS"),
+    QStringLiteral("STATE_ID"),     QStringLiteral("HENRY"),         QStringLiteral("DRIVERLICENSENO"),
+    QStringLiteral("FBI_ID"),       QStringLiteral("HOUSENO"),       QStringLiteral("QUAD"),
+    QStringLiteral("STREET"),       QStringLiteral("CITY"),          QStringLiteral("STATE"),
+    QStringLiteral("ZIP"),          QStringLiteral("PHYSICALADDRESS"), QStringLiteral("PHONENO"),
+    QStringLiteral("EMPLOYERPHONE"), QStringLiteral("EMPLOYER"),     QStringLiteral("OCCUPATION"),
+    QStringLiteral("SUICIDEW"),     QStringLiteral("SEXOFFENDER"),   QStringLiteral("SEXUALPREDATOR"),
+    QStringLiteral("VIOLENT")};
+}  // namespace
+
 void TfrmKRInmRecView::acViewInmateExecute() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &k = Booking();
@@ -453,8 +473,14 @@ void TfrmKRInmRecView::acViewInmateExecute() {
     return;
   }
   const QString result = LinkMasterNameIndex(dm.xsKRMNINO, dm.xsKRUserName, QStringLiteral("Jail Booking Record"), false);
-  if (result != QLatin1String("ERROR") && JailMNI().InmateIsInMNITable(dm.xsKRMNINO)) {
-    dm.UpdateInmateRecordWithMNIData(dm.xsKRMNINO, dm.xbIsRelease, dm.xbViewMode);
+  // Brought in line with the index only by an officer who may change the
+  // booking (view mode and a level below full access only show it), and
+  // only over the booking as the officer saw it: a row another workstation
+  // changed meanwhile is told and left as stored.
+  const bool mayChange = !dm.xbIsRelease && BookingViewOnlyReason(dm).isEmpty();
+  if (result != QLatin1String("ERROR") && JailMNI().InmateIsInMNITable(dm.xsKRMNINO) &&
+      (!mayChange || EditAsShown(k, kIndexColumns))) {
+    dm.UpdateInmateRecordWithMNIData(dm.xsKRMNINO, dm.xbIsRelease, !mayChange);
     if (Editable() && !dm.xbInsertMode) {
       const bool picture = !k.fieldByName(QStringLiteral("INMPICTURE")).isNull();
       fraKRInmRecView1->imgKRInmatePhoto->setVisible(picture);

@@ -214,6 +214,65 @@ class TestInfoFields : public QObject {
     w->hide();
   }
 
+  // View Inmate MNI shows the person through the index for every officer
+  // who may open it; only an officer who may change the booking has the
+  // booking brought in line with the index (the demo's index holds what
+  // the demo booking lacks, its place of birth among them).
+  void viewInmateMniChangesTheBookingOnlyWhereTheOfficerMay_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("changed");
+    QTest::addRow("limited officer") << "DEMO_LA" << false;
+    QTest::addRow("full access") << "DEMO_FA" << true;
+  }
+  void viewInmateMniChangesTheBookingOnlyWhereTheOfficerMay() {
+    QFETCH(QString, login);
+    QFETCH(bool, changed);
+    const QString book = s->demoBooking();
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    const auto booking = [&] { return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}); };
+    auto w = s->openQuietly(login, Mode::Current, book);
+    QVERIFY(w);
+    const QString before = booking();
+    const int viewed = audits(QStringLiteral("View Inmate MNI Record"));
+    QStringList told;
+    {
+      // The index's flags that differ from the booking's are kept.
+      hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrNo));
+      recordview_test::ClickEnabled(hv::test::findButton(w.get(), QStringLiteral("View Inmate MNI")));
+      told = boxes.texts().filter(QStringLiteral("Procedure"));
+    }
+    QCOMPARE(told, QStringList());
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(search.textOf("TestDouble_LastNumber"), s->dm().xsKRMNINO);
+    QCOMPARE(audits(QStringLiteral("View Inmate MNI Record")), viewed + 1);
+    QCOMPARE(booking() != before, changed);
+    w->hide();
+  }
+
+  // The booking is brought in line with the index over the values the
+  // officer saw: a name another workstation stored meanwhile is told once
+  // and stays as stored.
+  void viewInmateMniRestsOnTheBookingAsShown() {
+    const QString book = s->demoBooking();
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(w);
+    hv::test::ownSql([&] {
+      s->execute(QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME' WHERE BOOKNO = :b"), {{"b", book}});
+      return 0;
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrNo));
+      recordview_test::ClickEnabled(hv::test::findButton(w.get(), QStringLiteral("View Inmate MNI")));
+      told = boxes.texts();
+    }
+    QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(hv::test::ownSql([&] { return bookingValue(book, "LNAME"); }).toString(), QStringLiteral("OTHERNAME"));
+    w->hide();
+  }
+
   // A person released before is added to a new booking with Add From MNI:
   // a pending warrant is asked about first; once added, the skills of all
   // the person's earlier bookings come along (each once) and the ICE box

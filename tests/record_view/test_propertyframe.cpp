@@ -726,14 +726,15 @@ class TestPropertyFrame : public QObject {
     editGroupInFrame();
     const int before = audits(QStringLiteral("Property Location Changed"));
     hv::ui::ScopedMessageResponder boxes({answer});
-    frame->LocationChosen(3, QStringLiteral("Property safe"), QStringLiteral("SAFE"));
+    chooseLocation(frame, QStringLiteral("Property safe"), host.get());
     QCOMPARE(boxes.texts().size(), 1);
     const bool yes = answer == hv::ui::mrYes;
-    // The question is recorded whatever the answer, with the location the
-    // group has afterwards.
-    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + 1);
-    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Property Location Changed'")).toString(),
-             yes ? QStringLiteral("3-Property safe-SAFE") : QStringLiteral("1-Property room, shelf A-BIN-A"));
+    // The move is recorded with the location the group has afterwards; the
+    // officer's No changes nothing and records nothing.
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + (yes ? 1 : 0));
+    if (yes)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Property Location Changed'")).toString(),
+               QStringLiteral("3-Property safe-SAFE"));
     QCOMPARE(group("LOCKEY").toInt(), yes ? 3 : 1);
     QCOMPARE(item("PROPITEM0001", "LOCKEY").toInt(), yes ? 3 : 1);
     QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), yes ? 0 : 1);

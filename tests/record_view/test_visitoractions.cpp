@@ -55,6 +55,18 @@ class TestVisitorActions : public QObject {
                        "VALUES (:b, :v, 'VISITOR', 'TEST', :a, :al, :st, :k)"),
         {{"b", book}, {"v", kVisitor}, {"a", active}, {"al", allowed}, {"st", allowed ? 1 : 0}, {"k", kVisitKey}});
   }
+  // A person of the person index, `ecsoid`, named `lastName` TEST.
+  void indexPerson(const QString &ecsoid, const QString &lastName) {
+    hv::db::Connection mni;
+    mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+    hv::test::ownSql([&] {
+      mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
+                                 "(:E, :L, 'TEST', '1990-02-03 00:00:00', :E)"),
+                  {{"E", ecsoid}, {"L", lastName}});
+      return 0;
+    });
+    mni.close();
+  }
   void allowVisits(const QString &book, bool on) {
     own(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
   }
@@ -117,6 +129,43 @@ class TestVisitorActions : public QObject {
     QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
   }
 
+  // View Record shows the visitor through the person index for every
+  // officer; his row is brought in line with the index only where the
+  // officer may change the booking's records: not in view mode, not on a
+  // released booking without the right to edit it, not below full access.
+  // Either way no box comes up.
+  void viewRecordRefreshesTheVisitorOnlyWhereTheOfficerMay_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("refreshed");
+    QTest::addRow("view mode") << int(Mode::ViewOnly) << "DEMO_FA" << false;
+    QTest::addRow("released, no right") << int(Mode::Released) << "DEMO_FA" << false;
+    QTest::addRow("limited officer") << int(Mode::Current) << "DEMO_LA" << false;
+    QTest::addRow("full access") << int(Mode::Current) << "DEMO_FA" << true;
+  }
+  void viewRecordRefreshesTheVisitorOnlyWhereTheOfficerMay() {
+    QFETCH(int, mode);
+    QFETCH(QString, login);
+    QFETCH(bool, refreshed);
+    const QString book = Mode(mode) == Mode::Released ? s->releasedBooking() : s->demoBooking();
+    oneVisitor(book, true, true);
+    indexPerson(kVisitor, QStringLiteral("INDEXNAME"));
+    if (Mode(mode) == Mode::Released) recordview_test::RevokeEditReleased(*s);
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    std::unique_ptr<TfrmKRInmRecView> w = s->openQuietly(login, Mode(mode), book);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiVisitors);
+    const int viewed = audits(QStringLiteral("View Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    recordview_test::ClickEnabled(hv::test::findButton(w->fraKRInmRecView1->fraKRGenericGrid6.buttons, QStringLiteral("View Record")));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(search.textOf("TestDouble_LastNumber"), kVisitor);
+    QCOMPARE(audits(QStringLiteral("View Visitor Record")), viewed + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT LNAME FROM KRVISIT WHERE UNIQUEKEY = :k"), {{"k", kVisitKey}}).toString(),
+             refreshed ? QStringLiteral("INDEXNAME") : QStringLiteral("VISITOR"));
+  }
+
   void addCancelledWritesNoAuditRow() {
     const QString book = s->demoBooking();
     oneVisitor(book, false, true);
@@ -149,17 +198,7 @@ class TestVisitorActions : public QObject {
     oneVisitor(book, false, true);
     allowVisits(book, true);
     const QString person = QStringLiteral("TESTNEWVISIT");
-    {
-      hv::db::Connection mni;
-      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
-      hv::test::ownSql([&] {
-        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
-                                   "(:E, 'NEWVISITOR', 'TEST', '1990-02-03 00:00:00', :E)"),
-                    {{"E", person}});
-        return 0;
-      });
-      mni.close();
-    }
+    indexPerson(person, QStringLiteral("NEWVISITOR"));
     if (auditRefused)
       own(QStringLiteral("CREATE TRIGGER TestRefuseVisitorAudit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = "
                          "'Add Visitor Record' BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"));

@@ -36,6 +36,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -799,6 +800,22 @@ class TestWindowSweep : public QObject {
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
   }
 
+  // The test doubles of the outside libraries the record view and the
+  // windows it opens load from the suite's library folder (the master name
+  // and business index links, the sentencing, fingerprint and report
+  // libraries; the record view's own report libraries are report
+  // libraries of the same kind): what needs one opens and is swept, and
+  // each answers as a library whose officer picked nothing.
+  void installOutsideLibraries() {
+    const hv::test::TempSuite &suite = s->karrow().suite();
+    for (const char *name : {"Ravlin.so", "Ravmont.so", "Corduff2.so", "FingerPrintInterface.so", "Fenmoor.so", "Lumbrae.so",
+                             "Tesmor.so"})
+      suite.installTestLibrary(QLatin1String(name));
+    const QString reports = suite.layout().libDir() + QStringLiteral("/Tesmor.so");
+    for (const char *name : {"Pallwick.so", "Pallmere.so"})
+      QVERIFY(QFile::copy(reports, suite.layout().libDir() + u'/' + QLatin1String(name)));
+  }
+
   // The rows of one condition: both answers, the window's own targets and
   // each tab; none where HALVERN_SWEEP names another condition.
   static void addRows(Cond c) {
@@ -820,11 +837,14 @@ class TestWindowSweep : public QObject {
     s = std::make_unique<RecordViewSuite>();
     RegisterRecordDetailFrames();
     TfrmAssesSelection::Install();
+    installOutsideLibraries();
     demoBook = s->demoBooking();
-    // The released booking with rows on its Property, Visitors and Events
-    // tabs, so that their windows are reached as well.
-    releasedBook = s->scalar(QStringLiteral("SELECT h.BOOKNO FROM KRHISTO h WHERE EXISTS (SELECT 1 FROM KRIPROP p WHERE "
-                                            "p.BOOKNO = h.BOOKNO) AND EXISTS (SELECT 1 FROM KRVISIT v WHERE v.INM_BOOKNO = "
+    // The released booking with rows on its Property (a group with its
+    // items), Medical, Visitors and Events tabs, so that their windows are
+    // reached as well.
+    releasedBook = s->scalar(QStringLiteral("SELECT h.BOOKNO FROM KRHISTO h WHERE EXISTS (SELECT 1 FROM KRPITEMS p WHERE "
+                                            "p.BOOKNO = h.BOOKNO) AND EXISTS (SELECT 1 FROM KRMEDI m WHERE m.BOOKNO = "
+                                            "h.BOOKNO) AND EXISTS (SELECT 1 FROM KRVISIT v WHERE v.INM_BOOKNO = "
                                             "h.BOOKNO) AND EXISTS (SELECT 1 FROM KREVENT e WHERE e.BOOKNO = h.BOOKNO) "
                                             "ORDER BY h.BOOKNO LIMIT 1"))
                        .toString();

@@ -162,6 +162,13 @@ class TestDemoData : public QObject {
     QTest::newRow("keep-from rows") << "SELECT COUNT(*) FROM KRKPFROM";
     QTest::newRow("work release") << "SELECT COUNT(*) FROM KARROW WHERE WORKRELEASE = 1 AND INMATESTATUS = 'WR'";
     QTest::newRow("released property") << "SELECT COUNT(*) FROM KRIPROP WHERE PROPRELEASE = 1 AND RETDATE IS NOT NULL";
+    // A released booking with a medical screening and the items of its
+    // property group, handed back with the group to whom it went.
+    QTest::newRow("released booking's screening and returned items")
+        << "SELECT COUNT(*) FROM KRHISTO H WHERE EXISTS (SELECT 1 FROM KRMEDI M WHERE M.BOOKNO = H.BOOKNO) AND EXISTS "
+           "(SELECT 1 FROM KRPITEMS I JOIN KRIPROP P ON P.BOOKNO = I.BOOKNO AND P.PROPERTYNO = I.PROPERTYNO WHERE "
+           "I.BOOKNO = H.BOOKNO AND P.PROPRELEASE = 1 AND I.RELEASE = 1 AND I.RELEASENAME = P.RELEASETONAME AND "
+           "I.RELEASETOMNI = P.RELEASETOMNINO)";
     QTest::newRow("person booked again")
         << "SELECT COUNT(*) FROM KARROW A JOIN KRHISTO H ON H.ECSOID = A.ECSOID WHERE H.RELDATE <= A.BOOKDATE";
   }

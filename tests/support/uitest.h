@@ -4,6 +4,7 @@
 // finding buttons by caption, and saving screenshots for the docs.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QColor>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QMap>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,8 +21,48 @@
 
 namespace hv::test {
 
+namespace detail {
+
+// Once a check failed in a callback run on a modal window, the window (and
+// every modal window that comes up after it) is closed as soon as it is up,
+// until the test function (or its data row) ends: the modal loop returns,
+// so the failure ends the test at once instead of leaving a box open until
+// the watchdog. A window that does not close when asked (its way out asks
+// a question of its own) is hidden, which ends its modal loop.
+inline void closeModalsAfterFailure() {
+  static QPointer<QTimer> closer;
+  if (closer) return;
+  auto *timer = new QTimer(QCoreApplication::instance());
+  closer = timer;
+  const QByteArray function(QTest::currentTestFunction()), tag(QTest::currentDataTag());
+  auto asked = std::make_shared<QMap<QWidget *, int>>();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, function, tag, asked] {
+    if (!QTest::currentTestFailed() || QByteArray(QTest::currentTestFunction()) != function ||
+        QByteArray(QTest::currentDataTag()) != tag) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    if (++(*asked)[w] > 3) {
+      w->hide();
+    } else if (auto *d = qobject_cast<QDialog *>(w)) {
+      d->reject();
+    } else {
+      w->close();
+    }
+  });
+  timer->start();
+}
+
+}  // namespace detail
+
 // Runs `act` on the first modal window that is not `except`, as soon as
-// it is up (polled from the event loop the modal window runs).
+// it is up (polled from the event loop the modal window runs). A check
+// that fails in `act` (QVERIFY, QCOMPARE, QFAIL) closes the window and
+// every modal window after it, so that the test ends as failed at once.
 inline void whenModal(std::function<void(QWidget *)> act, QWidget *except = nullptr, int timeoutMs = 5000) {
   auto timer = new QTimer(QCoreApplication::instance());
   auto clock = std::make_shared<QElapsedTimer>();
@@ -33,6 +75,7 @@ inline void whenModal(std::function<void(QWidget *)> act, QWidget *except = null
       timer->stop();
       timer->deleteLater();
       act(w);
+      if (QTest::currentTestFailed()) detail::closeModalsAfterFailure();
     } else if (clock->elapsed() > timeoutMs) {
       timer->stop();
       timer->deleteLater();

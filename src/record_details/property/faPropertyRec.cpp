@@ -821,12 +821,8 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
                                           "containers and you will need to reassign them.\r\n\r\nAre you sure you want "
                                           "to change the Location?"),
                            hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
-      // The question is recorded whatever the answer: the group's own
-      // location stays in the row.
-      dm_.WriteKarrowTransLog(dm_.xsKRNO, propertyNo,
-                              QStringLiteral("%1-%2-%3").arg(prop.fieldByName(QStringLiteral("LOCKEY")).asInteger())
-                                  .arg(text(prop, "LOCATION"), text(prop, "LOCATIONCODE")),
-                              QStringLiteral("Property Location Changed"), QStringLiteral("KRPITEMS"), etAdd);
+      // The group stays at its location: nothing changed, nothing to
+      // record.
       return;
     }
     const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
