@@ -102,7 +102,7 @@ class TestDemoData : public QObject {
     QSet<QString> read;
     static const QRegularExpression right(
         QStringLiteral("(?:QStringLiteral\\()?\"(KARROW|JAILVISIT|ALL_APPS)\"\\)?,\\s*(?:QStringLiteral\\()?\"([A-Za-z_0-9]+)\""));
-    for (const QString folder : {QStringLiteral("src/record_view"), QStringLiteral("src/record_actions")}) {
+    for (const QString &folder : {QStringLiteral("src/record_view"), QStringLiteral("src/record_actions")}) {
       QDirIterator it(QDir(root).filePath(folder), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
       while (it.hasNext()) {
         QFile f(it.next());
