@@ -449,13 +449,15 @@ bool TdtmCell::InmateEnemyHouseOnDormCell(int iCellKey, const QString &sInmateMN
     qryKRKpFrom_SelectBookNos.close();
     qryKRKpFrom_SelectBookNos.macroByName(QStringLiteral("CellOrDormLevel")).value =
         DormCellCondition(iCellKey, QStringLiteral("J.CELLKEY"));
+    // The bed left out is bound, as the other values are.
+    qryKRKpFrom_SelectBookNos.macroByName(QStringLiteral("ExcludeBedNo")).value =
+        sExcludeBedNo.isEmpty() ? QString() : QStringLiteral(" AND J.Bed <> :ExcludeBedNo");
+    qryKRKpFrom_SelectBookNos.setSql(qryKRKpFrom_SelectBookNos.sql());
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("ECSOID")).value = sInmateMNINo;
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("BOOKNO")).value = sInmateBookNo;
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("NAMERELEAS")).value = false;
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("FaciCode")).value = FacilityID();
-    qryKRKpFrom_SelectBookNos.macroByName(QStringLiteral("ExcludeBedNo")).value =
-        sExcludeBedNo.isEmpty() ? QString()
-                                : QStringLiteral(" AND J.Bed <> ") + hv::db::quotedSqlString(sExcludeBedNo);
+    if (!sExcludeBedNo.isEmpty()) qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("ExcludeBedNo")).value = sExcludeBedNo;
     return KeepFromQueryFinds(qryKRKpFrom_SelectBookNos);
   } catch (const std::exception &e) {
     qryKRKpFrom_SelectBookNos.close();

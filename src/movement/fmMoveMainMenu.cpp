@@ -801,8 +801,11 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
     fraHalvernSearch->FilterList().SetResultsLimit(1000);
     QString key;
     if (q.active() && !q.isEmpty()) key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    q.macroByName(QStringLiteral("UserFilter")).value =
-        QStringLiteral(" AND M.FaciCode = ") + hv::db::quotedSqlString(dtmKarrow->xsFacilityID) + timeCondition;
+    // The facility is bound; the search keeps the value as it applies its
+    // own conditions.
+    q.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral(" AND M.FaciCode = :ListFaciCode") + timeCondition;
+    q.setSql(q.sql());
+    q.paramByName(QStringLiteral("ListFaciCode")).value = dtmKarrow->xsFacilityID;
     fraHalvernSearch->actApplyExecute();
     if (!q.isEmpty() && !key.isEmpty()) q.locate(QStringLiteral("UNIQUEKEY"), key);
   } catch (const std::exception &e) {

@@ -383,8 +383,9 @@ QString TdtmJAILCFG::ReadJailUISettingsString(const QString &Section, const QStr
 
 QString TdtmJAILCFG::GetCustomReportText(const QString &UniqueKey) {
   qryCFGCustomReportText.close();
-  qryCFGCustomReportText.macroByName(QStringLiteral("Where")).value =
-      QStringLiteral(" AND UniqueKey = ") + hv::db::quotedSqlString(UniqueKey);
+  qryCFGCustomReportText.macroByName(QStringLiteral("Where")).value = QStringLiteral(" AND UniqueKey = :ReportTextKey");
+  qryCFGCustomReportText.setSql(qryCFGCustomReportText.sql());
+  qryCFGCustomReportText.paramByName(QStringLiteral("ReportTextKey")).value = UniqueKey;
   qryCFGCustomReportText.open();
   const QString text =
       qryCFGCustomReportText.isEmpty() ? QString() : qryCFGCustomReportText.fieldByName(QStringLiteral("ReportText")).asString();
