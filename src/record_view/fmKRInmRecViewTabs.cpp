@@ -27,6 +27,7 @@
 #include "devices/sentencing/sentencinglibrary.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
@@ -1025,9 +1026,8 @@ void TfrmKRInmRecView::loadTab(int index) {
       k(dm.xsDeleteVictimAccessLevel, "KARROW", "DELETE_VICTIM");
       k(dm.xsKRViewJuvenileInfoAccessLevel, "ALL_APPS", "VIEWJUV");
       dm.qryVictims.close();
-      dm.qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = :VicBookNo");
-      dm.qryVictims.setSql(dm.qryVictims.sql());
-      dm.qryVictims.paramByName(QStringLiteral("VicBookNo")).value = dm.xsKRNO;
+      SetBoundMacro(dm.qryVictims, QStringLiteral("Where"), QStringLiteral("v.BookNo = :VicBookNo"),
+                    {{QStringLiteral("VicBookNo"), dm.xsKRNO}});
       dm.qryVictims.open();
       break;
     case tiSpecialRequirements:
@@ -1128,12 +1128,11 @@ void TfrmKRInmRecView::enterIncidentsTab() {
   }
   // The inmate's number is bound, once for each place it is compared.
   q.macroByName(QStringLiteral("KarrowFilter")).value = QString();
-  q.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral(
-      "AND (I.Ecsoid = :IncEcsoid OR I.IncidentNo IN (SELECT IncidentNo FROM KRIncPer a (READUNCOMMITTED)"
-      " WHERE PerEcsoid = :IncPerEcsoid OR LinkInMNI = :IncLinkEcsoid))");
-  q.setSql(q.sql());
-  for (const char *name : {"IncEcsoid", "IncPerEcsoid", "IncLinkEcsoid"})
-    q.paramByName(QLatin1String(name)).value = dtmKarrow->xsKRMNINO;
+  const QString who = dtmKarrow->xsKRMNINO;
+  SetBoundMacro(q, QStringLiteral("UserFilter"),
+                QStringLiteral("AND (I.Ecsoid = :IncEcsoid OR I.IncidentNo IN (SELECT IncidentNo FROM KRIncPer a "
+                               "(READUNCOMMITTED) WHERE PerEcsoid = :IncPerEcsoid OR LinkInMNI = :IncLinkEcsoid))"),
+                {{QStringLiteral("IncEcsoid"), who}, {QStringLiteral("IncPerEcsoid"), who}, {QStringLiteral("IncLinkEcsoid"), who}});
   q.open();
   // What the incident window stores (an incident changed, made from an
   // event, its persons) shows in the list once the window closes.
