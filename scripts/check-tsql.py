@@ -104,7 +104,7 @@ ALLOWED_FORMS = [
     # The attachment column's type; a column alias written as a text
     # ('TypeId'), which SQL Server reads as an alias and the grammar refuses.
     r"SELECT c\.user_type_id 'TypeId' FROM sys\.columns c INNER JOIN sys\.types t ON c\.user_type_id = "
-    r"t\.user_type_id WHERE c\.object_id = OBJECT_ID\('[^']*'\) and c\.Name = 'Attachment'",
+    r"t\.user_type_id WHERE c\.object_id = OBJECT_ID\((?:'[^']*'|:TableName)\) and c\.Name = 'Attachment'",
     # An object dropped when it exists, as every SQL Server takes it (DROP
     # ... IF EXISTS is refused below); the grammar cannot read T-SQL's IF.
     r"IF OBJECT_ID\('[\w.\[\]#-]+'(?:, '\w+')?\) IS NOT NULL DROP (?:TABLE|VIEW|PROCEDURE|FUNCTION) [\w.\[\]#-]+",

@@ -13,6 +13,7 @@
 #include "booking_data/karrowroutines.h"
 #include "booking_data/viewonlyholds.h"
 #include "foundation/db/boundrowlocks.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
@@ -449,13 +450,16 @@ bool TdtmCell::InmateEnemyHouseOnDormCell(int iCellKey, const QString &sInmateMN
     qryKRKpFrom_SelectBookNos.close();
     qryKRKpFrom_SelectBookNos.macroByName(QStringLiteral("CellOrDormLevel")).value =
         DormCellCondition(iCellKey, QStringLiteral("J.CELLKEY"));
+    // The bed left out is bound, as the other values are.
+    if (sExcludeBedNo.isEmpty())
+      SetBoundMacro(qryKRKpFrom_SelectBookNos, QStringLiteral("ExcludeBedNo"), QString(), {});
+    else
+      SetBoundMacro(qryKRKpFrom_SelectBookNos, QStringLiteral("ExcludeBedNo"), QStringLiteral(" AND J.Bed <> :ExcludeBedNo"),
+                    {{QStringLiteral("ExcludeBedNo"), sExcludeBedNo}});
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("ECSOID")).value = sInmateMNINo;
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("BOOKNO")).value = sInmateBookNo;
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("NAMERELEAS")).value = false;
     qryKRKpFrom_SelectBookNos.paramByName(QStringLiteral("FaciCode")).value = FacilityID();
-    qryKRKpFrom_SelectBookNos.macroByName(QStringLiteral("ExcludeBedNo")).value =
-        sExcludeBedNo.isEmpty() ? QString()
-                                : QStringLiteral(" AND J.Bed <> ") + hv::db::quotedSqlString(sExcludeBedNo);
     return KeepFromQueryFinds(qryKRKpFrom_SelectBookNos);
   } catch (const std::exception &e) {
     qryKRKpFrom_SelectBookNos.close();

@@ -28,6 +28,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/access/nvuseraccesslib.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/about.h"
 #include "foundation/forms/jailwindows.h"
@@ -801,8 +802,10 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
     fraHalvernSearch->FilterList().SetResultsLimit(1000);
     QString key;
     if (q.active() && !q.isEmpty()) key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    q.macroByName(QStringLiteral("UserFilter")).value =
-        QStringLiteral(" AND M.FaciCode = ") + hv::db::quotedSqlString(dtmKarrow->xsFacilityID) + timeCondition;
+    // The facility is bound; the search keeps the value as it applies its
+    // own conditions.
+    SetBoundMacro(q, QStringLiteral("UserFilter"), QStringLiteral(" AND M.FaciCode = :ListFaciCode") + timeCondition,
+                  {{QStringLiteral("ListFaciCode"), dtmKarrow->xsFacilityID}});
     fraHalvernSearch->actApplyExecute();
     if (!q.isEmpty() && !key.isEmpty()) q.locate(QStringLiteral("UNIQUEKEY"), key);
   } catch (const std::exception &e) {

@@ -268,7 +268,8 @@ void TfrmKRInmRecView::actAddCasesExecute() {
     if (open != 0) return;
 
     DataSet &move = dm.qryKRMove;
-    if (!move.active()) AddWhereToQuery(&dm.qryKRMove, QStringLiteral("M.BOOKNO = ") + hv::db::quotedSqlString(dm.xsKRNO));
+    if (!move.active())
+      AddWhereToQuery(&dm.qryKRMove, QStringLiteral("M.BOOKNO = :MOVEBOOKNO"), {{QStringLiteral("MOVEBOOKNO"), dm.xsKRNO}});
     DataSet &booking = Booking();
     int moveInt = 0;
     const QString moveNo = JailGetNextNumber().KRGetNextMoveNo(text(booking, "BookNo"), moveInt);

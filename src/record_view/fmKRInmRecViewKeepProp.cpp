@@ -14,6 +14,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmKRCellAssigment.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -112,11 +113,12 @@ bool LocateOwnFacility() {
 
 void keepFromRowsLocked(bool lock) {
   TdtmKarrow &dm = *dtmKarrow;
-  const QString where = QStringLiteral("ECSOID = ") + hv::db::quotedSqlString(dm.xsKRMNINO);
+  const QString where = QStringLiteral("ECSOID = :ECSOID");
+  const hv::db::ParamValues person{{QStringLiteral("ECSOID"), dm.xsKRMNINO}};
   if (lock)
-    LockRowsWhere(dm.qryKpFrom.connection(), QStringLiteral("KRKPFROM"), where);
+    LockRowsWhere(dm.qryKpFrom.connection(), QStringLiteral("KRKPFROM"), where, person);
   else
-    UnlockRowsWhere(dm.qryKpFrom.connection(), QStringLiteral("KRKPFROM"), where);
+    UnlockRowsWhere(dm.qryKpFrom.connection(), QStringLiteral("KRKPFROM"), where, person);
 }
 
 }  // namespace

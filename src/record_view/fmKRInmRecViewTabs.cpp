@@ -27,6 +27,7 @@
 #include "devices/sentencing/sentencinglibrary.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
@@ -79,8 +80,6 @@ QString shared(const char *group, const char *key, const QString &def) {
 bool sharedBool(const char *group, const char *key, bool def) {
   return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QLatin1String(group), QLatin1String(key), def) : def;
 }
-
-QString quoted(const QString &s) { return hv::db::quotedSqlString(s); }
 
 }  // namespace
 
@@ -1008,7 +1007,8 @@ void TfrmKRInmRecView::loadTab(int index) {
       open(dm.qryEvent, "BookNo", dm.xsKRNO);
       break;
     case tiTransportation:
-      AddWhereToQuery(&dm.qryKRMove, QStringLiteral("M.BOOKNO = ") + quoted(dm.xsKRNO));
+      AddWhereToQuery(&dm.qryKRMove, QStringLiteral("M.BOOKNO = :MOVEBOOKNO"),
+                      {{QStringLiteral("MOVEBOOKNO"), dm.xsKRNO}});
       break;
     case tiRelease:
       enterReleaseTab();
@@ -1026,7 +1026,8 @@ void TfrmKRInmRecView::loadTab(int index) {
       k(dm.xsDeleteVictimAccessLevel, "KARROW", "DELETE_VICTIM");
       k(dm.xsKRViewJuvenileInfoAccessLevel, "ALL_APPS", "VIEWJUV");
       dm.qryVictims.close();
-      dm.qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = ") + quoted(dm.xsKRNO);
+      SetBoundMacro(dm.qryVictims, QStringLiteral("Where"), QStringLiteral("v.BookNo = :VicBookNo"),
+                    {{QStringLiteral("VicBookNo"), dm.xsKRNO}});
       dm.qryVictims.open();
       break;
     case tiSpecialRequirements:
@@ -1125,12 +1126,13 @@ void TfrmKRInmRecView::enterIncidentsTab() {
     sql[where + 1] = QStringLiteral("1 = 1");
     q.setSql(sql);
   }
-  const QString who = quoted(dtmKarrow->xsKRMNINO);
+  // The inmate's number is bound, once for each place it is compared.
   q.macroByName(QStringLiteral("KarrowFilter")).value = QString();
-  q.macroByName(QStringLiteral("UserFilter")).value =
-      QStringLiteral("AND (I.Ecsoid = ") + who +
-      QStringLiteral(" OR I.IncidentNo IN (SELECT IncidentNo FROM KRIncPer a (READUNCOMMITTED) WHERE PerEcsoid = ") +
-      who + QStringLiteral(" OR LinkInMNI = ") + who + QStringLiteral("))");
+  const QString who = dtmKarrow->xsKRMNINO;
+  SetBoundMacro(q, QStringLiteral("UserFilter"),
+                QStringLiteral("AND (I.Ecsoid = :IncEcsoid OR I.IncidentNo IN (SELECT IncidentNo FROM KRIncPer a "
+                               "(READUNCOMMITTED) WHERE PerEcsoid = :IncPerEcsoid OR LinkInMNI = :IncLinkEcsoid))"),
+                {{QStringLiteral("IncEcsoid"), who}, {QStringLiteral("IncPerEcsoid"), who}, {QStringLiteral("IncLinkEcsoid"), who}});
   q.open();
   // What the incident window stores (an incident changed, made from an
   // event, its persons) shows in the list once the window closes.

@@ -7,6 +7,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/translog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/sqltokens.h"
@@ -176,9 +177,9 @@ void TdtmSignatures::setShowNonCapturedSignatures(bool value) {
   if (wasOpen) openFields();
 }
 
-void TdtmSignatures::openReports(const QString &where) {
+void TdtmSignatures::openReports(const QString &where, const hv::db::ParamValues &values) {
   qrySignatureReports.close();
-  qrySignatureReports.macroByName(QStringLiteral("Where")).value = where;
+  SetBoundMacro(qrySignatureReports, QStringLiteral("Where"), where, values);
   qrySignatureReports.open();
   openFields();
 }
@@ -206,11 +207,11 @@ bool TdtmSignatures::ReportsUsed(const QString &reportKey) {
 }
 
 void TdtmSignatures::OpenReport(const QString &reportKey) {
-  openReports(QStringLiteral("AND UniqueKey = ") + hv::db::quotedSqlString(reportKey));
+  openReports(QStringLiteral("AND UniqueKey = :ReportKey"), {{QStringLiteral("ReportKey"), reportKey}});
 }
 
 void TdtmSignatures::ListReportsByGroup(const QString &programGroup) {
-  openReports(QStringLiteral("AND ProgramGroup = ") + hv::db::quotedSqlString(programGroup));
+  openReports(QStringLiteral("AND ProgramGroup = :ProgramGroup"), {{QStringLiteral("ProgramGroup"), programGroup}});
 }
 
 bool TdtmSignatures::AddSignatureDataSets(const std::vector<TSignatureDataSet *> &dataSets) {

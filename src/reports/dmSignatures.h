@@ -20,6 +20,7 @@
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
+#include "platform/db/params.h"
 #include "platform/report/pipeline.h"
 
 class TdtmSignatures;
@@ -113,7 +114,7 @@ class TdtmSignatures : public QObject {
   const std::vector<QPointer<TSignatureDataSet>> &signatureDataSets() const { return dataSets_; }
 
  private:
-  void openReports(const QString &where);
+  void openReports(const QString &where, const hv::db::ParamValues &values);
   void openFields();
   void reopenSignatures(const QString &where);
   void discardRow(hv::db::DataSet &q, bool posted);

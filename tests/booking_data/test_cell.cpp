@@ -15,6 +15,8 @@
 #include "foundation/db/translog.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/sqlcapturetap.h"
+#include "support/boundvalues.h"
 #include "support/testsql.h"
 
 namespace {
@@ -463,8 +465,15 @@ class TestCell : public QObject {
     storeBooking(2, kCellA, QStringLiteral("9010102"));
     keepFrom(1, 2);
     QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QString()));
-    QVERIFY(!cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QStringLiteral("9010102")));
-    QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QStringLiteral("x' OR '1'='1")));
+    QStringList sent;
+    {
+      // The bed left out is bound: no statement holds it.
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      QVERIFY(!cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QStringLiteral("9010102")));
+      QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QStringLiteral("x' OR '1'='1")));
+    }
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(hv::test::StatementsHolding(sent, {QStringLiteral("9010102"), QStringLiteral("x' OR '1'='1")}), QStringList());
     hv::test::ownSql([&] { return jail().execute(QStringLiteral("ALTER TABLE KRKPFROM RENAME TO KRKPFROM_GONE")); });
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellU, person(1), book(1), QString()));  // a failed check is a conflict

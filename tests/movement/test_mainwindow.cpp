@@ -9,7 +9,9 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <csignal>
+#include <optional>
 
+#include "support/boundvalues.h"
 #include "support/killchild.h"
 
 #include "booking_data/dmKarrow.h"
@@ -20,6 +22,7 @@
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/db/sqldialect.h"
 #include "platform/report/preview.h"
 #include "platform/report/reporterror.h"
@@ -231,6 +234,10 @@ class TestMainWindow : public QObject {
     auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
     const QString faci = dtmKarrow->xsFacilityID;
     static const int days[] = {1, 2, 7, 14};
+    // The facility is bound in every list read: no statement writes it as
+    // a literal.
+    QStringList sent;
+    std::optional<hv::db::SqlCaptureTap> tap(std::in_place, [&sent](const QString &sql) { sent << sql; });
     for (int item = 0; item < 4; ++item) {
       const QDateTime since = QDateTime::currentDateTime().addDays(-days[item]);
       w->rgLastXTimeItems->button(item)->click();
@@ -245,8 +252,11 @@ class TestMainWindow : public QObject {
       }
     }
     w->rgLastXTimeItems->button(4)->click();
+    tap.reset();
     QCOMPARE(dtmMove->qryMove.recordCount(),
              qMin(1000, scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FACICODE = '%1'").arg(faci)).toInt()));
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(hv::test::StatementsHolding(sent, {u'\'' + faci + u'\''}), QStringList());
 
     // Nothing in the last two days: the next larger window is offered.
     hv::test::ownSql([&] {

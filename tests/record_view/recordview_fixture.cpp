@@ -26,6 +26,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
+#include "support/boundvalues.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
@@ -216,16 +217,7 @@ void RenumberBooking(RecordViewSuite &s, const QString &from, const QString &to)
 }
 
 QStringList StatementsHolding(const QStringList &sent, const QStringList &values) {
-  QStringList forms;
-  for (QString v : values) {
-    forms << v;
-    if (v.contains(u'\'')) forms << v.replace(u'\'', QStringLiteral("''"));
-  }
-  QStringList holding;
-  for (const QString &sql : sent)
-    if (std::any_of(forms.cbegin(), forms.cend(), [&](const QString &f) { return sql.contains(f, Qt::CaseInsensitive); }))
-      holding << sql;
-  return holding;
+  return hv::test::StatementsHolding(sent, values);
 }
 
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key) {

@@ -11,7 +11,9 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/settings/dmsharedini.h"
+#include "record_details/dmKRIncident.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/sys/abort.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
@@ -743,6 +745,68 @@ class TestCaseActions : public QObject {
       QVERIFY(calls[0].eventKey.isEmpty());
       QVERIFY(!calls[0].incidentNo.isEmpty());
     }
+  }
+
+  // A booking number with a quote in it (as a site's numbering may give
+  // one): the Transportation, Incidents and All Victims tabs show the
+  // booking's rows, and Add Case adds its first-appearance movement, as
+  // for any other booking; no statement they send holds the booking's
+  // number, nor the inmate's, in its text: they are bound.
+  void bookingNumberWithAQuote_data() {
+    QTest::addColumn<int>("tab");  // -1: Add Case on the Cases tab
+    QTest::newRow("Transportation") << int(TfrmKRInmRecView::tiTransportation);
+    QTest::newRow("Incidents") << int(TfrmKRInmRecView::tiIncidents);
+    QTest::newRow("All Victims") << int(TfrmKRInmRecView::tiAllVictims);
+    QTest::newRow("Add Case") << -1;
+  }
+  void bookingNumberWithAQuote() {
+    QFETCH(int, tab);
+    const QString numbered = s->demoBooking();
+    own(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, UNIQUEKEY) SELECT 'IN-QUOTE', BOOKNO, ECSOID, "
+                       "'IncidentQuoteTestKey01' FROM KARROW WHERE BOOKNO = :b"),
+        {{QStringLiteral("b"), numbered}});
+    own(QStringLiteral("INSERT INTO KRVICTIM (VICTIMID, BOOKNO, ECSOID, CASENO, VICECSOID, ENTRYDATE, UNIQUEKEY) "
+                       "SELECT 'VIC-Q', BOOKNO, ECSOID, '', ECSOID, :d, 'VictimQuoteTestKey0001' FROM KARROW "
+                       "WHERE BOOKNO = :b"),
+        {{QStringLiteral("b"), numbered}, {QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE BOOKNO = :b AND FIRSTAPPEAR = 1"), {{QStringLiteral("b"), numbered}});
+    const QString book = QStringLiteral("O'B-") + numbered.right(11);
+    recordview_test::RenumberBooking(*s, numbered, book);
+    const QString person =
+        scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{QStringLiteral("b"), book}}).toString();
+    QVERIFY(!person.isEmpty());
+    const auto moves = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{QStringLiteral("b"), book}}).toInt();
+    };
+    const int movesBefore = moves();
+    QVERIFY(movesBefore > 0);
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(w);
+    if (tab < 0) w->NavigateTabs(TfrmKRInmRecView::tiCases);
+    TdtmKarrow &dm = s->dm();
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      if (tab < 0)
+        w->actAddCases->execute();
+      else
+        w->NavigateTabs(tab);
+    }
+    if (tab == TfrmKRInmRecView::tiTransportation) QCOMPARE(dm.qryKRMove.recordCount(), movesBefore);
+    if (tab == TfrmKRInmRecView::tiIncidents)
+      QVERIFY(KRIncident().qryMainGridIncidents.locate(QStringLiteral("INCIDENTNO"), QStringLiteral("IN-QUOTE")));
+    if (tab == TfrmKRInmRecView::tiAllVictims) QVERIFY(dm.qryVictims.locate(QStringLiteral("VICTIMID"), QStringLiteral("VIC-Q")));
+    if (tab < 0) {
+      QCOMPARE(moves(), movesBefore + 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b AND FIRSTAPPEAR = 1"),
+                      {{QStringLiteral("b"), book}})
+                   .toInt(),
+               1);
+    }
+    QVERIFY(!sent.isEmpty());
+    const QStringList holding = recordview_test::StatementsHolding(sent, {book, person});
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
   }
 
   void juvenileVictimsMasked() {

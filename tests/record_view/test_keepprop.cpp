@@ -552,6 +552,64 @@ class TestKeepProp : public QObject {
     }
   }
 
+  // Assign Cell (its cell picker cancelled) and Unassign Cell hold the
+  // keep-from rows of the inmate while they work and let them go; the
+  // inmate's number is bound in every statement they send, never written
+  // into its text.
+  void cellActionsBindTheInmatesNumber_data() {
+    QTest::addColumn<bool>("assign");
+    QTest::newRow("Assign Cell") << true;
+    QTest::newRow("Unassign Cell") << false;
+  }
+  void cellActionsBindTheInmatesNumber() {
+    QFETCH(bool, assign);
+    const QString book = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(CELLKEY, 0) > 0 AND "
+                                               "IFNULL(BED, '') <> '' AND IFNULL(NAMERELEAS, 0) = 0 AND CELLKEY IN "
+                                               "(SELECT CELLKEY FROM CFGCELL)"))
+                             .toString();
+    QVERIFY(!book.isEmpty());
+    const QString person = ecsoidOf(book);
+    const QStringList books = currentBookings(3);
+    const QString other = books[0] == book ? books[1] : books[0];
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    const QString row = keepFrom(book, person, other, ecsoidOf(other), QStringLiteral("AAA"));
+    const QString lockOfRow = QStringLiteral(".KRKPFROM.") + row;
+    // Read on the booking's connection: Unassign Cell asks inside its
+    // transaction.
+    const auto rowLocked = [&] {
+      const auto rs = hv::test::ownSql([&] {
+        return s->dm().dbJAIL.select(QStringLiteral("SELECT name FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'"));
+      });
+      return std::any_of(rs.rows.cbegin(), rs.rows.cend(),
+                         [&](const auto &r) { return r.value(0).toString().contains(lockOfRow); });
+    };
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    hv::ui::Action *action = assign ? w->actAssignCell : w->actUnAssignCell;
+    QVERIFY(action->isEnabled());
+    QStringList sent;
+    bool heldAtWork = false;
+    {
+      const hv::db::SqlCaptureTap tap([&](const QString &tsql) {
+        sent << tsql;
+        if (!assign && tsql.startsWith(QLatin1String("INSERT")) && tsql.contains(QLatin1String("KRMOVE")))
+          heldAtWork = rowLocked();
+      });
+      if (assign)
+        hv::test::whenModal([&](QWidget *d) {
+          heldAtWork = rowLocked();
+          QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        });
+      hv::ui::ScopedMessageResponder boxes;
+      QVERIFY(action->execute());
+      QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    }
+    QVERIFY(heldAtWork);
+    QVERIFY(!rowLocked());
+    QVERIFY(!sent.isEmpty());
+    const QStringList holding = recordview_test::StatementsHolding(sent, {person});
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
+  }
+
   void transferNeedsTwoFacilities_data() {
     QTest::addColumn<bool>("single");
     QTest::newRow("one facility") << true;

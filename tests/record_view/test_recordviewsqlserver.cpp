@@ -39,6 +39,8 @@
 #include "record_view/fmReleaseValidation.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
+#include "record_details/dmKRIncident.h"
+#include "platform/db/sqlcapturetap.h"
 #include "reports/dmSignatures.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
@@ -660,6 +662,41 @@ class TestRecordViewSqlServer : public QObject {
     QCOMPARE(auditsAfterSave, auditsBefore + 1);
     QVERIFY(!s->dm().dbJAIL.inTransaction());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
+  // A booking number with a quote in it, through the TDS server: the
+  // Transportation, Incidents and All Victims tabs show the booking's rows,
+  // and no statement they send holds the booking's number nor the
+  // inmate's: they are bound.
+  void tabsOfABookingNumberWithAQuote() {
+    const QString numbered = s->demoBooking();
+    s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, UNIQUEKEY) SELECT 'IN-QUOTE', BOOKNO, "
+                              "ECSOID, 'IncidentQuoteTestKey01' FROM KARROW WHERE BOOKNO = :b"),
+               {{"b", numbered}});
+    s->execute(QStringLiteral("INSERT INTO KRVICTIM (VICTIMID, BOOKNO, ECSOID, CASENO, VICECSOID, UNIQUEKEY) SELECT "
+                              "'VIC-Q', BOOKNO, ECSOID, '', ECSOID, 'VictimQuoteTestKey0001' FROM KARROW WHERE BOOKNO = :b"),
+               {{"b", numbered}});
+    const QString book = QStringLiteral("O'B-") + numbered.right(11);
+    recordview_test::RenumberBooking(*s, numbered, book);
+    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const int moves = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    QVERIFY(moves > 0);
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(view);
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      hv::ui::ScopedMessageResponder boxes;
+      view->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+      QCOMPARE(s->dm().qryKRMove.recordCount(), moves);
+      view->NavigateTabs(TfrmKRInmRecView::tiIncidents);
+      QVERIFY(KRIncident().qryMainGridIncidents.locate(QStringLiteral("INCIDENTNO"), QStringLiteral("IN-QUOTE")));
+      view->NavigateTabs(TfrmKRInmRecView::tiAllVictims);
+      QVERIFY(s->dm().qryVictims.locate(QStringLiteral("VICTIMID"), QStringLiteral("VIC-Q")));
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(recordview_test::StatementsHolding(sent, {book, person}), QStringList());
   }
 
   // The Cases tab's View Record, once before the server restarts (a crash,

@@ -28,7 +28,9 @@
 #include "reports/fraReportPreviewer.h"
 #include "reports/fraSignature.h"
 #include "reports/signaturepad.h"
+#include "platform/db/sqlcapturetap.h"
 #include "signature_fixture.h"
+#include "support/boundvalues.h"
 #include "support/uitest.h"
 
 using namespace hv::reports;
@@ -137,7 +139,14 @@ class TestSignatureWindow : public QObject {
       });
     }
     hv::ui::ScopedMessageResponder boxes;
-    PrintWithSignatureStep(key, s->bookNo(), &holder.report, [&] { printed = true; });
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      PrintWithSignatureStep(key, s->bookNo(), &holder.report, [&] { printed = true; });
+    }
+    // The report's key is bound: no statement writes it (a key of one
+    // digit is looked for as a literal).
+    QCOMPARE(hv::test::StatementsHolding(sent, {key.contains(u'\'') ? key : u'\'' + key + u'\''}), QStringList());
     QCOMPARE(printed, !window);
     QCOMPARE(opened, window);
     QVERIFY(boxes.texts().isEmpty());

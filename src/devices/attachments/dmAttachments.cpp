@@ -11,6 +11,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
@@ -213,11 +214,16 @@ void TdtmAttachments::RebuildWhere() {
     throw DbError(QStringLiteral("The attachment owner has %1 key value(s) for %2 key field(s).")
                       .arg(FKeyValues.size())
                       .arg(FKeyFields.size()));
+  // The owner's key values are bound; the key fields are the configured
+  // column names.
   QString where = QStringLiteral(" 1 = 1");
-  for (int i = 0; i < FKeyValues.size(); ++i)
-    where += QStringLiteral(" AND ") + FKeyFields[i] + QStringLiteral(" = ") + hv::db::quotedSqlString(FKeyValues[i]);
+  hv::db::ParamValues values;
+  for (int i = 0; i < FKeyValues.size(); ++i) {
+    values.append({QStringLiteral("OwnerKey%1").arg(i), FKeyValues[i]});
+    where += QStringLiteral(" AND ") + FKeyFields[i] + QStringLiteral(" = :") + values.last().first;
+  }
   qryAttachmentList->close();
-  qryAttachmentList->macroByName(QStringLiteral("Where")).value = where;
+  SetBoundMacro(*qryAttachmentList, QStringLiteral("Where"), where, values);
   qryAttachmentList->open();
 }
 
@@ -284,8 +290,8 @@ bool TdtmAttachments::IsVarbinaryField() {
   }
   const QVariant type = ExecuteScalar(
       connection_, QStringLiteral("SELECT c.user_type_id 'TypeId' FROM sys.columns c INNER JOIN sys.types t ON c.user_type_id = "
-                                  "t.user_type_id WHERE c.object_id = OBJECT_ID(%1) and c.Name = 'Attachment' ")
-                       .arg(hv::db::quotedSqlString(FTableName)));
+                                  "t.user_type_id WHERE c.object_id = OBJECT_ID(:TableName) and c.Name = 'Attachment' "),
+      {FTableName});
   return type.isValid() && type.toInt() == 165;
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 
+#include "foundation/db/boundmacro.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqltokens.h"
@@ -125,14 +126,18 @@ void TNvReportList::BuildReportsMenu(hv::db::Connection *AConnection, const QStr
   if (AReportKind == rkSingleRecord) kind = QStringLiteral("AND R.SingleRecordRpt = '1'");
   if (AReportKind == rkMultiRecord) kind = QStringLiteral("AND R.SingleRecordRpt = '0'");
   query->macroByName(QStringLiteral("REPORTKIND")).value = kind;
+  // The group and the report types are bound.
   QString types;
+  hv::db::ParamValues values{{QStringLiteral("REPORTGROUP"), AReportGroup}};
   if (!AReportTypes.isEmpty()) {
-    QStringList quoted;
-    for (const QString &t : AReportTypes) quoted << hv::db::quotedSqlString(t);
-    types = QStringLiteral("AND U.ReportType IN (") + quoted.join(u',') + u')';
+    QStringList names;
+    for (const QString &t : AReportTypes) {
+      names << QStringLiteral(":REPORTTYPE%1").arg(names.size());
+      values.append({names.last().mid(1), t});
+    }
+    types = QStringLiteral("AND U.ReportType IN (") + names.join(u',') + u')';
   }
-  query->macroByName(QStringLiteral("REPORTTYPE")).value = types;
-  query->paramByName(QStringLiteral("REPORTGROUP")).value = AReportGroup;
+  SetBoundMacro(*query, QStringLiteral("REPORTTYPE"), types, values);
   query->open();
   defaultReport_ = nullptr;
   int index = 0;

@@ -39,7 +39,15 @@ const QString kDefaultSqlPassword = QStringLiteral("plumb4re");
 
 const QString kNoAccess = QStringLiteral("XX");
 
-QString q(const QString &text) { return hv::db::quotedSqlString(text); }
+// One level of one section of a module, its values bound.
+const QString kOfLevel = QStringLiteral("SUITE = :SUITE AND MODULE = :MODULE AND SECTION = :SECTION AND LEVEL = :LEVEL");
+hv::db::ParamValues levelValues(const QString &suite, const QString &module, const QString &section,
+                                const QString &level) {
+  return {{QStringLiteral("SUITE"), suite},
+          {QStringLiteral("MODULE"), module},
+          {QStringLiteral("SECTION"), section},
+          {QStringLiteral("LEVEL"), level}};
+}
 
 template <class T>
 T *makeDataSet(QObject *owner, const char *name, TNvSQLDatabase *db) {
@@ -465,8 +473,8 @@ void TdtmAccess::AddAccessLevel(const QString &sSuite, const QString &sModule, c
                                 const QString &sLevelDesc) {
   const QString sql =
       QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY "
-                     "FROM UAMODULES WHERE SUITE = %1 AND MODULE = %2 AND SECTION = %3 AND LEVEL = %4")
-          .arg(q(sSuite), q(sModule), q(sSection), q(sLevel));
+                     "FROM UAMODULES WHERE ") +
+      kOfLevel;
   WithTemporarySql(qryModules, sql, [&] {
     if (!qryModules->isEmpty()) return;
     qryModules->append();
@@ -480,15 +488,15 @@ void TdtmAccess::AddAccessLevel(const QString &sSuite, const QString &sModule, c
                             {"UNIQUEKEY", GenerateUniqueKey()}});
     qryModules->fieldByName(QStringLiteral("AVAILABLE")).setAsBoolean(true);
     qryModules->post();
-  });
+  }, levelValues(sSuite, sModule, sSection, sLevel));
 }
 
 void TdtmAccess::DeleteAccessLevel(const QString &sSuite, const QString &sModule, const QString &sSection,
                                    const QString &sLevel) {
-  const QString where = QStringLiteral("WHERE SUITE = %1 AND MODULE = %2 AND SECTION = %3 AND LEVEL = %4")
-                            .arg(q(sSuite), q(sModule), q(sSection), q(sLevel));
-  dbUserAccess->execute(QStringLiteral("DELETE FROM UAMODULES ") + where + QStringLiteral("\n DELETE FROM ACCESSv4 ") +
-                        where);
+  const hv::db::ParamValues values = levelValues(sSuite, sModule, sSection, sLevel);
+  for (const char *table : {"UAMODULES", "ACCESSv4"})
+    dbUserAccess->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ") + kOfLevel,
+                          values);
 }
 
 void TdtmAccess::AddUserAccess(const QString &sSuite, const QString &sModule, const QString &sSection,

@@ -52,13 +52,14 @@ class LookupConnection {
 
 // Runs a read of the ConnectLib table on a look-up connection.
 template <typename Read>
-auto readConfig(const QString &connStr, const QString &sql, Read read) {
+auto readConfig(const QString &connStr, const QString &sql, Read read, const hv::db::ParamValues &params = {}) {
   LookupConnection conn(connStr);
   try {
     hv::db::DataSet q;
     q.setConnection(conn.get());
     q.setReadOnly(true);
     q.setSqlText(sql);
+    for (const auto &[name, value] : params) q.paramByName(name).value = value;
     q.open();
     return read(q);
   } catch (...) {
@@ -97,12 +98,13 @@ QString TNvCustomConfigInfo::GetLogPath(const QString &AProgramID) {
 QString TNvConfigInfo::LookupConfigValue(const QString &ProgramID, const QString &FieldName, const QString &Default) {
   return readConfig(ConnectionString(),
                     QStringLiteral("SELECT ") + FieldName + QStringLiteral(", UseInitial ") +
-                        QStringLiteral("FROM ConnectLib (readuncommitted) WHERE ProgramID = ") + hv::db::quotedSqlString(ProgramID),
+                        QStringLiteral("FROM ConnectLib (readuncommitted) WHERE ProgramID = :ProgramID"),
                     [&Default](hv::db::DataSet &q) -> QString {
                       if (q.isEmpty()) return {};
                       if (q.fieldByName(QStringLiteral("UseInitial")).asBoolean()) return Default;
                       return q.fieldAt(0).asString();
-                    });
+                    },
+                    {{QStringLiteral("ProgramID"), ProgramID}});
 }
 
 void TNvConfigInfo::GetProgramList(QStringList &APrograms) {

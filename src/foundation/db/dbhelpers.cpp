@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/nvdatasets.h"
 #include "platform/db/dberror.h"
@@ -375,6 +376,12 @@ void ReleaseAllRowLocks() {
   // Every held lock is dropped before the registry forgets it, newest
   // first; a failing drop does not keep the others.
   letGo(takeHeld({}, true));
+}
+
+void SetBoundMacro(DataSet &dataSet, const QString &macro, const QString &text, const hv::db::ParamValues &values) {
+  dataSet.macroByName(macro).value = text;
+  dataSet.setSql(dataSet.sql());
+  for (const auto &[name, value] : values) dataSet.paramByName(name).value = value;
 }
 
 void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params) {

@@ -14,7 +14,6 @@
 #include "platform/sys/sysinfo.h"
 
 using hv::db::DbError;
-using hv::db::quotedSqlString;
 
 namespace {
 const QString kLockRefused = QStringLiteral("The requested lock could not be granted.");
@@ -107,6 +106,7 @@ QString BareTableName(const QString &table) {
 // row naming the holder.
 struct LockStatements {
   QString name, create, insert;
+  hv::db::ParamValues values;  // the holder's row, bound into `insert`
 };
 
 LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table, const QString &uniqueKey,
@@ -126,20 +126,23 @@ LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table,
                      "  TimeLocked   DateTime%7)")
           .arg(30).arg(100).arg(22).arg(30).arg(30).arg(30)
           .arg(embedded ? QStringLiteral(",  ProcessID    BIGINT,  ProcessStart VARCHAR(80)") : QString());
-  const QString values =
-      QStringList{quotedSqlString(database.left(30)), quotedSqlString(table.left(100)),
-                  quotedSqlString(uniqueKey.left(22)), quotedSqlString(hv::sys::computerName().left(30)),
-                  quotedSqlString(hv::sys::userName().left(30)), quotedSqlString(hv::sys::programFileName().left(30)),
-                  hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime())}
-          .join(QStringLiteral(", "));
+  // The holder's names are bound: a computer, user or program name with a
+  // quote in it takes the lock as any other.
+  s.values = {{QStringLiteral("DatabaseName"), database.left(30)},
+              {QStringLiteral("TableName"), table.left(100)},
+              {QStringLiteral("UniqueKey"), uniqueKey.left(22)},
+              {QStringLiteral("ComputerName"), hv::sys::computerName().left(30)},
+              {QStringLiteral("UserName"), hv::sys::userName().left(30)},
+              {QStringLiteral("ProgramName"), hv::sys::programFileName().left(30)}};
   const qint64 pid = hv::sys::processId();
+  if (embedded) s.values.append({QStringLiteral("ProcessStart"), hv::sys::processStartIdentity(pid)});
   s.insert =
       QStringLiteral("INSERT INTO ") + s.name +
       QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked%1) ")
           .arg(embedded ? QStringLiteral(", ProcessID, ProcessStart") : QString()) +
-      QStringLiteral("VALUES   (") + values +
-      (embedded ? QStringLiteral(", %1, %2").arg(pid).arg(quotedSqlString(hv::sys::processStartIdentity(pid))) : QString()) +
-      u')';
+      QStringLiteral("VALUES   (:DatabaseName, :TableName, :UniqueKey, :ComputerName, :UserName, :ProgramName, ") +
+      hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime()) +
+      (embedded ? QStringLiteral(", %1, :ProcessStart").arg(pid) : QString()) + u')';
   return s;
 }
 
@@ -317,7 +320,7 @@ void TNvRecordLock::LockRecord() {
         conn->startTransaction();
         try {
           conn->execute(lock.create);
-          conn->execute(lock.insert);
+          conn->execute(lock.insert, lock.values);
           conn->commit();
         } catch (...) {
           conn->rollback();
@@ -349,7 +352,7 @@ void TNvRecordLock::LockRecord() {
   }
   if (!embedded) {
     try {
-      conn->execute(lock.insert);
+      conn->execute(lock.insert, lock.values);
     } catch (...) {
       Hold(data, name);
       UnlockRecord();
@@ -410,7 +413,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
         }
         NoteMadeInTransaction(data, lock.name);
         held << lock.name;
-        data->execute(lock.insert);
+        data->execute(lock.insert, lock.values);
       }
     } catch (...) {
       UnlockRecords(data, held);
@@ -431,7 +434,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
     try {
       for (at = 0; at < locks.size(); ++at) {
         conn->execute(locks[at].create);
-        conn->execute(locks[at].insert);
+        conn->execute(locks[at].insert, locks[at].values);
       }
       conn->commit();
       break;

@@ -115,8 +115,9 @@ QString AddWhereToSQL(const QString &sql, const QString &condition) {
   return sql.left(start) + cond + u' ' + sql.mid(stop);
 }
 
-void AddWhereToQuery(TNvMSQuery *query, const QString &condition) {
+void AddWhereToQuery(TNvMSQuery *query, const QString &condition, const hv::db::ParamValues &params) {
   query->setSqlText(AddWhereToSQL(query->sqlText(), condition));
+  for (const auto &[name, value] : params) query->paramByName(name).value = value;
   ReopenQuery(query);
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/params.h"
+
 class QAbstractButton;
 namespace hv::db {
 class Connection;
@@ -37,8 +39,10 @@ void ShowHelpContents(const QString &folder, const QString &fileName);
 QString AddWhereToSQL(const QString &sql, const QString &condition);
 
 // The query's statement with its WHERE part replaced (AddWhereToSQL),
-// then the query opened again (ReopenQuery). Errors pass to the caller.
-void AddWhereToQuery(TNvMSQuery *query, const QString &condition);
+// then the query opened again (ReopenQuery). The condition's values are
+// bound: it names them as `:name` parameters and `params` gives them.
+// Errors pass to the caller.
+void AddWhereToQuery(TNvMSQuery *query, const QString &condition, const hv::db::ParamValues &params = {});
 
 // Closes the query, sets `newSql` when one is given (not empty) and opens
 // the query again, under the hourglass; the previous cursor comes back

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jail/krlib.h"
@@ -383,8 +384,8 @@ QString TdtmJAILCFG::ReadJailUISettingsString(const QString &Section, const QStr
 
 QString TdtmJAILCFG::GetCustomReportText(const QString &UniqueKey) {
   qryCFGCustomReportText.close();
-  qryCFGCustomReportText.macroByName(QStringLiteral("Where")).value =
-      QStringLiteral(" AND UniqueKey = ") + hv::db::quotedSqlString(UniqueKey);
+  SetBoundMacro(qryCFGCustomReportText, QStringLiteral("Where"), QStringLiteral(" AND UniqueKey = :ReportTextKey"),
+                {{QStringLiteral("ReportTextKey"), UniqueKey}});
   qryCFGCustomReportText.open();
   const QString text =
       qryCFGCustomReportText.isEmpty() ? QString() : qryCFGCustomReportText.fieldByName(QStringLiteral("ReportText")).asString();

@@ -4,6 +4,7 @@
 
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -16,9 +17,11 @@ using hv::db::DataSetState;
 
 bool UnassignCellExecute(const TBookingActionContext &c) {
   TdtmKarrow &k = c.karrow;
-  const QString where = QStringLiteral("ECSOID = ") + hv::db::quotedSqlString(k.xsKRMNINO);
-  LockRowsWhere(k.qryPropItems.connection(), QStringLiteral("KRKPFROM"), where);
-  auto unlock = qScopeGuard([&] { UnlockRowsWhere(k.qryPropItems.connection(), QStringLiteral("KRKPFROM"), where); });
+  const QString where = QStringLiteral("ECSOID = :ECSOID");
+  const hv::db::ParamValues person{{QStringLiteral("ECSOID"), k.xsKRMNINO}};
+  LockRowsWhere(k.qryPropItems.connection(), QStringLiteral("KRKPFROM"), where, person);
+  auto unlock = qScopeGuard(
+      [&] { UnlockRowsWhere(k.qryPropItems.connection(), QStringLiteral("KRKPFROM"), where, person); });
   DataSet &booking = k.tblKarrow;
   const hv::db::Field &cell = booking.fieldByName(QStringLiteral("CELLKEY"));
   if (cell.isNull() || cell.asInteger() == 0) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/grid/nvgridsorter.h"
@@ -31,7 +32,6 @@
 using namespace hv::report;
 using hv::db::FieldDef;
 using hv::db::FieldType;
-using hv::db::quotedSqlString;
 using hv::ui::mrCancel;
 using hv::ui::mrNone;
 using hv::ui::mrOk;
@@ -271,9 +271,11 @@ void TfrmRelatedOfficerLogRpt::btnOKClick() {
 bool TfrmRelatedOfficerLogRpt::QueryAndPrintLog() {
   qryJailLog.close();
   qryJailLog.macroByName(QStringLiteral("TableName")).value = FHistory ? QStringLiteral("KRHisto") : QStringLiteral("Karrow");
-  QString filter = QStringLiteral(" AND x.BookNo = ") + quotedSqlString(FBookNo);
+  QString filter = QStringLiteral(" AND x.BookNo = :LogBookNo");
+  hv::db::ParamValues values{{QStringLiteral("LogBookNo"), FBookNo}};
   if (!FLogNo.isEmpty()) {
-    filter += QStringLiteral(" AND l.JailLogNo = ") + quotedSqlString(FLogNo);
+    filter += QStringLiteral(" AND l.JailLogNo = :JailLogNo");
+    values.append({QStringLiteral("JailLogNo"), FLogNo});
   } else {
     if (!ckAllDates->isChecked()) {
       const hv::db::Dialect d = dbJail.dialect();
@@ -283,14 +285,17 @@ bool TfrmRelatedOfficerLogRpt::QueryAndPrintLog() {
     if (!ckAllLogCodes->isChecked()) {
       // The marked rows in the query's order (the grid reads them without
       // moving the query).
-      QStringList quoted;
-      for (const QString &code : dgrLogCodes->markedValues(QStringLiteral("LogCode"))) quoted << quotedSqlString(code);
-      filter += QStringLiteral(" AND l.LogCode IN (") + quoted.join(QStringLiteral(", ")) + u')';
+      QStringList codes;
+      for (const QString &code : dgrLogCodes->markedValues(QStringLiteral("LogCode"))) {
+        codes << QStringLiteral(":LogCode%1").arg(codes.size());
+        values.append({codes.last().mid(1), code});
+      }
+      filter += QStringLiteral(" AND l.LogCode IN (") + codes.join(QStringLiteral(", ")) + u')';
     }
     SetOrderByIfChanged(&qryJailLog, rbOrderLogCode->isChecked() ? QStringLiteral("l.LogCode, l.[Date], l.[Time]")
                                                                  : QStringLiteral("l.CodeDesc, l.[Date], l.[Time]"));
   }
-  qryJailLog.macroByName(QStringLiteral("UserFilter")).value = filter;
+  SetBoundMacro(qryJailLog, QStringLiteral("UserFilter"), filter, values);
   {
     hv::ui::BusyCursor busy;
     qryJailLog.open();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/text/textroutines.h"
@@ -244,17 +245,21 @@ void TfrmWatchLogRpt::ckAllDateTimesClick() {
   for (auto *p : {dtpFromDate, dtpToDate, dtpFromTime, dtpToTime}) p->setEnabled(enabled);
 }
 
-QString TfrmWatchLogRpt::watchLogFilter() const {
-  using hv::db::quotedSqlString;
-  if (!xsWatchLogPKey.isEmpty()) return QStringLiteral(" AND w.UniqueKey = ") + quotedSqlString(xsWatchLogPKey);
+QString TfrmWatchLogRpt::watchLogFilter(hv::db::ParamValues &values) const {
+  if (!xsWatchLogPKey.isEmpty()) {
+    values = {{QStringLiteral("WatchLogKey"), xsWatchLogPKey}};
+    return QStringLiteral(" AND w.UniqueKey = :WatchLogKey");
+  }
   QString filter = QStringLiteral(" AND ISNULL(w.Complete, 0) = 0 AND ISNULL(w.Suspend, 0) = 0 ");
-  if (FShowDormSelection)
-    filter += QStringLiteral(" AND cd.DormCode BETWEEN ") + quotedSqlString(xsDormStart) + QStringLiteral(" AND ") +
-              quotedSqlString(xsDormEnd) + QStringLiteral(" AND b.FaciCode = ") + quotedSqlString(xsFaciCode);
-  else
-    filter += QStringLiteral(" AND cd.DormCode = ") + quotedSqlString(xsDormCode) + QStringLiteral(" AND b.FaciCode = ") +
-              quotedSqlString(xsFaciCode);
-  return filter;
+  if (FShowDormSelection) {
+    filter += QStringLiteral(" AND cd.DormCode BETWEEN :DormStart AND :DormEnd");
+    values = {{QStringLiteral("DormStart"), xsDormStart}, {QStringLiteral("DormEnd"), xsDormEnd}};
+  } else {
+    filter += QStringLiteral(" AND cd.DormCode = :DormCode");
+    values = {{QStringLiteral("DormCode"), xsDormCode}};
+  }
+  values.append({QStringLiteral("WatchFaciCode"), xsFaciCode});
+  return filter + QStringLiteral(" AND b.FaciCode = :WatchFaciCode");
 }
 
 // The entry's date and time as one value, written alike for both dialects,
@@ -295,8 +300,10 @@ void TfrmWatchLogRpt::btnOKClick() {
   xsDormEnd = edDormTo->currentText();
 
   qryKRWatchLog.close();
-  qryKRWatchLog.macroByName(QStringLiteral("UserFilter")).value = watchLogFilter();
   qryKRWatchLog.macroByName(QStringLiteral("LogFilter")).value = logEntryRange();
+  hv::db::ParamValues values;
+  const QString filter = watchLogFilter(values);
+  SetBoundMacro(qryKRWatchLog, QStringLiteral("UserFilter"), filter, values);
   {
     hv::ui::BusyCursor busy;
     qryKRWatchLog.open();

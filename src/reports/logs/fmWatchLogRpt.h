@@ -18,6 +18,7 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
 #include "foundation/forms/themeforms.h"
+#include "platform/db/params.h"
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
 
@@ -74,7 +75,8 @@ class TfrmWatchLogRpt : public TOrnThemeForm {
   void LoadDormList();
   void WriteReportTransLog();
   void buildReport();
-  QString watchLogFilter() const;
+  // The report's condition, its values bound (`values`).
+  QString watchLogFilter(hv::db::ParamValues &values) const;
   QString logEntryRange() const;
 
   bool FShowDormSelection = true;

@@ -506,8 +506,11 @@ class TestAttachments : public QObject {
     dm->SetTableName(QStringLiteral("CaseAttachments"));
     dm->SetAttachedToFKeyFields(QStringLiteral("BookNo;CaseNo"));
     dm->SetAttachedToFKey(QStringLiteral("A1;B'2"));
+    // The owner's key values are bound, not written into the condition.
     QCOMPARE(dm->qryAttachmentList->macroByName(QStringLiteral("Where")).value,
-             QStringLiteral(" 1 = 1 AND BookNo = 'A1' AND CaseNo = 'B''2'"));
+             QStringLiteral(" 1 = 1 AND BookNo = :OwnerKey0 AND CaseNo = :OwnerKey1"));
+    QCOMPARE(dm->qryAttachmentList->paramByName(QStringLiteral("OwnerKey0")).value, QVariant(QStringLiteral("A1")));
+    QCOMPARE(dm->qryAttachmentList->paramByName(QStringLiteral("OwnerKey1")).value, QVariant(QStringLiteral("B'2")));
     const QString mine = store(QStringLiteral("mine.txt"), "mine");
     dm->SetAttachedToFKey(QStringLiteral("A1;B2"));
     store(QStringLiteral("other.txt"), "other");

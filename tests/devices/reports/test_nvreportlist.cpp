@@ -7,6 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/sqlcapturetap.h"
+#include "support/boundvalues.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 #include "support/testdouble.h"
@@ -63,8 +65,15 @@ class TestNvReportList : public QObject {
     TNvReportList stateList, superiorList;
     stateList.SetReportNum(QStringLiteral("CASE-17"));
     stateList.SetUniqueKey(QStringLiteral("0CaseKey00000000000017"));
-    stateList.BuildReportsMenu(c, QStringLiteral("JAIL"), kStateBond, &state, rkSingleRecord);
-    superiorList.BuildReportsMenu(c, QStringLiteral("JAIL"), kSuperiorBond, &superior, rkSingleRecord);
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      stateList.BuildReportsMenu(c, QStringLiteral("JAIL"), kStateBond, &state, rkSingleRecord);
+      superiorList.BuildReportsMenu(c, QStringLiteral("JAIL"), kSuperiorBond, &superior, rkSingleRecord);
+    }
+    // The group and the report types are bound: no statement writes them.
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(hv::test::StatementsHolding(sent, {kStateBond.front(), kSuperiorBond.front()}), QStringList());
     QCOMPARE(captions(state), QStringList({QStringLiteral("State Bond - Cash"), QStringLiteral("State Bond - Surety"),
                                            QStringLiteral("State Bond Notice to Court")}));
     QCOMPARE(state.actions().at(2)->data().toInt(), 2);

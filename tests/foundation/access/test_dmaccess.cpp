@@ -4,10 +4,13 @@
 // account, the exception reporter's identity fields, rights
 // administration and the module's creation options.
 #include <QScopeGuard>
+#include <optional>
 #include <QTest>
 
 #include "access_fixture.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/db/sqltokens.h"
+#include "support/boundvalues.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "platform/db/dberror.h"
@@ -416,12 +419,22 @@ class TestDmAccess : public QObject {
     QCOMPARE(count(QStringLiteral("UAMODULES"), QStringLiteral("SECTION = 'PRINT'")), 0);
     QCOMPARE(count(QStringLiteral("AccessV4"), QStringLiteral("Section = 'PRINT' AND Level = 'FA'")), 0);
     QCOMPARE(count(QStringLiteral("AccessV4"), QStringLiteral("Section = 'PRINT' AND Level = 'XX'")), 1);
-    // Values with quotes are values.
+    // Values with quotes are values, bound: no statement holds them.
+    QStringList sent;
+    std::optional<hv::db::SqlCaptureTap> tap(std::in_place, [&sent](const QString &sql) { sent << sql; });
     m->AddAccessLevel(QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), QStringLiteral("O'NEILL"), QStringLiteral("LA"),
                       QString(), QString(), QString());
+    tap.reset();
     QCOMPARE(count(QStringLiteral("UAMODULES"), QStringLiteral("SECTION = 'O''NEILL'")), 1);
+    m->AddUserAccess(QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), QStringLiteral("O'NEILL"), QStringLiteral("LA"),
+                     QStringLiteral("9001"));
+    tap.emplace([&sent](const QString &sql) { sent << sql; });
     m->DeleteAccessLevel(QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), QStringLiteral("O'NEILL"), QStringLiteral("LA"));
+    tap.reset();
     QCOMPARE(count(QStringLiteral("UAMODULES"), QStringLiteral("SECTION = 'O''NEILL'")), 0);
+    QCOMPARE(count(QStringLiteral("AccessV4"), QStringLiteral("Section = 'O''NEILL'")), 0);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(hv::test::StatementsHolding(sent, {QStringLiteral("O'NEILL")}), QStringList());
   }
 
   void legacyColumns() {

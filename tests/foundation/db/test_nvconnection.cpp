@@ -9,6 +9,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/writewait.h"
+#include "platform/db/sqlcapturetap.h"
+#include "support/boundvalues.h"
 #include "support/testsql.h"
 
 using namespace hv::db;
@@ -73,6 +75,15 @@ class TestNvConnection : public QObject {
     c->GetProgramList(programs);
     QCOMPARE(programs, QStringList{QStringLiteral("JAIL")});
     QCOMPARE(QString::fromLatin1(TNvConfigInfo::NvVersion), QStringLiteral("2.1"));
+    // A program's name with a quote in it is read as any other, bound.
+    setRow(QStringLiteral("O'NEIL"), QStringLiteral("x"), 0);
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      QCOMPARE(c->GetLogPath(QStringLiteral("O'NEIL")), QStringLiteral("/log/O'NEIL"));
+    }
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(hv::test::StatementsHolding(sent, {QStringLiteral("O'NEIL")}), QStringList());
   }
 
   void connectionFetchesItsStringAtEveryConnect() {

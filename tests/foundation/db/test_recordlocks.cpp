@@ -115,6 +115,11 @@ class RefusingServer : public hv::test::ServerDouble {
     static QStringList s;
     return s;
   }
+  // The values bound to them, statement by statement.
+  static QList<ParamValues> &sentValues() {
+    static QList<ParamValues> v;
+    return v;
+  }
   ResultSet select(const QString &sql, const ParamValues &) override {
     ResultSet rs;
     if (sql.contains(QLatin1String("##LOCK-"))) {
@@ -136,8 +141,9 @@ class RefusingServer : public hv::test::ServerDouble {
     rs.rows.push_back({QStringLiteral("MOV0001"), 0, 0, QStringLiteral("0AB{|c")});
     return rs;
   }
-  int execute(const QString &sql, const ParamValues &) override {
+  int execute(const QString &sql, const ParamValues &params) override {
     sent() << sql;
+    sentValues() << params;
     if (refuses_ && sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
     return 0;
   }
@@ -797,6 +803,51 @@ class TestRecordLocks : public QObject {
     QVERIFY(!UnlockRowByKey(&other, QStringLiteral("KRMOVE"), QStringLiteral("0AB{|c")));
   }
 
+  // The lock's row names its holder (computer, user, program) with the
+  // names bound: none of them is written into a statement's text, and
+  // the row holds them as they are.
+  void lockHolderNamesAreBound_data() {
+    QTest::addColumn<bool>("together");
+    QTest::newRow("edit") << false;
+    QTest::newRow("rows locked together") << true;
+  }
+  void lockHolderNamesAreBound() {
+    QFETCH(bool, together);
+    QStringList sent;
+    std::unique_ptr<hv::db::DataSet> q;
+    QStringList keys;
+    {
+      const SqlCaptureTap tap([&sent](const QString &tsql) { sent << tsql; });
+      if (together) {
+        LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("1 = 1"), &keys);
+      } else {
+        q = moveQuery(*conn);
+        q->edit();
+      }
+    }
+    const QStringList names{hv::sys::computerName().left(30), hv::sys::userName().left(30),
+                            hv::sys::programFileName().left(30), hv::sys::processStartIdentity(hv::sys::processId())};
+    QStringList inserts;
+    for (const QString &tsql : std::as_const(sent)) {
+      if (!tsql.startsWith(QLatin1String("INSERT INTO [tempdb].[dbo].[##LOCK-"))) continue;
+      inserts << tsql;
+      for (const QString &name : names)
+        QVERIFY2(!tsql.contains(u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\''), qPrintable(tsql));
+    }
+    QCOMPARE(inserts.size(), together ? 2 : 1);
+    const auto rs = conn->select(QStringLiteral(
+        "SELECT ComputerName, UserName, ProgramName, ProcessStart FROM [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
+    QCOMPARE(rs.rows.size(), size_t(1));
+    QStringList stored;
+    for (const QVariant &v : rs.rows.front()) stored << v.toString();
+    QCOMPARE(stored, names);
+    if (together)
+      UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), keys);
+    else
+      q->cancel();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
   // On SQL Server a lock is a global temporary table of the data
   // connection's session: made, its holder written, dropped when the edit
   // ends (a row edited alone, or rows locked together).
@@ -808,6 +859,7 @@ class TestRecordLocks : public QObject {
   void locksTakenAndDroppedOnSqlServer() {
     QFETCH(bool, together);
     RefusingServer::sent().clear();
+    RefusingServer::sentValues().clear();
     ServerConnection server(DbError(QString()), false);
     if (together) {
       QStringList keys;
@@ -826,10 +878,19 @@ class TestRecordLocks : public QObject {
                           QStringLiteral("(  DatabaseName VARCHAR(30),  TableName    VARCHAR(100),  UniqueKey    VARCHAR(22),"
                                          "  ComputerName VARCHAR(30),  UserName     VARCHAR(30),  ProgramName  VARCHAR(30),"
                                          "  TimeLocked   DateTime)"));
+    // The holder's names are bound, not written into the statement.
     QVERIFY2(sent[1].startsWith(QStringLiteral("INSERT INTO ") + name +
                                 QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, "
-                                               "TimeLocked) VALUES   ('JAIL', 'KRMOVE', '0AB{|c', ")),
+                                               "TimeLocked) VALUES   (:DatabaseName, :TableName, :UniqueKey, :ComputerName, "
+                                               ":UserName, :ProgramName, ")),
              qPrintable(sent[1]));
+    const ParamValues holder{{QStringLiteral("DatabaseName"), QStringLiteral("JAIL")},
+                             {QStringLiteral("TableName"), QStringLiteral("KRMOVE")},
+                             {QStringLiteral("UniqueKey"), QStringLiteral("0AB{|c")},
+                             {QStringLiteral("ComputerName"), hv::sys::computerName().left(30)},
+                             {QStringLiteral("UserName"), hv::sys::userName().left(30)},
+                             {QStringLiteral("ProgramName"), hv::sys::programFileName().left(30)}};
+    QCOMPARE(RefusingServer::sentValues().value(1), holder);
     QCOMPARE(sent[2], QStringLiteral("DROP TABLE ") + name);
   }
 

@@ -20,6 +20,8 @@
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 #include "support/testsql.h"
+#include "support/boundvalues.h"
+#include "platform/db/sqlcapturetap.h"
 
 using hv::test::TempSuite;
 
@@ -270,8 +272,15 @@ class TestJailCfg : public QObject {
   void customReportText() {
     QFETCH(QString, key);
     QFETCH(QString, text);
-    QCOMPARE(module_->GetCustomReportText(key), text);
+    QStringList sent;
+    {
+      const hv::db::SqlCaptureTap tap([&sent](const QString &sql) { sent << sql; });
+      QCOMPARE(module_->GetCustomReportText(key), text);
+    }
     QVERIFY(!module_->qryCFGCustomReportText.active());
+    // The key is bound: no statement holds it.
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(hv::test::StatementsHolding(sent, {key}), QStringList());
   }
 
   void facilityCondition_data() {

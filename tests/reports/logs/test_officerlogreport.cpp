@@ -23,6 +23,8 @@
 #include "printoutcome.h"
 #include "reports/logs/fmOfficerLogView.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
+#include "platform/db/sqlcapturetap.h"
+#include "support/boundvalues.h"
 #include "support/uitest.h"
 
 using hv::report::Document;
@@ -36,6 +38,7 @@ struct Run {
   QStringList shortcuts;
   bool stayedOpen = false;
   std::vector<Document> printed;
+  QStringList sent;  // the statements sent meanwhile
 };
 
 // The jail log numbers a document prints, in order (not the heading's).
@@ -115,7 +118,10 @@ class TestOfficerLogReport : public QObject {
         f->btnCancel->click();
       }
     });
-    TfrmRelatedOfficerLogRpt::CreateRelatedOfficerLogRpt(bookNo, QStringLiteral("DEMO_FA"), history);
+    {
+      const hv::db::SqlCaptureTap tap([&r](const QString &sql) { r.sent << sql; });
+      TfrmRelatedOfficerLogRpt::CreateRelatedOfficerLogRpt(bookNo, QStringLiteral("DEMO_FA"), history);
+    }
     PreviewWindow::setInterceptor(nullptr);
     r.messages = boxes.texts();
     return r;
@@ -221,6 +227,12 @@ class TestOfficerLogReport : public QObject {
     QVERIFY2(r.printed.front().text().contains(header), qPrintable(r.printed.front().text()));
     QCOMPARE(logNumbers(r.printed.front()), printed);
     if (!codes.isEmpty()) QCOMPARE(footer, QString::number(codes.size()));  // the counter in the footer
+    // The booking and the codes are bound: no statement writes them.
+    QStringList values = codes;
+    for (QString &c : values)
+      if (!c.contains(u'\'')) c = u'\'' + c + u'\'';  // a short code is looked for as a literal
+    values << book(1);
+    QCOMPARE(hv::test::StatementsHolding(r.sent, values), QStringList());
   }
 
   void refusals_data() {

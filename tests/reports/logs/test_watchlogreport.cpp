@@ -17,6 +17,8 @@
 #include "platform/ui/shortcutcheck.h"
 #include "printoutcome.h"
 #include "reports/logs/fmWatchLogRpt.h"
+#include "platform/db/sqlcapturetap.h"
+#include "support/boundvalues.h"
 #include "support/uitest.h"
 
 using hv::report::Document;
@@ -33,6 +35,7 @@ struct Run {
   QStringList messages;
   bool stayedOpen = false;
   std::vector<Document> printed;
+  QStringList sent;  // the statements sent meanwhile
 };
 
 // What the officer does in the window.
@@ -88,7 +91,10 @@ class TestWatchLogReport : public QObject {
         f->btnCancel->click();
       }
     });
-    ShowWatchLogReport(facility, dorm, watchKey, QStringLiteral("DEMO_FA"), dormMode);
+    {
+      const hv::db::SqlCaptureTap tap([&r](const QString &sql) { r.sent << sql; });
+      ShowWatchLogReport(facility, dorm, watchKey, QStringLiteral("DEMO_FA"), dormMode);
+    }
     PreviewWindow::setInterceptor(nullptr);
     r.messages = boxes.texts();
     return r;
@@ -140,6 +146,9 @@ class TestWatchLogReport : public QObject {
     QVERIFY(p2.contains(QStringLiteral("Inmate: RELEASED, RITA R Cell: B-201")));
     QVERIFY(p2.contains(QStringLiteral("Released inmate's watch")));
     QVERIFY(p2.contains(QStringLiteral("Page 1 of 1")));
+    // The dorms and the facility are bound: no statement writes them.
+    QCOMPARE(hv::test::StatementsHolding(r.sent, {QStringLiteral("'A'"), QStringLiteral("'B'"), QStringLiteral("'TSTF'")}),
+             QStringList());
     // "calm" prints bold.
     bool boldCalm = false;
     for (const auto &p : doc.pages[0].items)
@@ -204,6 +213,7 @@ class TestWatchLogReport : public QObject {
     QVERIFY(p.contains(QStringLiteral("Entry: No entry is available.")));
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     QVERIFY(p.contains(QStringLiteral("From: %1 00:00 To: %1 23:59").arg(today)));
+    QCOMPARE(hv::test::StatementsHolding(r.sent, {watch(2)}), QStringList());  // the watch's key is bound
     QCOMPARE(s->printRows(QStringLiteral("KRWatchLog")),
              QStringList{QStringLiteral("||%1|DEMO_FA|Jail Reports Module|Watch Log Report|KRWatchLog|17").arg(watch(2))});
     // A completed watch prints too when asked for by its key.

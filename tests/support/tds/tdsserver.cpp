@@ -810,7 +810,7 @@ class Session {
   // stored values. True when `t` was one of them.
   bool textStatement(Writer &w, const QString &t, const hv::db::ParamValues &params, quint8 doneToken) {
     static const QRegularExpression typeId(
-        QStringLiteral(R"(^SELECT\s+c\.user_type_id\b.*FROM\s+sys\.columns\b.*OBJECT_ID\('([^']+)'\)\s+and\s+c\.Name\s*=\s*'(\w+)')"),
+        QStringLiteral(R"(^SELECT\s+c\.user_type_id\b.*FROM\s+sys\.columns\b.*OBJECT_ID\((?:'([^']+)'|:(\w+))\)\s+and\s+c\.Name\s*=\s*'(\w+)')"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression textPtr(QStringLiteral(R"(^SELECT\s+TEXTPTR\((\w+)\)\s+FROM\s+(\S+)\s+WHERE\s+(\w+)\s*=\s*:(\w+)\s*$)"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -831,7 +831,9 @@ class Session {
       done(w, doneToken, 0, 1);
     };
     if (const auto m = typeId.match(t); m.hasMatch()) {
-      const QString type = serverType(m.captured(1), m.captured(2)).toLower();
+      // The table named in the text or bound.
+      const QString table = m.captured(2).isEmpty() ? m.captured(1) : param(m.captured(2)).toString();
+      const QString type = serverType(table, m.captured(3)).toLower();
       const int id = type == QLatin1String("image") ? 34 : type == QLatin1String("text") ? 35 : type == QLatin1String("ntext") ? 99
                    : type.startsWith(QLatin1String("varbinary")) ? 165 : type.startsWith(QLatin1String("varchar")) ? 167 : 0;
       scalar(QStringLiteral("int"), id);
