@@ -557,14 +557,23 @@ class TestJurisdictionHistory : public QObject {
   // the first key, its record lock taken, as typing into any other editor
   // does; Save Changes by its Alt key from the cell, not left, stores the
   // date. A period another workstation holds refuses the first key with
-  // the holder's message, once, and the cell keeps its stored date.
+  // the holder's message, once, and the cell keeps its stored date. A
+  // date another workstation changed since the grid showed it refuses the
+  // first key once, the cell then showing the stored date; a change
+  // elsewhere to another cell of the period does not.
   void typingIntoAGridCellBeginsTheEdit_data() {
     QTest::addColumn<bool>("heldElsewhere");
-    QTest::newRow("free") << false;
-    QTest::newRow("held elsewhere") << true;
+    QTest::addColumn<QString>("changedElsewhere");  // the column, and the value stored there
+    QTest::addColumn<QString>("storedThere");
+    QTest::newRow("free") << false << QString() << QString();
+    QTest::newRow("held elsewhere") << true << QString() << QString();
+    QTest::newRow("its date changed elsewhere") << false << "StartDate" << "2026-10-03 00:00:00";
+    QTest::newRow("another date changed elsewhere") << false << "EndDate" << "2026-10-14 00:00:00";
   }
   void typingIntoAGridCellBeginsTheEdit() {
     QFETCH(bool, heldElsewhere);
+    QFETCH(QString, changedElsewhere);
+    QFETCH(QString, storedThere);
     view();
     TfrmChangeJurisdiction w;
     w.show();
@@ -575,6 +584,11 @@ class TestJurisdictionHistory : public QObject {
     rows.setRecNo(0);
     w.EditRecord();
     QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    const bool itsDate = changedElsewhere == QLatin1String("StartDate");
+    if (!changedElsewhere.isEmpty())
+      own(QStringLiteral("UPDATE JURISDICTIONHISTORY SET %1 = :v WHERE UNIQUEKEY = 'TestJurisdiction000001'")
+              .arg(changedElsewhere),
+          {{"v", storedThere}});
     const auto locks = [this] {
       return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
                     {{"n", QStringLiteral("##LOCK-%JURISDICTIONHISTORY.TestJurisdiction000001")}})
@@ -588,7 +602,7 @@ class TestJurisdictionHistory : public QObject {
         hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
                                         QStringLiteral("TestJurisdiction000001"));
     });
-    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    hv::ui::ScopedMessageResponder boxes(itsDate ? QList<int>{hv::ui::mrOk, hv::ui::mrYes} : QList<int>{hv::ui::mrYes});
     QDateTimeEdit *date = editDateCell(grid, QStringLiteral("StartDate"));
     QVERIFY(date);
     QCOMPARE(date->date(), QDate(2026, 10, 1));
@@ -596,6 +610,24 @@ class TestJurisdictionHistory : public QObject {
     date->setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClick(date, Qt::Key_7);
     QApplication::processEvents();
+    if (itsDate) {
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
+                                  "The record was changed by another user meanwhile. This change was not saved.")});
+      QVERIFY(!grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor")) ||
+              !grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"))->isVisible());
+      const QModelIndex cell = grid->model()->index(0, grid->columnOfField(QStringLiteral("StartDate")));
+      QCOMPARE(cell.data(Qt::EditRole).toDateTime().date(), QDate(2026, 10, 3));
+      // Typed again over the date now shown, the key is taken.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+      date = editDateCell(grid, QStringLiteral("StartDate"));
+      QVERIFY(date);
+      QCOMPARE(date->date(), QDate(2026, 10, 3));
+      date->setSelectedSection(QDateTimeEdit::DaySection);
+      QTest::keyClick(date, Qt::Key_7);
+      QApplication::processEvents();
+      QCOMPARE(boxes.texts().size(), 1);
+      boxes.clear();
+    }
     if (heldElsewhere) {
       QCOMPARE(boxes.texts().size(), 1);
       QVERIFY2(boxes.texts().first().contains(QStringLiteral("locked"), Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
@@ -612,7 +644,7 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
     QCOMPARE(locks(), 1);
     QCOMPARE(date->date(), QDate(2026, 10, 7));
-    QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 1));
+    QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, itsDate ? 3 : 1));
     QTest::keyClick(date, Qt::Key_A, Qt::AltModifier);  // S&ave Changes
     hv::test::runEventLoop(300);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction "
@@ -623,6 +655,9 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), 1);
     QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
     QCOMPARE(locks(), 0);
+    // The other workstation's change to another date stays.
+    if (changedElsewhere == QLatin1String("EndDate"))
+      QCOMPARE(end("EndDate", "TestJurisdiction000001"), QDateTime(QDate(2026, 10, 14), QTime(0, 0)));
   }
 
   // A period changed in the grid and left for another row is saved as

@@ -1116,30 +1116,38 @@ class TestBookingGone : public QObject {
   // edit) is held: no save of it is offered and the window's own way out
   // leaves at once, asking nothing and writing nothing (no cancel row).
   // A window the record view still opens afterwards (`after`) offers no
-  // change from the start, its title saying why.
+  // change from the start, its title saying why. An interview in edit
+  // whose own way out is the write that finds the booking gone (`itsExit`)
+  // tells it once, and leaves at once with no further question.
   void windowOpenFollowsTheBookingGone_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<bool>("after");     // opened after the booking went, else open when it goes
+    QTest::addColumn<bool>("itsExit");   // the window's way out meets it, else a write of the record view
     for (const char *window : {"incident form", "interview records", "housing interview", "site interview form",
                                "custody records", "custody classification", "suicide test", "keep-from",
                                "scheduled visits", "cell assignment", "special requirement", "disciplinary list",
                                "warnings list"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
-            << QString::fromLatin1(window) << released << false;
+            << QString::fromLatin1(window) << released << false << false;
     // Those the record view still opens once the booking went.
     for (const char *window : {"incident form", "interview records", "housing interview", "custody records",
                                "custody classification", "suicide test", "keep-from", "disciplinary list",
                                "warnings list"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s, opened after", window, released ? "released" : "deleted")
-            << QString::fromLatin1(window) << released << true;
+            << QString::fromLatin1(window) << released << true << false;
+    for (const char *window : {"housing interview", "site interview form"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s, its exit meets it", window, released ? "released" : "deleted")
+            << QString::fromLatin1(window) << released << false << true;
   }
   void windowOpenFollowsTheBookingGone() {
     QFETCH(QString, window);
     QFETCH(bool, released);
     QFETCH(bool, after);
+    QFETCH(bool, itsExit);
     RegisterRecordDetailFrames();
     TfrmAssesSelection::Install();
     const auto unregister = qScopeGuard([] {
@@ -1183,6 +1191,7 @@ class TestBookingGone : public QObject {
     const auto goAndMeet = [&] {
       goElsewhere(released, key);
       before = s->tableDigests();
+      if (itsExit) return;
       try {
         s->dm().dbJAIL.execute(QStringLiteral("UPDATE KRVISIT SET LNAME = LNAME WHERE 1 = 0"));
       } catch (const std::exception &e) {
@@ -1246,14 +1255,19 @@ class TestBookingGone : public QObject {
       QVERIFY2(!offeredAtOpen.isEmpty() && !offeredAtOpen.contains(QStringLiteral("(missing)")),
                qPrintable(offeredAtOpen.join(u',') + u'/' + boxes.texts().join(u'/')));
       QCOMPARE(offeredAtOpen.size(), offers);
-      QCOMPARE(titleAfter, titleAtOpen + mark);
+      if (!itsExit) QCOMPARE(titleAfter, titleAtOpen + mark);
     }
     // Told once, by the write that met it.
-    QVERIFY2(met.startsWith(goneText(released)), qPrintable(met));
+    if (itsExit) {
+      QVERIFY2(askedLeaving.size() == 1 && askedLeaving.first().startsWith(goneText(released)),
+               qPrintable(askedLeaving.join(u'/')));
+    } else {
+      QVERIFY2(met.startsWith(goneText(released)), qPrintable(met));
+      QVERIFY2(offeredAfter.isEmpty(), qPrintable(offeredAfter.join(u',')));
+      QVERIFY2(titleAfter.endsWith(mark), qPrintable(titleAfter));
+      QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
+    }
     QVERIFY2(toldAfter.isEmpty(), qPrintable(toldAfter.join(u'/')));
-    QVERIFY2(offeredAfter.isEmpty(), qPrintable(offeredAfter.join(u',')));
-    QVERIFY2(titleAfter.endsWith(mark), qPrintable(titleAfter));
-    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
     QVERIFY(leftAtOnce);
     QCOMPARE(afterLeaving, before);
   }

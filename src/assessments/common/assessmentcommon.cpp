@@ -23,6 +23,7 @@ void WarnHandlerError(const QString &where, const std::exception_ptr &error) {
 #include "assessments/assessmentrecord.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/db/dataset.h"
+#include "platform/db/heldedit.h"
 #include "foundation/spelling/spellcheck.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 
@@ -38,6 +39,13 @@ bool MayCloseInterview(hv::db::DataSet &row, bool canEdit, const std::function<v
   const auto pending = [&row] {
     return row.state() == hv::db::DataSetState::Edit || row.state() == hv::db::DataSetState::Insert;
   };
+  // The save found the booking released or deleted elsewhere (the officer
+  // was told): the answers cannot be stored any more, and are dropped
+  // without asking.
+  if (hv::db::editHeld(row)) {
+    row.cancel();
+    return true;
+  }
   // The interview could not be saved: the officer's answers are still in
   // the row, under its lock.
   if (!pending()) return true;

@@ -14,6 +14,7 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/shownvalue.h"
 #include "platform/ui/textlimit.h"
 #include "platform/ui/typedinput.h"
 
@@ -181,6 +182,33 @@ bool sameValueShown(FieldType type, const QVariant &shown, const QVariant &store
 }
 }  // namespace
 
+ShownValue::ShownValue(DataSet &ds, const QString &fieldName) {
+  const Field *f = ds.findField(fieldName);
+  if (!f) return;
+  shown_ = f->value();
+  stored_ = shown_;
+  type_ = f->dataType();
+  reread_ = QObject::connect(&ds, &DataSet::rowChanged, &ds, [this, ds = &ds, fieldName](int row) {
+    if (row == ds->recNo())
+      if (const Field *read = ds->findField(fieldName)) stored_ = read->value();
+  });
+}
+
+ShownValue::~ShownValue() { QObject::disconnect(reread_); }
+
+bool ShownValue::stillStored() const { return sameValueShown(type_, shown_, stored_); }
+
+bool editAsShown(DataSet &ds, const QString &fieldName) {
+  bool asShown = true;
+  {
+    const ShownValue shown(ds, fieldName);
+    ds.edit();
+    asShown = shown.stillStored();
+  }
+  if (!asShown) informationBox(hv::db::rowChangedMessage());
+  return asShown;
+}
+
 bool FieldLink::edit() {
   if (!canModify()) return false;
   if (editing()) return true;
@@ -193,15 +221,9 @@ bool FieldLink::edit() {
   bool gone = false;
   const bool wasWriting = writing_;
   writing_ = true;
-  // The value the officer saw when he typed, ticked or picked, and the one
-  // the edit's read of the row found stored.
-  const QVariant shown = field()->value();
-  const FieldType type = field()->dataType();
-  QVariant stored = shown;
-  const QMetaObject::Connection reread = connect(ds_, &DataSet::rowChanged, this, [this, &stored](int row) {
-    if (ds_ && row == ds_->recNo())
-      if (const Field *f = field()) stored = f->value();
-  });
+  // The value the officer saw when he typed, ticked or picked, against the
+  // one the edit's read of the row finds stored.
+  const ShownValue shown(*ds_, fieldName_);
   runGuarded([&] {
     try {
       try {
@@ -217,12 +239,12 @@ bool FieldLink::edit() {
       onEditFailed(e);
     }
   });
-  disconnect(reread);
+  const bool asShown = shown.stillStored();
   writing_ = wasWriting;
   // Another workstation changed this value after it was shown: the input
   // rests on a value no longer stored. It is refused once; the row stays
   // in edit, read again, and the editor shows the stored value.
-  if (ok && !sameValueShown(type, shown, stored)) {
+  if (ok && !asShown) {
     ok = false;
     informationBox(hv::db::rowChangedMessage());
   }

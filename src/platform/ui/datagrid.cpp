@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/shownvalue.h"
 #include "platform/ui/textlimit.h"
 #include "platform/ui/typedinput.h"
 
@@ -100,8 +101,9 @@ class DataGridDelegate : public QStyledItemDelegate {
   // step of a date's or a number's arrows) puts the cell's row into edit,
   // as the first key in any other data-aware editor does: its record lock
   // is taken, so the window shows the edit while the value waits in the
-  // editor. A refused edit (the lock held elsewhere, the row gone) is told
-  // once and the editor closes, the cell showing the value as it stands.
+  // editor. A refused edit (the lock held elsewhere, the row gone, the
+  // cell's value changed elsewhere since it was shown) is told once and the
+  // editor closes, the cell showing the value as it stands.
   void editAtFirstChange(QWidget *editor, const QModelIndex &index) const {
     const QPersistentModelIndex cell(index);
     QPointer<QWidget> guarded(editor);
@@ -117,8 +119,9 @@ class DataGridDelegate : public QStyledItemDelegate {
       runGuarded([&] {
         if (ds->recNo() != cell.row()) ds->setRecNo(cell.row());
         if (ds->recNo() != cell.row()) return;  // the dataset refused to move
-        if (!ds->pendingEdit()) ds->edit();
-        ok = true;
+        // A cell whose value another workstation changed since the grid
+        // showed it takes no input (the stored value is shown).
+        ok = ds->pendingEdit() || editAsShown(*ds, grid_->dataModel()->column(cell.column()).fieldName);
       });
       if (!guarded) return;
       guarded->setProperty(kRefused, !ok);

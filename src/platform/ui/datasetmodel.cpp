@@ -1,6 +1,7 @@
 #include "platform/ui/datasetmodel.h"
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/shownvalue.h"
 
 namespace hv::ui {
 
@@ -207,7 +208,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     }
     if (ds_->recNo() != index.row()) ds_->setRecNo(index.row());
     if (ds_->recNo() != index.row()) return;  // the dataset refused to move
-    if (ds_->state() == hv::db::DataSetState::Browse) ds_->edit();
+    if (ds_->state() == hv::db::DataSetState::Browse && !editAsShown(*ds_, columns_[index.column()].fieldName)) return;
     field(index.column())->setValue(value);
     done = true;
   });

@@ -1,0 +1,38 @@
+#pragma once
+// The value of one field of a dataset's current row as the officer saw it,
+// against the value the row's next read (the one an edit begins with)
+// finds stored: an input resting on a value another workstation changed
+// since it was shown is refused.
+#include <QMetaObject>
+#include <QString>
+#include <QVariant>
+
+#include "platform/db/dataset.h"
+
+namespace hv::ui {
+
+class ShownValue {
+ public:
+  ShownValue(hv::db::DataSet &ds, const QString &fieldName);
+  ~ShownValue();
+  ShownValue(const ShownValue &) = delete;
+  ShownValue &operator=(const ShownValue &) = delete;
+
+  // Whether the value read again since is the one shown (true when the row
+  // was not read again).
+  bool stillStored() const;
+
+ private:
+  QVariant shown_;
+  QVariant stored_;
+  hv::db::FieldType type_ = hv::db::FieldType::String;
+  QMetaObject::Connection reread_;
+};
+
+// Puts `ds` into edit on its current row, the row read again as the edit
+// begins (a failure to begin throws). False when the value of `fieldName`
+// read again is not the one shown: the officer is told once, and the row
+// stays in edit showing its stored values.
+bool editAsShown(hv::db::DataSet &ds, const QString &fieldName);
+
+}  // namespace hv::ui
