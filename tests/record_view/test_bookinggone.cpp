@@ -20,6 +20,7 @@
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "record_view/fmDetails.h"
@@ -769,6 +770,91 @@ class TestBookingGone : public QObject {
     QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
     QVERIFY(!view->isVisible());
     QCOMPARE(stored(), before);
+  }
+
+  // The Scheduled Visits window open when another workstation releases the
+  // inmate or deletes the booking: its first change is refused in one plain
+  // warning (never the program's error report), nothing is written, and
+  // the window then offers no change.
+  void scheduledVisitsOpenWhenTheBookingGoes_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (const char *command : {"Add Visitation", "Edit Visitation", "Delete Visitation"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", command, released ? "released" : "deleted") << QString::fromLatin1(command) << released;
+  }
+  void scheduledVisitsOpenWhenTheBookingGoes() {
+    QFETCH(QString, command);
+    QFETCH(bool, released);
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                  "'TESTVISIT0000000000001')"),
+                   {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
+                                  "('TESTSCHED0000000000001', 'TESTVISIT0000000000001', :when)"),
+                   {{"when", QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}});
+      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    }
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiVisitors, key);
+    QVERIFY(view);
+    hv::ui::ActionButton *schedule = nullptr;
+    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
+      if (b->action() && b->action()->text().remove(u'&') == QLatin1String("Schedule Visits")) schedule = b;
+    QVERIFY(schedule && schedule->isEnabled());
+    QStringList reported;
+    const auto previous =
+        hv::ui::setApplicationExceptionHandler([&](const std::exception_ptr &e) { reported << hv::ui::exceptionText(e); });
+    const auto restore = qScopeGuard([&] { hv::ui::setApplicationExceptionHandler(previous); });
+    QMap<QString, QByteArray> before;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    bool opened = false, offeredAtOpen = false, offeredAfter = true;
+    int toldFirst = -1;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          opened = true;
+          QAbstractButton *press = hv::test::findButton(w, command);
+          QVERIFY(press);
+          offeredAtOpen = press->isEnabled();
+          goElsewhere(released, key);
+          before = s->tableDigests();
+          QTest::mouseClick(press, Qt::LeftButton);
+          QApplication::processEvents();
+          toldFirst = int(boxes.texts().size());
+          offeredAfter = false;
+          for (const char *change : {"Add Visitation", "Edit Visitation", "Delete Visitation"})
+            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(change)))
+              offeredAfter = offeredAfter || b->isEnabled();
+          // Pressed again anyway: nothing more.
+          QTest::mouseClick(press, Qt::LeftButton);
+          QApplication::processEvents();
+          if (QAbstractButton *close = hv::test::findButton(w, QStringLiteral("Close")))
+            QTest::mouseClick(close, Qt::LeftButton);
+          QApplication::processEvents();
+          if (w->isVisible()) w->close();
+        },
+        view.get());
+    QTest::mouseClick(schedule, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    QVERIFY(offeredAtOpen);
+    QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'/')));
+    // The delete's own question first, then the one refusal.
+    QStringList told = boxes.texts();
+    if (command == QLatin1String("Delete Visitation")) {
+      QVERIFY(!told.isEmpty());
+      QCOMPARE(told.takeFirst(), QStringLiteral("Are you sure you want to delete the scheduled visitation?"));
+      --toldFirst;
+    }
+    QVERIFY2(told.size() == 1 && toldFirst == 1, qPrintable(told.join(u'/')));
+    QVERIFY2(told.first().startsWith(goneText(released)), qPrintable(told.first()));
+    QVERIFY2(!offeredAfter, "a change is still offered");
+    QCOMPARE(s->tableDigests(), before);
   }
 };
 

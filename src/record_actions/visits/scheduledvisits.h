@@ -71,6 +71,7 @@ class TfrmScheduledVisits : public TOrnThemeForm {
   void DeleteClick();
 
  private:
+  void OfferChangesWhileBookingMayChange();
   TBookingActionContext context_;
   QString visitKey_;
 };
