@@ -1879,6 +1879,7 @@ class TestWaysOut : public QObject {
     QTest::newRow("officer, Esc") << "dblcArrOffName" << "OFFICER NOT LISTED" << "esc" << false << "OFFICER NOT LISTED"
                                   << save;
     QTest::newRow("time held elsewhere, Close") << "dbdtArrTime" << "7:18 PM" << "cancel" << true << "" << "";
+    QTest::newRow("date held elsewhere, Close") << "dbdtArrDate" << "1" << "cancel" << true << "" << "";
   }
   void typingAfterSaveSoFarShowsTheEdit() {
     QFETCH(QString, picker);
@@ -1926,8 +1927,19 @@ class TestWaysOut : public QObject {
         other.emplace(jailOf(s), QStringLiteral("KRCASE"), caseKey);
         QVERIFY(other->edit());
       }
+      // A box the program shows takes the focus from the control the
+      // officer types into.
+      hv::ui::MessageResponder answering;
+      answering = hv::ui::setMessageResponder([&answering](const hv::ui::MessageRequest &r) {
+        if (QWidget *typing = QApplication::focusWidget()) typing->clearFocus();
+        return answering(r);
+      });
+      const auto answered = qScopeGuard([&answering] { hv::ui::setMessageResponder(answering); });
       QLineEdit *box = pickerControl ? pickerControl->lineEdit() : comboControl->lineEdit();
+      QApplication::setActiveWindow(w);
       QTest::mouseClick(box, Qt::LeftButton);
+      box->setFocus();
+      QVERIFY(box->hasFocus());
       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(box, typed);
       hv::ui::Action::updateAll();

@@ -617,6 +617,51 @@ class TestDataEditors : public QObject {
     QCOMPARE(stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K2")).toString(), QStringLiteral("2026-03-20 00:00:00"));
   }
 
+  // A first key the record refuses (held elsewhere) is told once: the
+  // refusal's box takes the focus, and the picker losing it reads nothing
+  // of the key; the stored value shows again.
+  void aRefusedFirstKeyInAPickerIsToldOnce_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date") << int(PickerKind::Date) << "SCHMOVDATE" << "3/1/2026";
+    QTest::newRow("time") << int(PickerKind::Time) << "SCHMOVTIME" << "9:30 AM";
+  }
+  void aRefusedFirstKeyInAPickerIsToldOnce() {
+    QFETCH(int, kind);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    auto *picker = add(new DBDateTimePicker(PickerKind(kind)), field);
+    auto *other = add(new DBEdit, QStringLiteral("FNAME"));
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(picker->lineEdit()->text(), shown);
+    const QString locked = QStringLiteral("The requested lock could not be granted. The record is already being edited.");
+    ds->beforeEdit = [other, locked](DataSet &) {
+      other->setFocus();  // as the refusal's box takes it
+      throw hv::db::DbError(locked);
+    };
+    ScopedMessageResponder answers;
+    picker->lineEdit()->setFocus();
+    picker->lineEdit()->selectAll();
+    QTest::keyClick(picker->lineEdit(), Qt::Key_1);
+    QApplication::processEvents();
+    QCOMPARE(answers.texts(), QStringList{locked});
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(picker->lineEdit()->text(), shown);
+    QVERIFY(!picker->holdsTypedText());
+    // Taken into edit, the same key stays typed until the picker takes it.
+    ds->beforeEdit = nullptr;
+    picker->lineEdit()->setFocus();
+    picker->lineEdit()->selectAll();
+    QTest::keyClick(picker->lineEdit(), Qt::Key_1);
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(picker->lineEdit()->cursorPosition(), 1);
+    QCOMPARE(answers.texts(), QStringList{locked});
+    ds->cancel();
+  }
+
   void aDatePickerKeepsTheTimeTheFieldHolds() {
     fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = '2026-03-05 16:20:00' WHERE UNIQUEKEY = 'K3'"));
     ds->refresh();
