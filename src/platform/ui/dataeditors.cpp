@@ -86,7 +86,13 @@ void FieldLink::setDataSet(DataSet *ds) {
     ds->addPendingInput(this);
     links_ << connect(ds, &DataSet::rowsReset, this, &FieldLink::notify);
     links_ << connect(ds, &DataSet::currentChanged, this, &FieldLink::notify);
-    links_ << connect(ds, &DataSet::stateChanged, this, &FieldLink::notify);
+    links_ << connect(ds, &DataSet::stateChanged, this, [this] {
+      if (editing()) {
+        const Field *f = field();
+        nullWhenEditBegan_ = f && f->isNull();
+      }
+      notify();
+    });
     links_ << connect(ds, &DataSet::rowChanged, this, [this](int row) {
       if (ds_ && row == ds_->recNo()) notify();
     });
@@ -181,10 +187,11 @@ bool FieldLink::edit() {
 
 bool FieldLink::write(const QVariant &value) {
   if (!edit()) return false;
+  const bool emptied = nullWhenEditBegan_ && value.typeId() == QMetaType::QString && value.toString().isEmpty();
   bool ok = false;
   writing_ = true;
   runGuarded([&] {
-    field()->setValueCutToColumn(value);
+    field()->setValueCutToColumn(emptied ? QVariant() : value);
     ok = true;
   });
   writing_ = false;
