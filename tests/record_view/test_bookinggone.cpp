@@ -5,6 +5,7 @@
 // typed value is stored nowhere, and the window can be closed.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -770,6 +771,37 @@ class TestBookingGone : public QObject {
     QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
     QVERIFY(!view->isVisible());
     QCOMPARE(stored(), before);
+  }
+
+  // The Public Record label of a booking another workstation released or
+  // deleted: the first double-click tells it once; the booking then held
+  // view-only, a double-click does nothing, as in a booking opened only to
+  // be viewed.
+  void publicRecordOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released") << true;
+    QTest::newRow("deleted") << false;
+  }
+  void publicRecordOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiInfo, key);
+    QVERIFY(view);
+    QLabel *label = view->fraKRInmRecView1->lblPublicRecord;
+    const QString shown = label->text();
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrOk));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(boxes.texts().size() == 1 && boxes.texts().first().startsWith(goneText(released)),
+             qPrintable(boxes.texts().join(u'/')));
+    boxes.clear();
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(s->tableDigests(), before);
   }
 
   // The Scheduled Visits window open when another workstation releases the
