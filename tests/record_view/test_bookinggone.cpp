@@ -72,6 +72,32 @@ class TestBookingGone : public QObject {
     QCOMPARE(stored(), before);
   }
 
+  // The button of the command captioned `command` in `view`.
+  static hv::ui::ActionButton *commandButton(QWidget *view, const QString &command) {
+    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
+      if (b->action() && b->action()->text().remove(u'&') == command) return b;
+    return nullptr;
+  }
+  // Runs `act`; whether a window other than `view` opened meanwhile (it
+  // is closed at once).
+  static bool opensAWindow(QWidget *view, const std::function<void()> &act) {
+    QPointer<QWidget> opened;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &watch, [&opened, view] {
+      QWidget *w = QApplication::activeModalWidget();
+      if (w && w != view && w->isVisible()) {
+        opened = w;
+        w->close();
+      }
+    });
+    watch.start();
+    act();
+    QApplication::processEvents();
+    watch.stop();
+    return !opened.isNull();
+  }
+
   void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
   // The record view of the demo booking (its key in `key`) opened by
   // DEMO_FA, who may not change released bookings, turned to `tab`.
@@ -606,9 +632,7 @@ class TestBookingGone : public QObject {
     QVERIFY(view);
     recordview_test::TurnToTab(*view, tab);
     hv::ui::Action::updateAll();
-    hv::ui::ActionButton *button = nullptr;
-    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
-      if (b->action() && b->action()->text().remove(u'&') == command) button = b;
+    hv::ui::ActionButton *button = commandButton(view.get(), command);
     QVERIFY2(button, qPrintable(command));
     auto *action = qobject_cast<hv::ui::Action *>(button->action());
     QVERIFY(action);
@@ -628,21 +652,9 @@ class TestBookingGone : public QObject {
     QVERIFY(!action->isEnabled());
     QVERIFY(!button->isEnabled());
     // Asked for anyway (its key), nothing is asked, told or opened.
-    QPointer<QWidget> opened;
-    QTimer watch;
-    watch.setInterval(10);
-    connect(&watch, &QTimer::timeout, &watch, [&opened, v = view.get()] {
-      QWidget *w = QApplication::activeModalWidget();
-      if (w && w != v && w->isVisible()) {
-        opened = w;
-        w->close();
-      }
-    });
-    watch.start();
-    QVERIFY(!action->execute());
-    QApplication::processEvents();
-    watch.stop();
-    QVERIFY(!opened);
+    bool ran = true;
+    QVERIFY(!opensAWindow(view.get(), [&] { ran = action->execute(); }));
+    QVERIFY(!ran);
     QVERIFY2(boxes.texts().size() == asked, qPrintable(boxes.texts().join(u'/')));
     QCOMPARE(s->tableDigests(), before);
   }
@@ -804,6 +816,48 @@ class TestBookingGone : public QObject {
     QCOMPARE(s->tableDigests(), before);
   }
 
+  // A watch or a visitation restriction added as the first change after
+  // another workstation released the inmate or deleted the booking: told
+  // once in a plain warning (never the program's error report), nothing
+  // written, nothing opened.
+  void addOfABookingGoneElsewhere_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (bool released : {true, false}) {
+      const char *how = released ? "released" : "deleted";
+      QTest::addRow("Add Watch, %s", how) << "Add Watch" << int(TfrmKRInmRecView::tiClassification) << released;
+      QTest::addRow("Add Restriction, %s", how) << "Add Restriction" << int(TfrmKRInmRecView::tiVisitors) << released;
+    }
+  }
+  void addOfABookingGoneElsewhere() {
+    QFETCH(QString, command);
+    QFETCH(int, tab);
+    QFETCH(bool, released);
+    QString key;
+    const auto view = openOnTab(tab, key);
+    QVERIFY(view);
+    recordview_test::TurnToTab(*view, tab);
+    hv::ui::Action::updateAll();
+    hv::ui::ActionButton *button = commandButton(view.get(), command);
+    QVERIFY2(button, qPrintable(command));
+    auto *action = qobject_cast<hv::ui::Action *>(button->action());
+    QVERIFY(action && action->isEnabled());
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+    QStringList reported;
+    const auto previous =
+        hv::ui::setApplicationExceptionHandler([&](const std::exception_ptr &e) { reported << hv::ui::exceptionText(e); });
+    const auto restore = qScopeGuard([&] { hv::ui::setApplicationExceptionHandler(previous); });
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    const bool opened = opensAWindow(view.get(), [&] { action->execute(); });
+    QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'/')));
+    QVERIFY(!opened);
+    QVERIFY2(boxes.texts().size() == 1 && boxes.texts().first().startsWith(goneText(released)),
+             qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(s->tableDigests(), before);
+  }
+
   // The Scheduled Visits window open when another workstation releases the
   // inmate or deletes the booking: its first change is refused in one plain
   // warning (never the program's error report), nothing is written, and
@@ -835,9 +889,7 @@ class TestBookingGone : public QObject {
     QString key;
     const auto view = openOnTab(TfrmKRInmRecView::tiVisitors, key);
     QVERIFY(view);
-    hv::ui::ActionButton *schedule = nullptr;
-    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
-      if (b->action() && b->action()->text().remove(u'&') == QLatin1String("Schedule Visits")) schedule = b;
+    hv::ui::ActionButton *schedule = commandButton(view.get(), QStringLiteral("Schedule Visits"));
     QVERIFY(schedule && schedule->isEnabled());
     QStringList reported;
     const auto previous =

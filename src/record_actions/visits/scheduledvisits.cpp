@@ -316,12 +316,7 @@ bool AddScheduledVisit(const TBookingActionContext &context, const QString &visi
     q.close();
     SetParamsAndOpen(&q, QStringLiteral("KRVisitFKey"), visitFKey);
   }
-  try {
-    q.append();
-  } catch (const std::exception &e) {
-    warningBox(exceptionText(e));
-    return false;
-  }
+  if (!AppendOrTell(q)) return false;
   q.fieldByName(QStringLiteral("KRVisitFKey")).setValue(visitFKey);
   q.fieldByName(QStringLiteral("ScheduledDateTime")).setValue(ProposedVisitStart(QDateTime::currentDateTime()));
   return editAndSave(context, visitFKey, QStringLiteral("Add Scheduled Visit Record for: "), etAdd);
