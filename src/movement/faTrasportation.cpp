@@ -31,6 +31,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
+#include "platform/ui/wayout.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 
 using hv::db::DataSetState;
@@ -165,6 +166,9 @@ TfraTrasportation::TfraTrasportation(QWidget *parent)
 
   buildActions();
   buildLayout();
+  // Esc (outside the comments), the close box and Alt+F4 are the Close
+  // button's (Cancel's while the record is edited).
+  hv::ui::installWayOut(this, [this] { actCloseExecute(); });
   connect(&qrySelectedInmateMoveRecord, &hv::db::DataSet::stateChanged, this, [this] { UpdateActions(); });
 }
 

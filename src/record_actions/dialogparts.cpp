@@ -5,6 +5,8 @@
 
 #include "foundation/forms/themeforms.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 
 TSaveCancelButtons AddSaveCancelButtons(TOrnThemeForm *form, QBoxLayout *layout, bool saveEnabled,
@@ -29,4 +31,14 @@ bool IsEditing(const hv::db::DataSet &ds) {
 
 void CancelIfEditing(hv::db::DataSet &ds) {
   if (IsEditing(ds)) ds.cancel();
+}
+
+bool AppendOrTell(hv::db::DataSet &ds) {
+  try {
+    ds.append();
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+    return false;
+  }
 }

@@ -18,3 +18,7 @@ TSaveCancelButtons AddSaveCancelButtons(TOrnThemeForm *form, QBoxLayout *layout,
 // Cancels a pending edit or insert of `dataSet` (dropping its lock).
 void CancelIfEditing(hv::db::DataSet &dataSet);
 bool IsEditing(const hv::db::DataSet &dataSet);
+// Starts a new record of `dataSet`; a refusal (the booking released or
+// deleted elsewhere, a record held view-only) is told in a warning and
+// gives false.
+bool AppendOrTell(hv::db::DataSet &dataSet);

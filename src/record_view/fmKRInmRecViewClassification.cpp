@@ -646,7 +646,9 @@ void TfrmKRInmRecView::CicWantedClick() {
 
 void TfrmKRInmRecView::PublicRecordDoubleClick() {
   DataSet &b = Booking();
-  if (b.isEmpty()) return;
+  // A booking held view-only (found released or deleted elsewhere, and
+  // told so once) is only shown, as one opened to be viewed.
+  if (b.isEmpty() || !bookingGone_.isEmpty()) return;
   const QString publicRecord = QStringLiteral("PublicRecord");
   try {
     // The label's value is switched, not whatever is stored meanwhile.

@@ -28,6 +28,7 @@
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/forms/jailwindows.h"
@@ -426,7 +427,16 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
   } locks;
   try {
     DataSet &k = dm.tblKarrow;
-    if (k.state() == DataSetState::Edit || k.state() == DataSetState::Insert) k.post();
+    // What the officer changed in the booking (a reason ticked) is stored
+    // with its own save row, together, whatever becomes of the release.
+    const auto storePending = [&] {
+      if (k.state() != DataSetState::Edit && k.state() != DataSetState::Insert) return;
+      PostInTransaction(dm.dbJAIL, dm.tblKarrow, [&] {
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, text(k, "BOOKNO"), text(k, "ECSOID"), QString(),
+                                 QStringLiteral("Save So Far"), QStringLiteral("KARROW"), etUpdate);
+      });
+    };
+    storePending();
     dm.xsInmateName = text(k, "LNAME") + QStringLiteral(", ") + text(k, "FNAME") + u' ' + text(k, "MNAME");
     dm.xsKRNO = text(k, "BOOKNO");
     const hv::db::ParamValues person{{QStringLiteral("ECSOID"), dm.xsKRMNINO}};
@@ -453,7 +463,7 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
       return;
     }
     if (!InmateCanBeReleased()) return;
-    if (k.state() == DataSetState::Edit || k.state() == DataSetState::Insert) k.post();
+    storePending();
     if (dtmSharedINI && dtmSharedINI->GetBooleanValue(QStringLiteral("Commissary"),
                                                       QStringLiteral("SynchInterfaceDataWhenInmateReleased"), false))
       dm.SynchInmateInfoForCommissaryVendor(dm.xsKRNO, dm.xsKRMNINO, false);

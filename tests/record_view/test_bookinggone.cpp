@@ -5,6 +5,7 @@
 // typed value is stored nowhere, and the window can be closed.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -35,6 +36,7 @@
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "record_view/fmDetails.h"
@@ -86,6 +88,32 @@ class TestBookingGone : public QObject {
     QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
     QVERIFY(!view.isVisible());
     QCOMPARE(stored(), before);
+  }
+
+  // The button of the command captioned `command` in `view`.
+  static hv::ui::ActionButton *commandButton(QWidget *view, const QString &command) {
+    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
+      if (b->action() && b->action()->text().remove(u'&') == command) return b;
+    return nullptr;
+  }
+  // Runs `act`; whether a window other than `view` opened meanwhile (it
+  // is closed at once).
+  static bool opensAWindow(QWidget *view, const std::function<void()> &act) {
+    QPointer<QWidget> opened;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &watch, [&opened, view] {
+      QWidget *w = QApplication::activeModalWidget();
+      if (w && w != view && w->isVisible()) {
+        opened = w;
+        w->close();
+      }
+    });
+    watch.start();
+    act();
+    QApplication::processEvents();
+    watch.stop();
+    return !opened.isNull();
   }
 
   void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
@@ -952,9 +980,7 @@ class TestBookingGone : public QObject {
     QVERIFY(view);
     recordview_test::TurnToTab(*view, tab);
     hv::ui::Action::updateAll();
-    hv::ui::ActionButton *button = nullptr;
-    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
-      if (b->action() && b->action()->text().remove(u'&') == command) button = b;
+    hv::ui::ActionButton *button = commandButton(view.get(), command);
     QVERIFY2(button, qPrintable(command));
     auto *action = qobject_cast<hv::ui::Action *>(button->action());
     QVERIFY(action);
@@ -974,21 +1000,9 @@ class TestBookingGone : public QObject {
     QVERIFY(!action->isEnabled());
     QVERIFY(!button->isEnabled());
     // Asked for anyway (its key), nothing is asked, told or opened.
-    QPointer<QWidget> opened;
-    QTimer watch;
-    watch.setInterval(10);
-    connect(&watch, &QTimer::timeout, &watch, [&opened, v = view.get()] {
-      QWidget *w = QApplication::activeModalWidget();
-      if (w && w != v && w->isVisible()) {
-        opened = w;
-        w->close();
-      }
-    });
-    watch.start();
-    QVERIFY(!action->execute());
-    QApplication::processEvents();
-    watch.stop();
-    QVERIFY(!opened);
+    bool ran = true;
+    QVERIFY(!opensAWindow(view.get(), [&] { ran = action->execute(); }));
+    QVERIFY(!ran);
     QVERIFY2(boxes.texts().size() == asked, qPrintable(boxes.texts().join(u'/')));
     QCOMPARE(s->tableDigests(), before);
   }
@@ -1396,6 +1410,162 @@ class TestBookingGone : public QObject {
     QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
     QVERIFY(!view->isVisible());
     QCOMPARE(stored(), before);
+  }
+
+  // The Public Record label of a booking another workstation released or
+  // deleted: the first double-click tells it once; the booking then held
+  // view-only, a double-click does nothing, as in a booking opened only to
+  // be viewed.
+  void publicRecordOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released") << true;
+    QTest::newRow("deleted") << false;
+  }
+  void publicRecordOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiInfo, key);
+    QVERIFY(view);
+    QLabel *label = view->fraKRInmRecView1->lblPublicRecord;
+    const QString shown = label->text();
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrOk));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(boxes.texts().size() == 1 && boxes.texts().first().startsWith(goneText(released)),
+             qPrintable(boxes.texts().join(u'/')));
+    boxes.clear();
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(s->tableDigests(), before);
+  }
+
+  // A watch or a visitation restriction added as the first change after
+  // another workstation released the inmate or deleted the booking: told
+  // once in a plain warning (never the program's error report), nothing
+  // written, nothing opened.
+  void addOfABookingGoneElsewhere_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (bool released : {true, false}) {
+      const char *how = released ? "released" : "deleted";
+      QTest::addRow("Add Watch, %s", how) << "Add Watch" << int(TfrmKRInmRecView::tiClassification) << released;
+      QTest::addRow("Add Restriction, %s", how) << "Add Restriction" << int(TfrmKRInmRecView::tiVisitors) << released;
+    }
+  }
+  void addOfABookingGoneElsewhere() {
+    QFETCH(QString, command);
+    QFETCH(int, tab);
+    QFETCH(bool, released);
+    QString key;
+    const auto view = openOnTab(tab, key);
+    QVERIFY(view);
+    recordview_test::TurnToTab(*view, tab);
+    hv::ui::Action::updateAll();
+    hv::ui::ActionButton *button = commandButton(view.get(), command);
+    QVERIFY2(button, qPrintable(command));
+    auto *action = qobject_cast<hv::ui::Action *>(button->action());
+    QVERIFY(action && action->isEnabled());
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+    QStringList reported;
+    const auto previous =
+        hv::ui::setApplicationExceptionHandler([&](const std::exception_ptr &e) { reported << hv::ui::exceptionText(e); });
+    const auto restore = qScopeGuard([&] { hv::ui::setApplicationExceptionHandler(previous); });
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    const bool opened = opensAWindow(view.get(), [&] { action->execute(); });
+    QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'/')));
+    QVERIFY(!opened);
+    QVERIFY2(boxes.texts().size() == 1 && boxes.texts().first().startsWith(goneText(released)),
+             qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(s->tableDigests(), before);
+  }
+
+  // The Scheduled Visits window open when another workstation releases the
+  // inmate or deletes the booking: its first change is refused in one plain
+  // warning (never the program's error report), nothing is written, and
+  // the window then offers no change.
+  void scheduledVisitsOpenWhenTheBookingGoes_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (const char *command : {"Add Visitation", "Edit Visitation", "Delete Visitation"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", command, released ? "released" : "deleted") << QString::fromLatin1(command) << released;
+  }
+  void scheduledVisitsOpenWhenTheBookingGoes() {
+    QFETCH(QString, command);
+    QFETCH(bool, released);
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                  "'TESTVISIT0000000000001')"),
+                   {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
+                                  "('TESTSCHED0000000000001', 'TESTVISIT0000000000001', :when)"),
+                   {{"when", QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}});
+      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    }
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiVisitors, key);
+    QVERIFY(view);
+    hv::ui::ActionButton *schedule = commandButton(view.get(), QStringLiteral("Schedule Visits"));
+    QVERIFY(schedule && schedule->isEnabled());
+    QStringList reported;
+    const auto previous =
+        hv::ui::setApplicationExceptionHandler([&](const std::exception_ptr &e) { reported << hv::ui::exceptionText(e); });
+    const auto restore = qScopeGuard([&] { hv::ui::setApplicationExceptionHandler(previous); });
+    QMap<QString, QByteArray> before;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    bool opened = false, offeredAtOpen = false, offeredAfter = true;
+    int toldFirst = -1;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          opened = true;
+          QAbstractButton *press = hv::test::findButton(w, command);
+          QVERIFY(press);
+          offeredAtOpen = press->isEnabled();
+          goElsewhere(released, key);
+          before = s->tableDigests();
+          QTest::mouseClick(press, Qt::LeftButton);
+          QApplication::processEvents();
+          toldFirst = int(boxes.texts().size());
+          offeredAfter = false;
+          for (const char *change : {"Add Visitation", "Edit Visitation", "Delete Visitation"})
+            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(change)))
+              offeredAfter = offeredAfter || b->isEnabled();
+          // Pressed again anyway: nothing more.
+          QTest::mouseClick(press, Qt::LeftButton);
+          QApplication::processEvents();
+          if (QAbstractButton *close = hv::test::findButton(w, QStringLiteral("Close")))
+            QTest::mouseClick(close, Qt::LeftButton);
+          QApplication::processEvents();
+          if (w->isVisible()) w->close();
+        },
+        view.get());
+    QTest::mouseClick(schedule, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    QVERIFY(offeredAtOpen);
+    QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'/')));
+    // The delete's own question first, then the one refusal.
+    QStringList told = boxes.texts();
+    if (command == QLatin1String("Delete Visitation")) {
+      QVERIFY(!told.isEmpty());
+      QCOMPARE(told.takeFirst(), QStringLiteral("Are you sure you want to delete the scheduled visitation?"));
+      --toldFirst;
+    }
+    QVERIFY2(told.size() == 1 && toldFirst == 1, qPrintable(told.join(u'/')));
+    QVERIFY2(told.first().startsWith(goneText(released)), qPrintable(told.first()));
+    QVERIFY2(!offeredAfter, "a change is still offered");
+    QCOMPARE(s->tableDigests(), before);
   }
 };
 

@@ -507,6 +507,36 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
   }
 
+  // The agency number goes with the agency's name: typed as listed, the
+  // agency's own; a name typed that no listed agency has keeps none (the
+  // number of the agency picked before would name another agency).
+  void agencyNumberFollowsTheTypedName_data() {
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("a listed agency typed") << true;
+    QTest::newRow("an agency not listed") << false;
+  }
+  void agencyNumberFollowsTheTypedName() {
+    QFETCH(bool, listed);
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    hv::ui::DBLookupCombo *agency = frame->dblcAgencyName;
+    hv::db::DataSet *agencies = agency->lookupTable();
+    QVERIFY(agencies && agencies->recordCount() >= 2);
+    const auto column = [&](int row, const char *name) {
+      return agencies->valueAt(row, agencies->fieldByName(QLatin1String(name)).index()).toString().trimmed();
+    };
+    QVERIFY(column(0, "ORG_ABBREV") != column(1, "ORG_ABBREV"));
+    agency->pick(0);
+    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("AGENCY")).asString().trimmed(), column(0, "ORG_ABBREV"));
+    const QString name = listed ? column(1, "ORG") : QStringLiteral("OTHER AGENCY");
+    typeInto(agency->lineEdit(), name);
+    ScopedMessageResponder answers;
+    click(button("btnSaveSoFar"));
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(caseValue(QStringLiteral("AGENCYNAME")).toString().trimmed(), name);
+    QCOMPARE(caseValue(QStringLiteral("AGENCY")).toString().trimmed(), listed ? column(1, "ORG_ABBREV") : QString());
+  }
+
   void cancelAlwaysWorks() {
     // Charges and no case level: saving is refused, Cancel throws the edits away.
     addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);

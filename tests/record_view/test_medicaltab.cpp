@@ -223,23 +223,36 @@ class TestMedicalTab : public QObject {
   // and Save So Far. The screening's lock is let go (another workstation
   // may edit it at once) and the edit's own row stays, for the edit that
   // happened. On both databases.
+  // A key typed into the empty doctor's name and erased again changes
+  // nothing either.
   void untouchedEditSavesNothing_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("erased");  // a key typed into the empty doctor's name and erased
     const QStringList question{QStringLiteral("Would you like to save your changes?")};
     for (const char *db : {"", ", SQL Server"}) {
       for (const char *way : {"Close", "Esc", "close box"})
-        QTest::addRow("%s, yes%s", way, db) << QString::fromLatin1(way) << question;
-      for (const char *way : {"Save And Exit", "Save So Far"})
-        QTest::addRow("%s%s", way, db) << QString::fromLatin1(way) << QStringList();
+        QTest::addRow("%s, yes%s", way, db) << QString::fromLatin1(way) << question << false;
+      for (const char *way : {"Save And Exit", "Save So Far"}) {
+        QTest::addRow("%s%s", way, db) << QString::fromLatin1(way) << QStringList() << false;
+        QTest::addRow("%s, key typed and erased%s", way, db) << QString::fromLatin1(way) << QStringList() << true;
+      }
+      QTest::addRow("Close, yes, key typed and erased%s", db) << QStringLiteral("Close") << question << true;
     }
   }
   void untouchedEditSavesNothing() {
     QFETCH(QString, way);
     QFETCH(QStringList, asked);
+    QFETCH(bool, erased);
     TdtmKarrow &dm = s->dm();
     TfraKRInmRecView &f = *w->fraKRInmRecView1;
     QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    if (erased) {
+      const hv::test::TestOwnSql own;
+      s->karrow().jail().execute(QStringLiteral("UPDATE KRMEDI SET INMATEDOCNAME = NULL WHERE UNIQUEKEY = :k"),
+                                 {{"k", dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString()}});
+      dm.qryMedical.refresh();
+    }
     const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString row = recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRMEDI WHERE UNIQUEKEY = :k"),
                                                   {{"k", key}});
@@ -263,6 +276,12 @@ class TestMedicalTab : public QObject {
       QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
       QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Edit);
       heldWhileEditing = !otherCouldEdit();
+      if (erased) {
+        QCOMPARE(frame->dbedtInmateDocName->text(), QString());
+        frame->dbedtInmateDocName->setFocus();
+        QTest::keyClick(frame->dbedtInmateDocName, Qt::Key_X);
+        QTest::keyClick(frame->dbedtInmateDocName, Qt::Key_Backspace);
+      }
       hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrYes});
       if (way == QLatin1String("Close")) {
         QTest::mouseClick(frame->btnClose, Qt::LeftButton);

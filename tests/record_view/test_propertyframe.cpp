@@ -1697,6 +1697,89 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
   }
 
+  // Release To Inmate refused because another workstation changed an item
+  // meanwhile: the return date, time and officer the officer gave stay,
+  // with the box ticked and the group's lock; the item shows as stored,
+  // and the same button then releases the group with those values.
+  void refusedReleaseKeepsTheReturnData() {
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = NULL, RETTIME = NULL, RETOFFNAME = NULL, RETOFFNO = NULL "
+                       "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    QVERIFY(!name.isEmpty());
+    const auto groupLocks = [this] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%KRIPROP.%'"))
+          .toInt();
+    };
+    hostFrame();
+    click(frame->chkReleaseAll);
+    QCOMPARE(groupLocks(), 1);
+    QTest::mouseClick(frame->dtpRetDate->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(frame->dtpRetDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame->dtpRetDate->lineEdit(), QStringLiteral("12/15/2026"));
+    QTest::keyClick(frame->dtpRetDate->lineEdit(), Qt::Key_Tab);
+    QTest::mouseClick(frame->dtpRetTime->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(frame->dtpRetTime->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame->dtpRetTime->lineEdit(), QStringLiteral("10:30"));
+    QTest::keyClick(frame->dtpRetTime->lineEdit(), Qt::Key_Tab);
+    chooseOfficer(frame->cboRetOffName, name, true);
+    DataSet &prop = dm().qryProperty;
+    const auto returnData = [&] {
+      return QStringList{prop.fieldByName(QStringLiteral("RETDATE")).asDateTime().date().toString(Qt::ISODate),
+                         prop.fieldByName(QStringLiteral("RETTIME")).asDateTime().time().toString(),
+                         prop.fieldByName(QStringLiteral("RETOFFNO")).asString()};
+    };
+    const QStringList typed{QStringLiteral("2026-12-15"), QStringLiteral("10:30:00"), QStringLiteral("9002")};
+    QCOMPARE(returnData(), typed);
+    // Another workstation changes an item, under its lock.
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      QStringList locked;
+      LockRowsWhere(&other, QStringLiteral("KRPITEMS"),
+                    QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = 'PROP0001'").arg(book), &locked);
+      hv::test::ownSql([&] {
+        return other.execute(QStringLiteral("UPDATE KRPITEMS SET QTY = QTY + 1 WHERE BOOKNO = :b AND PROPERTYNO = "
+                                            "'PROP0001' AND PROPITEMNO = 'PROPITEM0001'"),
+                             {{QStringLiteral("b"), book}});
+      });
+      UnlockRowsByKeys(&other, QStringLiteral("KRPITEMS"), locked);
+    }
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(QStringLiteral("Release To Inmate")));
+      QVERIFY2(boxes.texts().size() == 2 &&
+                   boxes.texts().last().endsWith(QStringLiteral(
+                       "The property item has been moved or changed by another user. Nothing was saved.")),
+               qPrintable(boxes.texts().join(u'|')));
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    // The officer's values, the tick and the lock stay; the item as stored.
+    QVERIFY(prop.state() == hv::db::DataSetState::Edit);
+    QCOMPARE(returnData(), typed);
+    QCOMPARE(frame->cboRetOffName->currentText(), name);
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    QVERIFY(!frame->dtpRetDate->editorReadOnly());
+    QCOMPARE(groupLocks(), 1);
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0001")));
+    QCOMPARE(dm().qryPropItems.fieldByName(QStringLiteral("QTY")).asInteger(), item("PROPITEM0001", "QTY").toInt());
+    // Seen, the release goes through with the officer's values.
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(QStringLiteral("Release To Inmate")));
+      QCOMPARE(boxes.texts().size(), 1);
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(group("RETDATE").toDateTime().date(), QDate(2026, 12, 15));
+    QCOMPARE(audits(QStringLiteral("Release To Inmate")), 1);
+    QCOMPARE(groupLocks(), 0);
+  }
+
   // The item form: nothing entered, no container, a new item with its
   // photo, a location without containers.
   void addItems() {

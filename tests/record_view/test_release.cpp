@@ -323,6 +323,29 @@ class TestRelease : public QObject {
     w->hide();
   }
 
+  // A reason the officer ticked before Release Inmate (the booking in
+  // edit) is stored with the booking's own save row, together, even when
+  // the validation then stops the release: no change without its row.
+  void tickedReasonStoredWithItsRowWhenTheReleaseStops() {
+    execute(QStringLiteral("UPDATE KARROW SET RELTIMESERVED = 0, HOLD = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::DBCheckBox *served = w->fraKRInmRecView1->dbchkbxTimeServed;
+    QVERIFY(served->isEnabled() && !served->isChecked());
+    QTest::mouseClick(served, Qt::LeftButton, {}, QPoint(4, served->height() / 2));
+    QVERIFY(served->isChecked());
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Edit);
+    const int saves = audits(QStringLiteral("Save So Far"));
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes);
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0].captions, QStringList{QStringLiteral("Hold on Inmate")});
+    QVERIFY(!released());
+    QCOMPARE(scalar(QStringLiteral("SELECT RELTIMESERVED FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Save So Far")), saves + 1);
+    QCOMPARE(lockTables(), 0);
+    w->hide();
+  }
+
   // An officer who types the releasing officer's or supervisor's name into
   // the open list and tabs on has chosen that officer: the name and his
   // number are the booking's, as with Enter, and the release finds them.

@@ -32,6 +32,7 @@
 #include "assessments/suicide/fmSuiQuestions.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
+#include "movement/faTrasportation.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
@@ -247,6 +248,26 @@ Run medicalScreening(const QString &way, int answer) {
         editAndLeave(w, f->btnEdit, f->dbedtInmateDocName, way, answer, f->btnSaveAndExit, f->btnClose, run);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME LIKE :m"));
+}
+
+// The transportation record: Edit Transportation, a city typed (nothing
+// of it is audited).
+Run transportation(const QString &way, int answer) {
+  return fromTab(
+      dfkMovement, [] {}, {},
+      [](TfrmKRInmRecView &view) {
+        TfraKRInmRecView &rv = *view.fraKRInmRecView1;
+        rv.fraKRGenericGrid1.view->update();
+        rv.fraKRGenericGrid1.view->execute();
+      },
+      [&](QWidget *w, Run &run) {
+        auto *f = w->findChild<TfraTrasportation *>();
+        if (!f) return;
+        editAndLeave(w, hv::test::findButton(w, QStringLiteral("Edit Transportation")), f->edtCity, way, answer,
+                     hv::test::findButton(w, QStringLiteral("Save And Exit")), f->fraMoveRecordCancelButton->bbButton,
+                     run);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b AND CITY LIKE :m"));
 }
 
 // The victims list: the All Victims tab's View Record, Edit on its
@@ -1269,6 +1290,7 @@ Run chargeEditor(const QString &way, int answer) {
 const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
+      {QStringLiteral("transportation"), transportation},
       {QStringLiteral("case"), caseWindow},
       {QStringLiteral("case comments"),
        [](const QString &way, int answer) {
@@ -1373,6 +1395,9 @@ class TestWaysOut : public QObject {
     const QStringList medicalSaved{"Save And Exit Medical Screening=1", "Save So Far Medical Screening=0"};
     const QStringList medicalNoRow{"Save And Exit Medical Screening=0", "Save So Far Medical Screening=0"};
     add("medical screening", "button", 0, 1, medicalSaved, none);
+    // The transportation record's Cancel, Esc and the close box drop the
+    // edit.
+    for (const char *way : {"cancel", "esc", "close box"}) add("transportation", way, 0, 0, {}, none);
     for (const char *way : {"cancel", "esc", "close box"}) {
       add("medical screening", way, no, 0, medicalNoRow, {kSaveQuestion});
       add("medical screening", way, yes, 1, medicalSaved, {kSaveQuestion});
@@ -1879,6 +1904,7 @@ class TestWaysOut : public QObject {
     QTest::newRow("officer, Esc") << "dblcArrOffName" << "OFFICER NOT LISTED" << "esc" << false << "OFFICER NOT LISTED"
                                   << save;
     QTest::newRow("time held elsewhere, Close") << "dbdtArrTime" << "7:18 PM" << "cancel" << true << "" << "";
+    QTest::newRow("date held elsewhere, Close") << "dbdtArrDate" << "1" << "cancel" << true << "" << "";
   }
   void typingAfterSaveSoFarShowsTheEdit() {
     QFETCH(QString, picker);
@@ -1926,8 +1952,19 @@ class TestWaysOut : public QObject {
         other.emplace(jailOf(s), QStringLiteral("KRCASE"), caseKey);
         QVERIFY(other->edit());
       }
+      // A box the program shows takes the focus from the control the
+      // officer types into.
+      hv::ui::MessageResponder answering;
+      answering = hv::ui::setMessageResponder([&answering](const hv::ui::MessageRequest &r) {
+        if (QWidget *typing = QApplication::focusWidget()) typing->clearFocus();
+        return answering(r);
+      });
+      const auto answered = qScopeGuard([&answering] { hv::ui::setMessageResponder(answering); });
       QLineEdit *box = pickerControl ? pickerControl->lineEdit() : comboControl->lineEdit();
+      QApplication::setActiveWindow(w);
       QTest::mouseClick(box, Qt::LeftButton);
+      box->setFocus();
+      QVERIFY(box->hasFocus());
       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(box, typed);
       hv::ui::Action::updateAll();

@@ -88,7 +88,13 @@ void FieldLink::setDataSet(DataSet *ds) {
     ds->addPendingInput(this);
     links_ << connect(ds, &DataSet::rowsReset, this, &FieldLink::notify);
     links_ << connect(ds, &DataSet::currentChanged, this, &FieldLink::notify);
-    links_ << connect(ds, &DataSet::stateChanged, this, &FieldLink::notify);
+    links_ << connect(ds, &DataSet::stateChanged, this, [this] {
+      if (editing()) {
+        const Field *f = field();
+        nullWhenEditBegan_ = f && f->isNull();
+      }
+      notify();
+    });
     links_ << connect(ds, &DataSet::rowChanged, this, [this](int row) {
       if (ds_ && row == ds_->recNo()) notify();
     });
@@ -259,10 +265,11 @@ bool FieldLink::edit() {
 
 bool FieldLink::write(const QVariant &value) {
   if (!edit()) return false;
+  const bool emptied = nullWhenEditBegan_ && value.typeId() == QMetaType::QString && value.toString().isEmpty();
   bool ok = false;
   writing_ = true;
   runGuarded([&] {
-    field()->setValueCutToColumn(value);
+    field()->setValueCutToColumn(emptied ? QVariant() : value);
     ok = true;
   });
   writing_ = false;
@@ -607,9 +614,24 @@ DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware
   // The first key typed puts the record into edit (its lock taken), as
   // typing into any other editor does: the window shows the edit while
   // the text waits to be taken. A refused edit (a lock held elsewhere)
-  // is told by the link, and the value shows again.
+  // is told by the link, and the value shows again. While the record goes
+  // into edit the picker shows its value: the refusal's box takes the
+  // focus, and the picker losing it must find no typed text to read.
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-    if (!loading_ && bound() && editable()) link_.edit();
+    if (loading_ || !bound() || !editable()) return;
+    if (link_.editing()) {
+      link_.edit();
+      return;
+    }
+    QLineEdit *typing = lineEdit();
+    const QString typed = typing->text();
+    const int at = typing->cursorPosition();
+    loading_ = true;
+    typing->setText(text());
+    loading_ = false;
+    if (!link_.edit()) return;
+    typing->setText(typed);
+    typing->setCursorPosition(at);
   });
   link_.handOver = [this] { return !holdsTypedText() || handOverTypedText(); };
   // An action's trigger takes the typed text and runs the exit the

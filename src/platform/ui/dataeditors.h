@@ -56,7 +56,9 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   std::function<void(const std::exception &)> onEditFailed;
   // Writes a value to the field (editing first); false when refused. A
   // text longer than the field's column (a name picked from a wider
-  // list) is cut to the column.
+  // list) is cut to the column. An empty text written over a field that
+  // held no value (NULL) when its record went into edit gives it back its
+  // NULL: a key typed and erased changes nothing.
   bool write(const QVariant &value);
   // The most characters the officer may type into the field: its column's
   // size for a text column of a table, else the field's declared size for
@@ -77,6 +79,7 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   QPointer<hv::db::DataSet> ds_;
   QString fieldName_;
   bool writing_ = false;
+  bool nullWhenEditBegan_ = false;
   QList<QMetaObject::Connection> links_;
 };
 

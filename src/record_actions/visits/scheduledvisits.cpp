@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -240,7 +241,10 @@ TfrmScheduledVisits::~TfrmScheduledVisits() {
   }
 }
 
-void TfrmScheduledVisits::AddClick() { AddScheduledVisit(context_, visitKeyOf(context_)); }
+void TfrmScheduledVisits::AddClick() {
+  AddScheduledVisit(context_, visitKeyOf(context_));
+  OfferChangesWhileBookingMayChange();
+}
 
 void TfrmScheduledVisits::EditClick() {
   if (visits(context_).isEmpty()) {
@@ -248,6 +252,14 @@ void TfrmScheduledVisits::EditClick() {
     return;
   }
   EditScheduledVisit(context_);
+  OfferChangesWhileBookingMayChange();
+}
+
+void TfrmScheduledVisits::OfferChangesWhileBookingMayChange() {
+  // A change that found the booking released or deleted elsewhere told the
+  // officer so; the booking is then only shown, and nothing here is offered.
+  if (HeldBookingViewOnlyReason().isEmpty()) return;
+  for (QPushButton *b : {btnAdd, btnEdit, btnDelete}) b->setEnabled(false);
 }
 
 void TfrmScheduledVisits::DeleteClick() {
@@ -273,6 +285,7 @@ void TfrmScheduledVisits::DeleteClick() {
     });
   } catch (const std::exception &e) {
     warningBox(exceptionText(e));
+    OfferChangesWhileBookingMayChange();
     return;
   }
   RefreshAndRelocate(&q);
@@ -306,7 +319,7 @@ bool AddScheduledVisit(const TBookingActionContext &context, const QString &visi
     q.close();
     SetParamsAndOpen(&q, QStringLiteral("KRVisitFKey"), visitFKey);
   }
-  q.append();
+  if (!AppendOrTell(q)) return false;
   q.fieldByName(QStringLiteral("KRVisitFKey")).setValue(visitFKey);
   q.fieldByName(QStringLiteral("ScheduledDateTime")).setValue(ProposedVisitStart(QDateTime::currentDateTime()));
   return editAndSave(context, visitFKey, QStringLiteral("Add Scheduled Visit Record for: "), etAdd);

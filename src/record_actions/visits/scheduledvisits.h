@@ -72,6 +72,7 @@ class TfrmScheduledVisits : public TOrnThemeForm {
   void DeleteClick();
 
  private:
+  void OfferChangesWhileBookingMayChange();
   TBookingActionContext context_;
   QString visitKey_;
   // The visits follow the booking in view: no longer changed here once it

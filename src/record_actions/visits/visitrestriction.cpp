@@ -173,7 +173,7 @@ bool AddVisitRestriction(const TBookingActionContext &c) {
     }
   }
   DataSet &booking = c.bookingRow();
-  log.append();
+  if (!AppendOrTell(log)) return false;
   log.fieldByName(QStringLiteral("BookNo")).setValue(bookNo(c));
   log.fieldByName(QStringLiteral("Status")).setValue(0);
   log.fieldByName(QStringLiteral("EnteredOn")).setValue(QDateTime::currentDateTime());

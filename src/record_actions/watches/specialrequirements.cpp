@@ -233,7 +233,7 @@ bool AddSpecialRequirementExecute(const TBookingActionContext &c) {
   if (!r.active()) RefreshSpecialRequirements(c, 0);
   const QString perNo = loginPerNo(c);
   const QDateTime now = QDateTime::currentDateTime();
-  r.append();
+  if (!AppendOrTell(r)) return false;
   r.fieldByName(QStringLiteral("FK_KRUniqueKey")).setValue(bookingKey(c));
   r.fieldByName(QStringLiteral("AddedByPerno")).setValue(perNo);
   r.fieldByName(QStringLiteral("AddedOn")).setValue(now);

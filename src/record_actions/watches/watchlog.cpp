@@ -158,7 +158,7 @@ bool AddWatchExecute(const TBookingActionContext &c) {
   TNvMSQuery &w = watches(c);
   openWatches(c);
   DataSet &booking = c.bookingRow();
-  w.append();
+  if (!AppendOrTell(w)) return false;
   w.fieldByName(QStringLiteral("BookNo")).setValue(booking.fieldByName(QStringLiteral("BOOKNO")).value());
   w.fieldByName(QStringLiteral("EcsoId")).setValue(booking.fieldByName(QStringLiteral("ECSOID")).value());
   w.fieldByName(QStringLiteral("WatchStart")).setValue(QDateTime::currentDateTime());

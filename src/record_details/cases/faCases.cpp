@@ -583,6 +583,8 @@ void TfraCases::buildCaseRecordPage() {
   dblcAgencyName->setDataField(QStringLiteral("AGENCYNAME"));
   connect(dblcAgencyName, &hv::ui::DBLookupCombo::closeUp, this,
           [this](bool) { Guarded("AgencyPicked", [this] { AgencyPicked(); }); });
+  connect(dblcAgencyName, &hv::ui::DBLookupCombo::exited, this,
+          [this] { Guarded("AgencyTyped", [this] { AgencyTyped(); }); });
   put(new QLabel(QStringLiteral("Arresting Agency"), gbGeneralInformation), dblcAgencyName);
   dbedtAgency = edit(QStringLiteral("Agency No."), "AGENCY", "dbedtAgency", true).first;
   dbedtAgencyNo = edit(QStringLiteral("Agency Code"), "AGENCYNO", "dbedtAgencyNo").first;
@@ -1408,6 +1410,19 @@ void TfraCases::AgencyPicked() {
     set(c, "AGENCY", QString());
   else
     set(c, "AGENCY", text(dtmMastCfg->tblCFGAGNCY, "ORG_ABBREV"));
+}
+
+void TfraCases::AgencyTyped() {
+  // The agency number goes with the name typed: a listed agency's own, and
+  // none for a name no listed agency has (the number kept would name the
+  // agency shown before).
+  DataSet &c = dm().qryCases;
+  if (!hasRow(c) || !editing(c)) return;
+  DataSet *agencies = dblcAgencyName->lookupTable();
+  const int row = dblcAgencyName->currentText().trimmed().isEmpty() ? -1 : dblcAgencyName->lookupRow();
+  const hv::db::Field *abbrev =
+      row >= 0 && agencies && agencies->active() ? agencies->findField(QStringLiteral("ORG_ABBREV")) : nullptr;
+  set(c, "AGENCY", abbrev ? agencies->valueAt(row, abbrev->index()).toString() : QString());
 }
 
 void TfraCases::CaseLevelPicked() {

@@ -259,6 +259,7 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   // Handlers of the pages.
   void OfficerPicked(hv::ui::DBLookupCombo *combo, const char *numberField);
   void AgencyPicked();
+  void AgencyTyped();
   void CaseLevelPicked();
   void ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField);
   void ExcludeFromLivescanClicked();

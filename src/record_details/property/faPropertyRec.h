@@ -136,6 +136,7 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // After a group release, done or refused: the group and its items as
   // stored, the release box as the group holds it.
   void ShowGroupAsStored(const QString &keepKey);
+  bool KeepsGroupEdit() const;
   void SwapContainer();
   // The containers of the booking's items given back where they are empty.
   void GiveContainersBack();

@@ -528,7 +528,14 @@ void TfraPropertyRec::ReleaseToInmate() {
     released = UnlessRefused([&] { ReleaseGroupTo(name, mni, QStringLiteral("Release To Inmate")); });
     refused = !released;
   });
-  if (released || refused) ShowGroupAsStored(keep);
+  if (released || (refused && !KeepsGroupEdit())) ShowGroupAsStored(keep);
+}
+
+bool TfraPropertyRec::KeepsGroupEdit() const {
+  // A release refused for its items (shown again as stored) leaves the
+  // group the officer is editing as he typed it, under its lock, while it
+  // is stored neither released nor deleted.
+  return editing(dm_.qryProperty) && StoredGroupRefusal().isEmpty();
 }
 
 void TfraPropertyRec::ReleaseToRelative() {

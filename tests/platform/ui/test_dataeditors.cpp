@@ -617,6 +617,99 @@ class TestDataEditors : public QObject {
     QCOMPARE(stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K2")).toString(), QStringLiteral("2026-03-20 00:00:00"));
   }
 
+  // A key typed and erased in an empty text changes nothing: a field that
+  // held no value (NULL) when its record went into edit holds none again.
+  // A stored empty text stays as stored, and a value erased is stored
+  // empty, as the suite's programs store it; a real change of another
+  // field is stored with them.
+  void anEmptiedTextKeepsTheFieldAsItWas_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<bool>("nullAfter");
+    QTest::newRow("line, NULL, key typed and erased") << "line" << "COURT" << QVariant() << true;
+    QTest::newRow("memo, NULL, key typed and erased") << "memo" << "COMMENTS" << QVariant() << true;
+    QTest::newRow("line, empty text, key typed and erased") << "line" << "DEST" << QVariant(QString()) << false;
+    QTest::newRow("line, value erased") << "line" << "DEST" << QVariant(QStringLiteral("C")) << false;
+  }
+  void anEmptiedTextKeepsTheFieldAsItWas() {
+    QFETCH(QString, editor);
+    QFETCH(QString, field);
+    QFETCH(QVariant, before);
+    QFETCH(bool, nullAfter);
+    fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET %1 = :v WHERE UNIQUEKEY = 'K2'").arg(field),
+                             {{QStringLiteral("v"), before}});
+    ds->refresh();
+    ds->setRecNo(1);
+    QCOMPARE(ds->fieldByName(field).isNull(), before.isNull());
+    auto *other = add(new DBEdit, QStringLiteral("FNAME"));
+    QWidget *box = editor == QLatin1String("memo") ? static_cast<QWidget *>(add(new DBMemo, field))
+                                                   : static_cast<QWidget *>(add(new DBEdit, field));
+    box->setFocus();
+    if (before.toString().isEmpty()) {
+      QTest::keyClick(box, Qt::Key_X);
+      QTest::keyClick(box, Qt::Key_Backspace);
+    } else {
+      QTest::keyClick(box, Qt::Key_End);
+      for (int i = 0; i < before.toString().size(); ++i) QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QCOMPARE(ds->fieldByName(field).isNull(), nullAfter);
+    other->setFocus();
+    other->end(false);
+    QTest::keyClicks(other, QStringLiteral("Z"));
+    ds->post();
+    const QVariant after = stored(field, QStringLiteral("K2"));
+    QCOMPARE(after.isNull(), nullAfter);
+    if (!nullAfter) QCOMPARE(after.toString(), QString());
+    QCOMPARE(stored(QStringLiteral("FNAME"), QStringLiteral("K2")).toString(), QStringLiteral("MARYZ"));
+  }
+
+  // A first key the record refuses (held elsewhere) is told once: the
+  // refusal's box takes the focus, and the picker losing it reads nothing
+  // of the key; the stored value shows again.
+  void aRefusedFirstKeyInAPickerIsToldOnce_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date") << int(PickerKind::Date) << "SCHMOVDATE" << "3/1/2026";
+    QTest::newRow("time") << int(PickerKind::Time) << "SCHMOVTIME" << "9:30 AM";
+  }
+  void aRefusedFirstKeyInAPickerIsToldOnce() {
+    QFETCH(int, kind);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    auto *picker = add(new DBDateTimePicker(PickerKind(kind)), field);
+    auto *other = add(new DBEdit, QStringLiteral("FNAME"));
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(picker->lineEdit()->text(), shown);
+    const QString locked = QStringLiteral("The requested lock could not be granted. The record is already being edited.");
+    ds->beforeEdit = [other, locked](DataSet &) {
+      other->setFocus();  // as the refusal's box takes it
+      throw hv::db::DbError(locked);
+    };
+    ScopedMessageResponder answers;
+    picker->lineEdit()->setFocus();
+    picker->lineEdit()->selectAll();
+    QTest::keyClick(picker->lineEdit(), Qt::Key_1);
+    QApplication::processEvents();
+    QCOMPARE(answers.texts(), QStringList{locked});
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(picker->lineEdit()->text(), shown);
+    QVERIFY(!picker->holdsTypedText());
+    // Taken into edit, the same key stays typed until the picker takes it.
+    ds->beforeEdit = nullptr;
+    picker->lineEdit()->setFocus();
+    picker->lineEdit()->selectAll();
+    QTest::keyClick(picker->lineEdit(), Qt::Key_1);
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(picker->lineEdit()->cursorPosition(), 1);
+    QCOMPARE(answers.texts(), QStringList{locked});
+    ds->cancel();
+  }
+
   void aDatePickerKeepsTheTimeTheFieldHolds() {
     fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = '2026-03-05 16:20:00' WHERE UNIQUEKEY = 'K3'"));
     ds->refresh();
