@@ -2,6 +2,7 @@
 # Sets up (packages, build) and runs every test, then checks every T-SQL
 # text the program sent during the tests against a T-SQL grammar
 # (scripts/check-tsql.py): a text SQL Server would refuse fails the run.
+# Then the platform's tests run again built with the sanitizers.
 #
 #   bash scripts/run-tests.sh              the build in build/
 #   bash scripts/run-tests.sh --sanitize   the same tests built with
@@ -47,4 +48,22 @@ HALVERN_SQL_CAPTURE=$capture ctest --output-on-failure -j "$jobs" --timeout $tim
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 "$python" "$root/scripts/check-tsql.py" "$capture" || status=1
+# The platform's tests (the database, data editor, report, picture and
+# system layers every window's editors pass) run once more, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/:
+# a memory fault or undefined behaviour there fails the run. The whole
+# suite built so takes too long for every run; --sanitize runs it all.
+if [ $sanitize -eq 0 ]; then
+  sanitized=$root/build-sanitize
+  cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=${HALVERN_BUILD_TYPE:-RelWithDebInfo} \
+    -DHALVERN_SANITIZE=ON >/dev/null
+  if cmake --build "$sanitized" -j "$jobs" --target tests_platform; then
+    (cd "$sanitized" &&
+      ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS} \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS} \
+      ctest --output-on-failure -j "$jobs" --timeout 1800 -R '^platform_') || status=1
+  else
+    status=1
+  fi
+fi
 exit $status
