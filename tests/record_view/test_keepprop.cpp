@@ -1038,34 +1038,54 @@ class TestKeepProp : public QObject {
   // written (the record and its items stay as the other left them), no
   // audit row, the items free afterwards, and the tab shows the record as
   // stored. A record changed but still held is then released by a second
-  // press.
+  // press. The booking itself released or deleted elsewhere (its record
+  // untouched) is told as the booking's news, and the booking is then held:
+  // the release is no longer offered.
   void inmateReleaseOfAGroupChangedMeanwhile_data() {
     QTest::addColumn<QStringList>("meanwhile");
     QTest::addColumn<QString>("reason");  // empty: released as usual
     QTest::addColumn<bool>("secondReleases");
     QTest::addColumn<bool>("toInmate");  // else to a relative
+    QTest::addColumn<bool>("held");      // the booking held view-only afterwards
     const QString group = QStringLiteral(" WHERE UNIQUEKEY = 'TESTPROP00000000000001'");
     const QString receipt = QStringLiteral(
         "RETDATE = '2026-11-30', RETTIME = '1899-12-30 16:45:00', RETOFFNAME = 'CPL. OTHER', RETOFFNO = '7777', "
         "RELEASETONAME = 'ROE, RICHARD', RELEASETOMNINO = 'MNI-ROE'");
     const QString changed = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
-    QTest::newRow("receipt set") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true << true;
+    QTest::newRow("receipt set") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true << true
+                                 << false;
     QTest::newRow("receipt set, to a relative") << QStringList{"UPDATE KRIPROP SET " + receipt + group} << changed << true
-                                                << false;
+                                                << false << false;
     QTest::newRow("comments changed") << QStringList{"UPDATE KRIPROP SET COMMENTS = 'SEEN BY CPL. OTHER'" + group}
-                                      << changed << true << true;
+                                      << changed << true << true << false;
     QTest::newRow("released") << QStringList{"UPDATE KRIPROP SET PROPRELEASE = 1, " + receipt + group}
-                              << "Selected Property record is already release" << false << true;
+                              << "Selected Property record is already release" << false << true << false;
     QTest::newRow("deleted") << QStringList{"DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'", "DELETE FROM KRIPROP" + group}
                              << "This property record no longer exists: another user has deleted it. Nothing was saved."
-                             << false << true;
-    QTest::newRow("untouched") << QStringList() << QString() << false << true;
+                             << false << true << false;
+    QTest::newRow("untouched") << QStringList() << QString() << false << true << false;
+    // The booking of the record, released (moved to the history) or
+    // deleted by another workstation; the record stays as it was.
+    const QString booking = "BOOKNO = (SELECT BOOKNO FROM KRIPROP" + group + ")";
+    const QString releasedElsewhere =
+        QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.");
+    const QString deletedElsewhere =
+        QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    for (bool toInmate : {true, false}) {
+      const char *to = toInmate ? "" : ", to a relative";
+      QTest::addRow("booking released elsewhere%s", to)
+          << QStringList{"INSERT INTO KRHISTO SELECT * FROM KARROW WHERE " + booking, "DELETE FROM KARROW WHERE " + booking}
+          << releasedElsewhere << false << toInmate << true;
+      QTest::addRow("booking deleted elsewhere%s", to)
+          << QStringList{"DELETE FROM KARROW WHERE " + booking} << deletedElsewhere << false << toInmate << true;
+    }
   }
   void inmateReleaseOfAGroupChangedMeanwhile() {
     QFETCH(QStringList, meanwhile);
     QFETCH(QString, reason);
     QFETCH(bool, secondReleases);
     QFETCH(bool, toInmate);
+    QFETCH(bool, held);
     const QString book = propertyBooking();
     RegisterPropertyReleaseDialog([](const QString &, const QList<TItemForRelease> &, TdtmKarrow &, TMniResult &r) {
       r = TMniResult{QStringLiteral("DOE, JANE"), QStringLiteral("TESTMNI")};
@@ -1086,6 +1106,9 @@ class TestKeepProp : public QObject {
     const int audit = audits(QStringLiteral("Release Property"));
     const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     const QString question = QStringLiteral("Are you sure you want to release this Property Record?");
+    // Offered at the press: nothing has found the booking gone yet.
+    hv::ui::Action::updateAll();
+    QVERIFY(release->isEnabled());
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       QVERIFY(release->execute());
@@ -1123,6 +1146,18 @@ class TestKeepProp : public QObject {
                                                             "IFNULL(RELEASETONAME, ''), IFNULL(COMMENTS, '') FROM "
                                                             "KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")));
     }
+    // A booking found gone is held: neither release is offered again, and
+    // pressed anyway neither asks or tells anything.
+    hv::ui::Action::updateAll();
+    for (hv::ui::Action *a : {w->actReleaseToInmate, w->actReleasePropertyToReleative}) {
+      if (!held) break;
+      QVERIFY(!a->isEnabled());
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      QVERIFY(!a->execute());
+      QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+    }
+    QCOMPARE(recordview_test::RowsText(*s, groupSql), groupBefore);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
     if (!secondReleases) return;
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});

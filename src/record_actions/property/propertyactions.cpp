@@ -5,6 +5,7 @@
 
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
@@ -156,11 +157,15 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
   if (to.PersonName.isEmpty()) return false;
   try {
     // The record's lock, before the transaction; the record is read again
-    // as stored. One deleted meanwhile is told as the record's news.
+    // as stored. One deleted meanwhile is told as the record's news; the
+    // booking released or deleted meanwhile is told as the booking's (it
+    // is held from then on).
     const bool asShown = !editing(prop);
     if (asShown) {
       try {
         prop.edit();
+      } catch (const BookingGoneError &) {
+        throw;
       } catch (const hv::db::RowNotChangedError &) {
         RefreshAndRelocate(&prop);
         throw TPropertyRefusal{kPropertyGroupGone};
