@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -31,6 +32,8 @@
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmKRDISPLNedit.h"
+#include "record_details/events/fmMinorWarning.h"
 #include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "foundation/forms/jailwindows.h"
@@ -428,6 +431,84 @@ class TestBookingGone : public QObject {
       };
       f.leave = [](QWidget *w) { click(qobject_cast<TfrmTicketSelection *>(w)->btnClose); };
       map.insert(QStringLiteral("warnings list"), f);
+    }
+    // The editors of a warning and of a disciplinary report, opened from
+    // the event's lists: each event of the booking carries one of each.
+    const auto eventRows = [this, book, person] {
+      const auto events = s->karrow().jail().select(
+          QStringLiteral("SELECT EVENTNO, UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b"), {{"b", book}});
+      int n = 900;
+      for (const auto &e : events.rows) {
+        ++n;
+        const QString eventNo = e.value(0).toString(), eventKey = e.value(1).toString();
+        s->execute(QStringLiteral("INSERT INTO KRTICKET (TICKETNO, TICKETINT, BOOKNO, ECSOID, EVENTNO, LNAME, FNAME, "
+                                  "[DATE], [TIME], LOCATION, COMMENTS, UNIQUEKEY) VALUES (:n, :i, :b, :p, :e, 'Doe', "
+                                  "'John', '2026-12-01 00:00:00', '1899-12-30 08:00:00', 'DAYROOM', 'WARNED', :k)"),
+                   {{"n", QStringLiteral("TCK%1").arg(n)},
+                    {"i", n},
+                    {"b", book},
+                    {"p", person},
+                    {"e", eventNo},
+                    {"k", QStringLiteral("GONETICKET%1").arg(n).leftJustified(22, u'0')}});
+        s->execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INCIDENT_DATE, "
+                                  "INCIDENT_TIME, STMT_OF_FACTS, LINKEVENT_UNIQUEKEY, UNIQUEKEY) VALUES (:n, :i, :e, :b, "
+                                  ":p, '2026-12-01 00:00:00', '1899-12-30 08:00:00', 'FACTS', :l, :k)"),
+                   {{"n", QStringLiteral("DSP%1").arg(n, 4, 10, QLatin1Char('0'))},
+                    {"i", n},
+                    {"e", eventNo},
+                    {"b", book},
+                    {"p", person},
+                    {"l", eventKey},
+                    {"k", QStringLiteral("GONEDISPLN%1").arg(n).leftJustified(22, u'0')}});
+      }
+    };
+    // The windows on the way: the event, then its list of warnings or of
+    // disciplinary reports, whose current row is opened.
+    const auto throughToEditor = [](bool warning) {
+      return [warning](QWidget *w) {
+        if (auto *reports = qobject_cast<TfrmKRDISPLN *>(w)) click(reports->btnEdit);
+        else if (auto *warnings = qobject_cast<TfrmTicketSelection *>(w)) click(warnings->btnEdit);
+        else if (auto *event = w->findChild<TfraEvents *>())
+          click(warning ? event->bbViewOrPrintTickets : event->bbDisciplinaryForms);
+      };
+    };
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiEvents;
+      f.prepare = eventRows;
+      f.open = [](TfrmKRInmRecView &v) {
+        recordview_test::ClickEnabled(v.fraKRInmRecView1->fraKRGenericGrid4.buttons->bbViewRecord);
+      };
+      f.through = throughToEditor(true);
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmMinorWarning *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(w);
+        return QList<QObject *>{form->actSaveSoFar, form->actSaveAndExit, form->actSpellCheck};
+      };
+      f.edit = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(w);
+        click(form->btnEdit);
+        typeText(form->dbmRemarks, QStringLiteral(" MORE"));
+        QVERIFY(dtmKarrow->qryKRTickets.state() == hv::db::DataSetState::Edit);
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmMinorWarning *>(w)->btnClose); };
+      map.insert(QStringLiteral("warning editor"), f);
+      f.through = throughToEditor(false);
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmKRDISPLNedit *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(w);
+        return QList<QObject *>{form->SAVESOFAR1, form->SaveAndExit1, form->SpellCheck1, form->BitBtn1};
+      };
+      f.edit = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(w);
+        typeText(form->findChild<QWidget *>(QStringLiteral("dbeSTMT_OF_FACTS")), QStringLiteral(" TYPED"));
+        QVERIFY(dtmKarrow->qryKRDispln.state() == hv::db::DataSetState::Edit);
+      };
+      f.leave = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(w);
+        QTest::mouseClick(form->mmMain, Qt::LeftButton, {}, form->mmMain->actionGeometry(form->EXIT1).center());
+      };
+      map.insert(QStringLiteral("disciplinary report"), f);
     }
     return map;
   }
@@ -1141,14 +1222,14 @@ class TestBookingGone : public QObject {
     for (const char *window : {"incident form", "interview records", "housing interview", "site interview form",
                                "custody records", "custody classification", "suicide test", "keep-from",
                                "scheduled visits", "cell assignment", "special requirement", "disciplinary list",
-                               "warnings list"})
+                               "warnings list", "warning editor", "disciplinary report"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << false << false;
     // Those the record view still opens once the booking went.
     for (const char *window : {"incident form", "interview records", "housing interview", "custody records",
                                "custody classification", "suicide test", "keep-from", "disciplinary list",
-                               "warnings list"})
+                               "warnings list", "warning editor", "disciplinary report"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s, opened after", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << true << false;

@@ -62,8 +62,10 @@ bool TicketEditingRight();
 // What an officer opening a row another workstation has deleted is told.
 inline constexpr char kDisplnGone[] = "This disciplinary report no longer exists: another user has deleted it.";
 inline constexpr char kTicketGone[] = "This minor infraction warning no longer exists: another user has deleted it.";
-// The officer has changed something: a new row, or an edit in which a
-// value was changed.
+// The officer has changed something that can still be stored: a new row,
+// or an edit in which a value was changed, not held since (the booking
+// found released or deleted elsewhere meanwhile: its window drops it as
+// it goes, asking nothing, writing no row).
 bool HasChanges(const hv::db::DataSet &q);
 // Lets go of an edit in which nothing was changed (its record lock with
 // it); an edit with changes, or a new row, is left for its window to

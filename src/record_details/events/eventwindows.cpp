@@ -7,6 +7,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -71,8 +72,8 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
 }
 
 bool HasChanges(const hv::db::DataSet &q) {
-  return q.active() && (q.state() == hv::db::DataSetState::Insert ||
-                        (q.state() == hv::db::DataSetState::Edit && q.modified()));
+  return q.active() && hv::db::changePending(q) &&
+         (q.state() == hv::db::DataSetState::Insert || (q.state() == hv::db::DataSetState::Edit && q.modified()));
 }
 
 void ReleaseUntouchedEdit(hv::db::DataSet &q) {

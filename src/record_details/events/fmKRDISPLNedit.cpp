@@ -140,6 +140,9 @@ TfrmKRDISPLNedit::TfrmKRDISPLNedit(const QString &question3, const QString &ques
   SaveAndExit1->setEnabled(!readOnly_);
   SpellCheck1->setEnabled(!readOnly_);
   BitBtn1->setEnabled(!readOnly_);
+  // The booking found released or deleted elsewhere: the report is only
+  // shown from then on (an edit keeps the officer's values, unsaved).
+  viewOnly_.followBooking({&dtmKarrow->qryKRDispln}, [this] { SetReadOnly(); });
 }
 
 TfrmKRDISPLNedit::~TfrmKRDISPLNedit() {

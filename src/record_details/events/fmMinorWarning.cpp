@@ -18,6 +18,7 @@
 #include "foundation/db/posttransaction.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
+#include "platform/db/heldedit.h"
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
 #include "platform/report/sharedbands.h"
@@ -302,6 +303,12 @@ TfrmMinorWarning::TfrmMinorWarning(QWidget *parent) : TOrnThemeForm(parent), rep
   pnlWarning->setEnabled(false);
   for (hv::ui::Action *a : {actEdit, actSaveSoFar, actSaveAndExit}) a->setEnabled(false);
   hv::ui::resizeWithinScreen(this, kDesignedSize);
+  // The booking found released or deleted elsewhere: the warning is only
+  // shown from then on (an edit keeps the officer's values, unsaved).
+  viewOnly_.followBooking({row}, [this] {
+    pnlWarning->setEnabled(false);
+    UpdateActions();
+  });
 }
 
 TfrmMinorWarning::~TfrmMinorWarning() {
@@ -318,7 +325,7 @@ void TfrmMinorWarning::warn(const std::exception &e, const char *handler) {
 
 bool TfrmMinorWarning::Editing() const {
   const DataSet &q = dtmKarrow->qryKRTickets;
-  return q.active() && (q.state() == DataSetState::Edit || q.state() == DataSetState::Insert);
+  return q.active() && hv::db::changePending(q);
 }
 
 bool TfrmMinorWarning::MayEdit() const { return TicketEditingRight() && !viewOnly_.holding(); }
@@ -458,7 +465,7 @@ void TfrmMinorWarning::actCloseExecute() {
   try {
     // An edit in which nothing was changed only lets the warning go.
     ReleaseUntouchedEdit(q);
-    if (Editing()) {
+    if (HasChanges(q)) {
       const int answer = hv::ui::messageDlg(
           QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?"),
           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo);
