@@ -345,6 +345,80 @@ class TestEditAsShown : public QObject {
     QCOMPARE(plain(stored(otherColumn.toLatin1().constData())), otherExpected);
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
+
+  // A status or General Code picked from the open list, as the officer
+  // clicks it. A code changed elsewhere since it was shown refuses the
+  // pick once: the combo and the description under it show the charge as
+  // stored, and the save stores nothing of the pick. A pick on a code
+  // nobody changed is taken with its description.
+  void codePickedFromTheListBringsItsDescriptionOnlyWhenTaken_data() {
+    QTest::addColumn<QString>("combo");      // dblcStatus or dblcGOC
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET; empty: none
+    QTest::addColumn<QString>("picked");     // the code clicked in the list
+    QTest::addColumn<QString>("code");       // what the combo shows, and its column holds after the save
+    QTest::addColumn<QString>("desc");       // what the description shows, and holds after the save
+    QTest::newRow("status over a status changed elsewhere")
+        << "dblcStatus" << "CHRGDISPO = 'BOND', STATUSDESC = 'Bonded out'" << "DISM" << "BOND" << "Bonded out";
+    QTest::newRow("status over a status changed elsewhere, its description not")
+        << "dblcStatus" << "CHRGDISPO = 'SENT'" << "DISM" << "SENT" << "Open";
+    QTest::newRow("status nobody changed") << "dblcStatus" << "" << "DISM" << "DISM" << "Dismissed";
+    QTest::newRow("status, the counts changed elsewhere") << "dblcStatus" << "COUNTS = 5" << "DISM" << "DISM"
+                                                         << "Dismissed";
+    QTest::newRow("general code over a code changed elsewhere")
+        << "dblcGOC" << "GOC = 'BURG', GOCDESC = 'Burglary'" << "THFT" << "BURG" << "Burglary";
+    QTest::newRow("general code nobody changed") << "dblcGOC" << "" << "THFT" << "THFT" << "Theft";
+  }
+  void codePickedFromTheListBringsItsDescriptionOnlyWhenTaken() {
+    QFETCH(QString, combo);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, picked);
+    QFETCH(QString, code);
+    QFETCH(QString, desc);
+    const bool status = combo == QLatin1String("dblcStatus");
+    const char *codeColumn = status ? "CHRGDISPO" : "GOC";
+    const char *descColumn = status ? "STATUSDESC" : "GOCDESC";
+    const QString descEdit = status ? QStringLiteral("dbedtStatusDesc") : QStringLiteral("dbedtGOCDesc");
+    QStringList told;
+    QString shownCode, shownDesc;
+    bool closed = false;
+    onChargeEditor([&](TfrmKRCharges *editor) {
+      press(editor, QStringLiteral("Edit Charge Record"));
+      if (!elsewhere.isEmpty())
+        own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kChargeKey}});
+      auto *c = editor->findChild<hv::ui::DBLookupCombo *>(combo);
+      QVERIFY(c);
+      int row = -1;
+      for (int r = 0; r < c->listModel()->rowCount(); ++r)
+        if (c->listModel()->displayText(r, 0) == picked) row = r;
+      QVERIFY(row >= 0);
+      {
+        ScopedMessageResponder answers;
+        c->setFocus();
+        c->showPopup();
+        QTRY_VERIFY(c->listView()->isVisible());
+        const QRect cell = c->listView()->visualRect(c->listModel()->index(row, 0));
+        QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!c->listView()->isVisible());
+        // The list's closing is reported once the click is done with.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        hv::ui::Action::updateAll();
+        told = answers.texts();
+      }
+      shownCode = Shown(editor).value(combo);
+      shownDesc = Shown(editor).value(descEdit);
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo});
+      press(editor, QStringLiteral("Save And Exit"));
+      closed = !editor->isVisible();
+    });
+    const bool refused = code != picked;
+    QCOMPARE(told, refused ? QStringList{kChangedElsewhere} : QStringList());
+    QCOMPARE(shownCode, code);
+    QCOMPARE(shownDesc, desc);
+    QVERIFY(closed);
+    QCOMPARE(stored(codeColumn), code);
+    QCOMPARE(stored(descColumn), desc);
+  }
 };
 
 QTEST_MAIN(TestEditAsShown)

@@ -154,7 +154,12 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       set(c, "ExcludeFromLivescan", false);
     });
   });
-  connect(dblcGOC, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+  // A code taken from the list brings its description along; a list left
+  // without a pick, or a pick the charge refused (another workstation
+  // changed it meanwhile: told, the stored code shown again), changes
+  // nothing and the description stored stays.
+  connect(dblcGOC, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     hv::ui::runGuarded([this] {
       DataSet &ch = dm().qryCharges;
       if (!editing(ch)) ch.edit();
@@ -163,7 +168,8 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
                                                                     : text(dtmJAILCFG->tblCFGGOC, "DESCRIPTION"));
     });
   });
-  connect(dblcStatus, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+  connect(dblcStatus, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     hv::ui::runGuarded([this] {
       DataSet &ch = dm().qryCharges;
       if (!editing(ch)) ch.edit();
