@@ -1298,7 +1298,7 @@ class TestBookingGone : public QObject {
   void ownWriteMeetsTheBookingGone_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
-    for (const char *window : {"suicide test"})
+    for (const char *window : {"suicide test", "special requirement"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released;
