@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -56,6 +57,21 @@
 
 using recordview_test::Mode;
 using recordview_test::RecordViewSuite;
+
+// The record view's windows, registered for one row of a table.
+static auto windowsRegistered() {
+  RegisterRecordDetailFrames();
+  TfrmAssesSelection::Install();
+  return qScopeGuard([] {
+    for (int kind : {dfkMedicalScreening, dfkProperty, dfkCase, dfkEvent, dfkAllVictims})
+      RegisterDetailFrame(kind, nullptr);
+    TdtmKRIncident::RegisterIncidentForm(nullptr);
+    RegisterViewIncidentFromEvent(nullptr);
+    RegisterShowAssessmentSelection({});
+    // Its connections are those of the suite that goes after the row.
+    delete dtmUserDefForms;
+  });
+}
 
 class TestBookingGone : public QObject {
   Q_OBJECT
@@ -1243,17 +1259,7 @@ class TestBookingGone : public QObject {
     QFETCH(bool, released);
     QFETCH(bool, after);
     QFETCH(bool, itsExit);
-    RegisterRecordDetailFrames();
-    TfrmAssesSelection::Install();
-    const auto unregister = qScopeGuard([] {
-      for (int kind : {dfkMedicalScreening, dfkProperty, dfkCase, dfkEvent, dfkAllVictims})
-        RegisterDetailFrame(kind, nullptr);
-      TdtmKRIncident::RegisterIncidentForm(nullptr);
-      RegisterViewIncidentFromEvent(nullptr);
-      RegisterShowAssessmentSelection({});
-      // Its connections are those of the suite that goes after the row.
-      delete dtmUserDefForms;
-    });
+    const auto unregister = windowsRegistered();
     const QMap<QString, Follower> table = followers();
     QVERIFY(table.contains(window));
     const Follower w = table.value(window);
@@ -1363,6 +1369,115 @@ class TestBookingGone : public QObject {
       QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
     }
     QVERIFY2(toldAfter.isEmpty(), qPrintable(toldAfter.join(u'/')));
+    QVERIFY(leftAtOnce);
+    QCOMPARE(afterLeaving, before);
+  }
+
+  // The window's own write finds the booking gone: told once, the typed
+  // values stay shown with nothing offered to store them, and its way out
+  // then leaves at once, nothing asked and nothing written.
+  void ownWriteMeetsTheBookingGone_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (const char *window : {"suicide test", "special requirement"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", window, released ? "released" : "deleted")
+            << QString::fromLatin1(window) << released;
+  }
+  void ownWriteMeetsTheBookingGone() {
+    QFETCH(QString, window);
+    QFETCH(bool, released);
+    const auto unregister = windowsRegistered();
+    const Follower w = followers().value(window);
+    QVERIFY(w.isIt);
+    if (w.prepare) w.prepare();
+    QString key;
+    const auto view = openOnTab(w.tab, key);
+    QVERIFY(view);
+    const QString typed = QStringLiteral("SAID SO AT INTAKE");
+    // The officer's values, the window's write, and what is shown of them.
+    std::function<void(QWidget *)> edit, write;
+    std::function<QPlainTextEdit *(QWidget *)> comments;
+    std::function<QList<QWidget *>(QWidget *)> saves;
+    if (window == QLatin1String("suicide test")) {
+      comments = [](QWidget *m) { return qobject_cast<TfrmSuiQuestions *>(m)->dbmmoComments; };
+      edit = [&](QWidget *m) {
+        auto *form = qobject_cast<TfrmSuiQuestions *>(m);
+        click(form->bbStart);
+        QApplication::processEvents();
+        clickAt(form->rbYes);
+        typeText(form->dbmmoComments, typed);
+      };
+      write = [](QWidget *m) { click(qobject_cast<TfrmSuiQuestions *>(m)->bbNext); };
+      saves = [](QWidget *m) {
+        auto *form = qobject_cast<TfrmSuiQuestions *>(m);
+        return QList<QWidget *>{form->bbNext, form->bbFinish, form->bbStart, form->rbYes};
+      };
+    } else {
+      comments = [](QWidget *m) { return qobject_cast<TfrmSpecialRequirement *>(m)->mmComments; };
+      edit = [&](QWidget *m) {
+        auto *form = qobject_cast<TfrmSpecialRequirement *>(m);
+        form->cbRequirement->pick(0);
+        form->dtpStartDate->setDate(QDate::currentDate());
+        typeText(form->mmComments, typed);
+      };
+      write = [](QWidget *m) { click(qobject_cast<TfrmSpecialRequirement *>(m)->btnSave); };
+      saves = [](QWidget *m) { return QList<QWidget *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
+    }
+    bool reached = false, stayed = false, leftAtOnce = false;
+    QStringList told, askedLeaving, stillOffered;
+    QString shownAfter, titleAfter;
+    QMap<QString, QByteArray> before, afterLeaving;
+    std::function<void(QWidget *)> onModal = [&](QWidget *m) {
+      if (w.isIt(m)) {
+        reached = true;
+        QApplication::processEvents();
+        edit(m);
+        QApplication::processEvents();
+        goElsewhere(released, key);
+        before = s->tableDigests();
+        {
+          hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrOk));
+          write(m);
+          QApplication::processEvents();
+          told = boxes.texts();
+        }
+        hv::ui::Action::updateAll();
+        stayed = m->isVisible();
+        shownAfter = comments(m)->toPlainText();
+        titleAfter = m->windowTitle();
+        for (QWidget *c : saves(m))
+          if (c->isEnabled()) stillOffered << c->objectName();
+        hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
+        w.leave(m);
+        QApplication::processEvents();
+        leftAtOnce = !m->isVisible();
+        askedLeaving = leaving.texts();
+        afterLeaving = s->tableDigests();
+        if (m->isVisible())
+          if (auto *d = qobject_cast<QDialog *>(m)) d->done(hv::ui::mrAbort);
+        return;
+      }
+      hv::test::whenModal(onModal, m);
+      if (w.through) w.through(m);
+      hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
+      if (auto *d = qobject_cast<QDialog *>(m); d && d->isVisible()) d->done(hv::ui::mrAbort);
+    };
+    hv::test::whenModal(onModal, view.get());
+    // Whatever the window shows once it is gone.
+    hv::ui::ScopedMessageResponder afterwards(QList<int>(4, hv::ui::mrOk));
+    w.open(*view);
+    QApplication::processEvents();
+    QVERIFY2(reached, "the window did not open");
+    QVERIFY2(afterwards.texts().isEmpty(), qPrintable(afterwards.texts().join(u'/')));
+    QVERIFY2(told.size() == 1 && told.first().startsWith(goneText(released)), qPrintable(told.join(u'/')));
+    QVERIFY2(stayed, "the window closed on the refused write");
+    QVERIFY2(shownAfter.contains(typed), qPrintable(shownAfter));
+    QVERIFY2(titleAfter.endsWith(released ? QStringLiteral(" - view only: released")
+                                          : QStringLiteral(" - view only: deleted")),
+             qPrintable(titleAfter));
+    QVERIFY2(stillOffered.isEmpty(), qPrintable(stillOffered.join(u',')));
+    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
     QVERIFY(leftAtOnce);
     QCOMPARE(afterLeaving, before);
   }

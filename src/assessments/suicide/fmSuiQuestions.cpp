@@ -26,6 +26,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -734,6 +735,9 @@ bool TfrmSuiQuestions::LeaveWindow() {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormClose"));
   }
   closing_ = true;
+  // An answer held view-only since it was typed cannot be stored: it is
+  // dropped, nothing asked and nothing written.
+  if (hv::db::editHeld(answers())) answers().cancel();
   try {
     answers().checkBrowseMode();
   } catch (...) {

@@ -160,7 +160,13 @@ bool TfrmSpecialRequirement::CanSave() {
 }
 
 void TfrmSpecialRequirement::SaveClick() {
-  if (CanSave()) setModalResult(mrOk);
+  if (!CanSave()) return;
+  // A save refused stays here with the officer's values shown.
+  if (store && !store()) {
+    if (requirement_.state() != DataSetState::Edit && requirement_.state() != DataSetState::Insert) reject();
+    return;
+  }
+  setModalResult(mrOk);
 }
 
 // ---- Routines ----------------------------------------------------------------------
@@ -190,19 +196,32 @@ bool ShowSpecialRequirementDialog(const TBookingActionContext &c, bool requireme
   int result = mrCancel;
   {
     TfrmSpecialRequirement form(r, bookingKey(c), requirementEnabled, activeRequirement);
+    // A refused save keeps the row in edit (its values and its lock) for
+    // the window; Cancel drops it.
+    form.store = [&] {
+      try {
+        InBookingTransaction(c.karrow, {}, [&] {
+          if (alsoWrite) alsoWrite();
+          if (IsEditing(r)) r.post();
+        });
+      } catch (const std::exception &e) {
+        // Posted, but the transaction did not commit: the list shows what
+        // is stored.
+        if (!IsEditing(r)) {
+          try {
+            if (r.active()) RefreshAndRelocate(&r);
+          } catch (...) {
+          }
+        }
+        warningBox(exceptionText(e));
+        return false;
+      }
+      return true;
+    };
     result = form.exec();
   }
   if (result != mrOk) {
     CancelIfEditing(r);
-    return false;
-  }
-  try {
-    InBookingTransaction(c.karrow, {&r}, [&] {
-      if (alsoWrite) alsoWrite();
-      if (IsEditing(r)) r.post();
-    });
-  } catch (const std::exception &e) {
-    warningBox(exceptionText(e));
     return false;
   }
   return true;

@@ -34,6 +34,9 @@ class TfrmSpecialRequirement : public TOrnThemeForm {
   hv::ui::DBMemo *mmComments = nullptr;
   QPushButton *btnSave = nullptr, *btnCancel = nullptr;
 
+  // Stores the row (the window closes) or tells why not (the window stays).
+  std::function<bool()> store;
+
   void SaveClick();
   bool CanSave();
   // A date picker's exit: an end date before the start date becomes the
