@@ -5,6 +5,7 @@
 // agency list module made on first use.
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -603,6 +604,39 @@ class TestJurisdictionHistory : public QObject {
                                         QStringLiteral("TestJurisdiction000001"));
     });
     hv::ui::ScopedMessageResponder boxes(itsDate ? QList<int>{hv::ui::mrOk, hv::ui::mrYes} : QList<int>{hv::ui::mrYes});
+    if (heldElsewhere) {
+      // The officer types into the cell: the key opens its editor and is
+      // handed on to it; the refusal comes in the real box, answered by
+      // its OK key.
+      const QModelIndex cell = grid->model()->index(0, grid->columnOfField(QStringLiteral("StartDate")));
+      grid->setCurrentIndex(cell);
+      grid->setFocus();
+      const hv::ui::MessageResponder recording = hv::ui::setMessageResponder({});
+      auto answered = qScopeGuard([&] { hv::ui::setMessageResponder(recording); });
+      QStringList told;
+      hv::test::whenModal([&](QWidget *box) {
+        if (auto *m = qobject_cast<QMessageBox *>(box)) told << m->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      });
+      QTest::keyClick(grid, Qt::Key_7);
+      QApplication::processEvents();
+      answered.dismiss();
+      hv::ui::setMessageResponder(recording);
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.first().contains(QStringLiteral("locked"), Qt::CaseInsensitive), qPrintable(told.first()));
+      QCOMPARE(boxes.texts(), QStringList{});
+      QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+      QVERIFY(!grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor")) ||
+              !grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"))->isVisible());
+      QCOMPARE(cell.data(Qt::EditRole).toDateTime().date(), QDate(2026, 10, 1));
+      QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 1));
+      QCOMPARE(locks(), 1);  // the other workstation's
+      // The window goes on: the officer moves in the grid.
+      QTest::keyClick(grid, Qt::Key_Down);
+      QApplication::processEvents();
+      QCOMPARE(grid->currentIndex().row(), 1);
+      return;
+    }
     QDateTimeEdit *date = editDateCell(grid, QStringLiteral("StartDate"));
     QVERIFY(date);
     QCOMPARE(date->date(), QDate(2026, 10, 1));
@@ -627,16 +661,6 @@ class TestJurisdictionHistory : public QObject {
       QApplication::processEvents();
       QCOMPARE(boxes.texts().size(), 1);
       boxes.clear();
-    }
-    if (heldElsewhere) {
-      QCOMPARE(boxes.texts().size(), 1);
-      QVERIFY2(boxes.texts().first().contains(QStringLiteral("locked"), Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
-      QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
-      QVERIFY(!grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor")) ||
-              !grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"))->isVisible());
-      QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 1));
-      QCOMPARE(locks(), 1);  // the other workstation's
-      return;
     }
     // At the first key: the period is being edited, its lock held, the
     // date still waiting in the cell.

@@ -38,10 +38,14 @@ bool isNumeric(const hv::db::Field *f) {
 
 // A cell editor's marks: its value is being given to it; the officer
 // changed its value (the row went into edit); the row's edit was refused
-// (the officer was told, the editor closes and takes nothing).
+// (the officer was told, the editor closes and takes nothing); its row's
+// edit is being begun (from inside the editor's own key or arrow handling);
+// the view let go of it meanwhile.
 const char *const kLoading = "hvCellLoading";
 const char *const kChanged = "hvCellChanged";
 const char *const kRefused = "hvCellRefused";
+const char *const kBeginning = "hvCellBeginning";
+const char *const kLetGo = "hvCellLetGo";
 
 class DataGridDelegate : public QStyledItemDelegate {
  public:
@@ -96,6 +100,17 @@ class DataGridDelegate : public QStyledItemDelegate {
     }
     model->setData(index, v, Qt::EditRole);
   }
+  // An editor whose change is still being handled (the box telling a
+  // refused edit runs its own event loop, and the focus it takes closes the
+  // editor) is deleted only once that handling is over: the key that
+  // changed it is still being delivered to it.
+  void destroyEditor(QWidget *editor, const QModelIndex &index) const override {
+    if (editor->property(kBeginning).toBool()) {
+      editor->setProperty(kLetGo, true);
+      return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
 
   // The first change the officer makes in a cell editor (a key typed, a
   // step of a date's or a number's arrows) puts the cell's row into edit,
@@ -115,6 +130,7 @@ class DataGridDelegate : public QStyledItemDelegate {
       // Marked refused until the edit began: the box telling a refusal
       // takes the focus, and the editor left meanwhile takes nothing.
       guarded->setProperty(kRefused, true);
+      guarded->setProperty(kBeginning, true);
       bool ok = false;
       runGuarded([&] {
         if (ds->recNo() != cell.row()) ds->setRecNo(cell.row());
@@ -126,8 +142,11 @@ class DataGridDelegate : public QStyledItemDelegate {
       if (!guarded) return;
       guarded->setProperty(kRefused, !ok);
       // Closed already when the box took the focus from it.
-      if (!ok && guarded->isVisible())
+      if (!ok && guarded->isVisible() && !guarded->property(kLetGo).toBool())
         emit const_cast<DataGridDelegate *>(this)->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
+      guarded->setProperty(kBeginning, false);
+      // Deleted once the key or step that changed it has been handled.
+      if (guarded->property(kLetGo).toBool()) guarded->deleteLater();
     };
     QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
     if (auto *line = qobject_cast<QLineEdit *>(editor)) lines << line;
