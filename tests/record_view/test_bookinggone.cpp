@@ -37,6 +37,7 @@
 #include "record_details/events/fmMinorWarning.h"
 #include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -97,6 +98,16 @@ class TestBookingGone : public QObject {
   QString goneText(bool released) {
     return released ? QStringLiteral("This inmate has been released by another user meanwhile.")
                     : QStringLiteral("This booking no longer exists: another user has deleted it.");
+  }
+  // The boxes told (not asked): only the one saying the booking is gone
+  // and nothing was saved.
+  void toldOnceNothingSaved(const hv::ui::ScopedMessageResponder &boxes, bool released) {
+    QStringList told;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;
+    QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
+    QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
+             qPrintable(told.first()));
   }
   // The Close button closes the window without a question, writing nothing.
   void closesQuietly(TfrmKRInmRecView &view, const QString &before) {
@@ -951,12 +962,8 @@ class TestBookingGone : public QObject {
     QApplication::processEvents();
     QVERIFY(opened);
     QVERIFY2(offeredAtOpen, "the window offered Edit as it opened");
-    QStringList told;
-    for (const auto &r : boxes.requests())
-      if (r.orderedButtons().size() <= 1) told << r.text;
-    QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
-    QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
-             qPrintable(told.first()));
+    toldOnceNothingSaved(boxes, released);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(!offeredAfter);
     if (!saving.isEmpty()) {
       QVERIFY2(stayedOpen, "the refused save left the window");
@@ -1015,6 +1022,108 @@ class TestBookingGone : public QObject {
       QApplication::processEvents();
     }
     QVERIFY2(boxes.texts().size() == asked, qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(s->tableDigests(), before);
+  }
+
+  // The property window's item form open when the booking goes: its save
+  // is told once, its title says so, no save is offered again, the typed
+  // values stay shown, and its way out leaves at once, asking nothing and
+  // writing nothing.
+  void propertyItemFormOpenWhenTheBookingGoes_data() {
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("saving");
+    QTest::addColumn<QString>("leave");  // Cancel or Esc
+    for (bool released : {true, false})
+      for (const char *saving : {"Save and Close", "Save and Add Another"})
+        for (const char *leave : {"Cancel", "Esc"})
+          QTest::addRow("%s, %s, %s", released ? "released" : "deleted", saving, leave)
+              << released << QString::fromLatin1(saving) << QString::fromLatin1(leave);
+  }
+  void propertyItemFormOpenWhenTheBookingGoes() {
+    QFETCH(bool, released);
+    QFETCH(QString, saving);
+    QFETCH(QString, leave);
+    RegisterPropertyDetailFrame();
+    const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiProperty, key);
+    QVERIFY(view);
+    TfraKRInmRecView &f = *view->fraKRInmRecView1;
+    QMap<QString, QByteArray> before;
+    QString cancelledBefore;
+    const QString cancelRows = QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel%' ORDER BY 1");
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    bool opened = false, formOpened = false, saveOfferedAfter = true, stayedOpen = false, leftAtOnce = false;
+    QString titleAtOpen, titleAfter, shownAfter;
+    QStringList askedLeaving;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          opened = true;
+          const auto hidden = qScopeGuard([w] {
+            if (w->isVisible()) w->hide();
+          });
+          QApplication::processEvents();
+          hv::ui::Action::updateAll();
+          QAbstractButton *addItems = hv::test::findButton(w, QStringLiteral("Add Items"));
+          QVERIFY(addItems && addItems->isEnabled());
+          hv::test::whenModal(
+              [&](QWidget *d) {
+                auto *form = qobject_cast<TfrmPropertyAddEdit *>(d);
+                QVERIFY(form);
+                formOpened = true;
+                const auto gone = qScopeGuard([d] {
+                  if (d->isVisible()) d->hide();
+                });
+                titleAtOpen = form->windowTitle();
+                form->cboItemType->setCurrentIndex(0);
+                QTest::keyClicks(form->txtDescription, QStringLiteral("GOLD RING"));
+                QAbstractButton *press =
+                    saving.startsWith(QLatin1String("Save and Close")) ? form->btnSaveAndClose : form->btnSaveAndAddAnother;
+                QVERIFY(press->isEnabled());
+                goElsewhere(released, key);
+                before = s->tableDigests();
+                cancelledBefore = rows(cancelRows);
+                // Pressed, and each save again while it is offered.
+                QTest::mouseClick(press, Qt::LeftButton);
+                QApplication::processEvents();
+                for (QAbstractButton *again : {form->btnSaveAndAddAnother, form->btnSaveAndClose})
+                  if (again->isEnabled()) QTest::mouseClick(again, Qt::LeftButton);
+                QApplication::processEvents();
+                stayedOpen = form->isVisible();
+                titleAfter = form->windowTitle();
+                shownAfter = form->txtDescription->text();
+                saveOfferedAfter = form->btnSaveAndAddAnother->isEnabled() || form->btnSaveAndClose->isEnabled();
+                hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
+                if (leave == QLatin1String("Cancel")) {
+                  QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+                } else {
+                  form->btnCancel->setFocus();
+                  QTest::keyClick(form->btnCancel, Qt::Key_Escape);
+                }
+                QApplication::processEvents();
+                leftAtOnce = !form->isVisible();
+                askedLeaving = leaving.texts();
+              },
+              w);
+          QTest::mouseClick(addItems, Qt::LeftButton);
+          QApplication::processEvents();
+          if (w->isVisible()) w->close();
+        },
+        view.get());
+    recordview_test::ClickEnabled(f.fraKRGenericGrid5.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    QVERIFY(formOpened);
+    toldOnceNothingSaved(boxes, released);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(stayedOpen, "the refused save left the form");
+    QCOMPARE(shownAfter, QStringLiteral("GOLD RING"));
+    QVERIFY2(!saveOfferedAfter, "a save is offered again");
+    QCOMPARE(titleAfter, titleAtOpen + (released ? QStringLiteral(" - view only: released")
+                                                 : QStringLiteral(" - view only: deleted")));
+    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
+    QVERIFY(leftAtOnce);
+    QCOMPARE(rows(cancelRows), cancelledBefore);
     QCOMPARE(s->tableDigests(), before);
   }
 

@@ -24,6 +24,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/reportmasterinterface.h"
 #include "booking_data/userinformationinterface.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -111,14 +112,31 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfo
       btnCancel->setText(QStringLiteral("Close"));
       loadItem();
       if (FLoadedContainerId != 0) picker->SelectContainer(FLoadedContainerId);
-      for (QWidget *w : std::initializer_list<QWidget *>{cboItemType, spnQuantity, edtCashAmount, txtDescription,
-                                                         memComments, chkKeptByInmate, chkInInmateAccount, btnAddPhoto,
-                                                         btnClearPhoto})
-        w->setEnabled(false);
-      picker->SetInputsEnabled(false);
+      setInputsEnabled(false);
       break;
   }
   updateLabel();
+  // Found released or deleted elsewhere (by a save of this form or of
+  // another window), the booking takes back the saves; the title says so.
+  FFollowing = std::make_unique<TViewOnlyHolds>(this);
+  FFollowing->followBooking({}, [this] { bookingTurned(); });
+}
+
+void TfrmPropertyAddEdit::setInputsEnabled(bool enabled) {
+  for (QWidget *w : std::initializer_list<QWidget *>{cboItemType, spnQuantity, edtCashAmount, txtDescription,
+                                                     memComments, chkKeptByInmate, chkInInmateAccount, btnAddPhoto,
+                                                     btnClearPhoto})
+    w->setEnabled(enabled);
+  picker->SetInputsEnabled(enabled);
+}
+
+void TfrmPropertyAddEdit::bookingTurned() {
+  // The typed values stay shown; Cancel leaves without asking.
+  FBookingHeld = true;
+  setInputsEnabled(false);
+  btnSaveAndAddAnother->setEnabled(false);
+  btnSaveAndClose->setEnabled(false);
+  btnCancel->setDefault(true);
 }
 
 TfrmPropertyAddEdit::~TfrmPropertyAddEdit() {
@@ -631,6 +649,7 @@ bool TfrmPropertyAddEdit::inTransactionUnlessRefused(const QList<TPropertyContai
 }
 
 void TfrmPropertyAddEdit::saveAndClose() {
+  if (FBookingHeld) return;
   try {
     if (FInputMode == imAdd) {
       if (cboItemType->currentIndex() < 0 && txtDescription->text().isEmpty() && memComments->toPlainText().isEmpty()) {
@@ -649,6 +668,7 @@ void TfrmPropertyAddEdit::saveAndClose() {
 }
 
 void TfrmPropertyAddEdit::saveAndAddAnother() {
+  if (FBookingHeld) return;
   try {
     if (!validate() || !saveNewItem()) return;
   } catch (...) {
