@@ -163,7 +163,7 @@ void TfrmSpecialRequirement::SaveClick() {
   if (!CanSave()) return;
   // A save refused stays here with the officer's values shown.
   if (store && !store()) {
-    if (requirement_.state() != DataSetState::Edit && requirement_.state() != DataSetState::Insert) reject();
+    if (!IsEditing(requirement_)) reject();
     return;
   }
   setModalResult(mrOk);

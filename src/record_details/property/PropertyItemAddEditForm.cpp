@@ -132,7 +132,6 @@ void TfrmPropertyAddEdit::setInputsEnabled(bool enabled) {
 
 void TfrmPropertyAddEdit::bookingTurned() {
   // The typed values stay shown; Cancel leaves without asking.
-  FBookingHeld = true;
   setInputsEnabled(false);
   btnSaveAndAddAnother->setEnabled(false);
   btnSaveAndClose->setEnabled(false);
@@ -649,7 +648,8 @@ bool TfrmPropertyAddEdit::inTransactionUnlessRefused(const QList<TPropertyContai
 }
 
 void TfrmPropertyAddEdit::saveAndClose() {
-  if (FBookingHeld) return;
+  // Nothing is saved once the booking was found released or deleted elsewhere.
+  if (!HeldBookingViewOnlyReason().isEmpty()) return;
   try {
     if (FInputMode == imAdd) {
       if (cboItemType->currentIndex() < 0 && txtDescription->text().isEmpty() && memComments->toPlainText().isEmpty()) {
@@ -668,7 +668,8 @@ void TfrmPropertyAddEdit::saveAndClose() {
 }
 
 void TfrmPropertyAddEdit::saveAndAddAnother() {
-  if (FBookingHeld) return;
+  // Nothing is saved once the booking was found released or deleted elsewhere.
+  if (!HeldBookingViewOnlyReason().isEmpty()) return;
   try {
     if (!validate() || !saveNewItem()) return;
   } catch (...) {

@@ -72,9 +72,6 @@ class TfrmPropertyAddEdit : public QDialog {
   bool HasPhoto() const { return !FImage.isEmpty(); }
   // A save found the edited item deleted by someone else.
   bool ItemGone() const { return FItemGone; }
-  // The booking was found released or deleted elsewhere while the form
-  // was open: it only shows what was typed, and saves nothing.
-  bool BookingHeld() const { return FBookingHeld; }
 
   // Chooses the photo file for "Add / Change"; tests put their own in.
   static std::function<QString(QWidget *parent)> ChoosePhotoFile;
@@ -151,7 +148,6 @@ class TfrmPropertyAddEdit : public QDialog {
   std::unique_ptr<TItemLock> FItemLock;
   // The form follows the booking's view-only state while it is open.
   std::unique_ptr<TViewOnlyHolds> FFollowing;
-  bool FBookingHeld = false;
 };
 
 // Each makes the form, shows it modally and frees it; false when the form
