@@ -214,6 +214,65 @@ class TestJurisdictionHistory : public QObject {
              QStringLiteral("Held for Ashby on its warrant."));
   }
 
+  // A new period decided on the history as the window showed it: another
+  // workstation's change meanwhile (a period begun, the billing ended) is
+  // told once and nothing written; the window then shows the history as
+  // stored and keeps the officer's choice.
+  void newPeriodOnAHistoryChangedElsewhere_data() {
+    QTest::addColumn<QStringList>("elsewhere");
+    QTest::addColumn<QString>("storedPeriods");
+    QTest::addColumn<QString>("storedBooking");
+    QTest::addColumn<QString>("afterSecondSave");  // the periods after Save pressed again
+    QTest::newRow("a period begun meanwhile")
+        << QStringList{QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = "
+                                      "'1899-12-30 08:00:00' WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"),
+                       QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, "
+                                      "JurisdictionCode, Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', "
+                                      "'TST26MNI000001', '2026-11-01 00:00:00', '1899-12-30 08:00:00', 'APD', "
+                                      "'Ashby Police Department', 'TestJurisdiction000009')"),
+                       QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police "
+                                      "Department' WHERE BOOKNO = 'TST26JUR000001'")}
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open" << "APD|Ashby Police Department|1"
+        // The choice is now the jurisdiction billed: nothing to do.
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open";
+    QTest::newRow("the billing ended meanwhile")
+        << QStringList{QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = "
+                                      "'1899-12-30 08:00:00' WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"),
+                       QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = '', JURISDICTION = '', OTHERCOUNTY = 0 "
+                                      "WHERE BOOKNO = 'TST26JUR000001'")}
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00" << "||0"
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open";
+  }
+  void newPeriodOnAHistoryChangedElsewhere() {
+    QFETCH(QStringList, elsewhere);
+    QFETCH(QString, storedPeriods);
+    QFETCH(QString, storedBooking);
+    QFETCH(QString, afterSecondSave);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 2), QTime(10, 30));
+    for (const QString &sql : elsewhere) own(sql);
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::mouseClick(w.btnSave, Qt::LeftButton);
+      QCOMPARE(boxes.texts(),
+               QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(periodsText(), storedPeriods);
+    QCOMPARE(booking(), storedBooking);
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 0);
+    QCOMPARE(w.cbJurisdiction->lookupValue().toString(), QStringLiteral("APD"));
+    QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), storedPeriods.count(u',') + 1);
+    // Pressed again, on the history now shown.
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(periodsText(), afterSecondSave);
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), afterSecondSave == storedPeriods ? 0 : 1);
+  }
+
   void refusedStarts_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QDate>("date");
