@@ -528,22 +528,37 @@ void TfrmChangeJurisdiction::DeleteRecord() {
       return;
     }
     DataSet &booking = Booking();
-    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString code = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
     const QString name = rows.fieldByName(QStringLiteral("Jurisdiction")).asString();
-    inOneTransaction(booking, [&](Connection &tx) {
-      if (tx.execute(QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = :UniqueKey"),
-                     {{QStringLiteral("UniqueKey"), key}}) != 1)
-        throw hv::db::DbError(QStringLiteral("The jurisdiction record was deleted meanwhile."));
-      if (last) {
-        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
-        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
-        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
-        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
-        booking.post();
+    try {
+      inOneTransaction(booking, [&](Connection &) {
+        // The period as shown: one another workstation changed or deleted
+        // meanwhile is refused, nothing deleted.
+        rows.deleteRecord();
+        if (last) {
+          if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+          booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+          booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
+          booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
+          booking.post();
+        }
+        dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable,
+                                 etDelete);
+      });
+    } catch (const hv::db::RowNotChangedError &e) {
+      // Told once; the history shown as stored.
+      rows.refresh();
+      UpdateActions();
+      warningBox(exceptionText(e));
+      return;
+    } catch (...) {
+      // Nothing deleted: the history shown as stored.
+      try {
+        rows.refresh();
+      } catch (...) {
       }
-      dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable, etDelete);
-    });
+      throw;
+    }
     rows.refresh();
     if (last) {
       OldJurisdictionCode.clear();

@@ -391,6 +391,46 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 2);
   }
 
+  // Delete Record rests on the period as shown: one another workstation
+  // changed or deleted meanwhile is refused once, nothing deleted, no
+  // audit row, the history shown as stored.
+  void deleteOfAPeriodChangedElsewhere_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("its comment changed")
+        << "UPDATE JURISDICTIONHISTORY SET Comments = 'changed elsewhere' WHERE UNIQUEKEY = 'TestJurisdiction000001'"
+        << "The record was changed by another user meanwhile. This change was not saved."
+        << "APD:2026-10-15 00:00:00,HCSO:open";
+    QTest::newRow("its end moved")
+        << "UPDATE JURISDICTIONHISTORY SET EndDate = '2026-10-16 00:00:00' WHERE UNIQUEKEY = 'TestJurisdiction000001'"
+        << "The record was changed by another user meanwhile. This change was not saved."
+        << "APD:2026-10-16 00:00:00,HCSO:open";
+    QTest::newRow("deleted")
+        << "DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'"
+        << "The record was not found: another user has deleted it meanwhile. This change was not saved."
+        << "HCSO:open";
+  }
+  void deleteOfAPeriodChangedElsewhere() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    const int shown = w.dbgJurisdictionHistory->model()->rowCount();
+    QCOMPARE(shown, 2);
+    own(elsewhere);
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrOk)});
+    QTest::mouseClick(w.btnDelete, Qt::LeftButton);  // the first row, the earlier APD period
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().at(1), told);
+    QCOMPARE(periodsText(), stored);
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 0);
+    QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), stored.count(u',') + 1);
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+  }
+
   void editPeriods_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QDate>("start");
