@@ -1,5 +1,6 @@
 #include "foundation/db/posttransaction.h"
 #include "platform/db/heldedit.h"
+#include "platform/db/rowchangederror.h"
 
 using hv::db::DataSetState;
 
@@ -38,6 +39,38 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 
 namespace {
 
+// Whether the error being handled is a row found changed by another user
+// since it was read (nothing of the change written).
+bool RowChangedMeanwhile() {
+  try {
+    throw;
+  } catch (const hv::db::RowChangedError &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The officer's change was refused because another user changed the row
+// since it was read. The row is read again as stored, under the lock the
+// edit holds throughout: what the officer changed stays where nobody else
+// changed it, and a column another user changed shows what he stored (as
+// an input on a value changed elsewhere is refused), so that the next save
+// rests on what the window shows. Nothing is told here: the refusal is.
+void RestOnStoredRow(hv::db::DataSet &ds) {
+  QVector<QVariant> pending;
+  for (const auto &f : ds.fields()) pending << f->value();
+  ds.cancel();
+  QVector<QVariant> read;
+  for (const auto &f : ds.fields()) read << f->value();
+  ds.edit();
+  for (const auto &f : ds.fields()) {
+    const int i = f->index();
+    if (f->calculated() || f->readOnly() || pending.value(i) == read.value(i)) continue;
+    if (f->value() == read.value(i)) f->setValue(pending.value(i));
+  }
+}
+
 void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
           const std::function<void()> &more, bool editAgain) {
   // What the window's controls hold typed belongs to the record: taken
@@ -75,6 +108,11 @@ void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &
     if (posted || (record.pending() && dataSet.state() == DataSetState::Browse)) {
       try {
         record.Restore(dataSet);
+      } catch (...) {
+      }
+    } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && RowChangedMeanwhile()) {
+      try {
+        RestOnStoredRow(dataSet);
       } catch (...) {
       }
     }

@@ -38,7 +38,11 @@ class TPendingRecord {
 // rolls the whole of it back and passes on; the record is then shown as
 // stored and put back into edit (or insert) with the values the officer
 // had given, and the record lock the rolled-back post had dropped is not
-// left behind.
+// left behind. A post refused because another user changed the row since
+// it was read (hv::db::RowChangedError) leaves the record in edit under its
+// lock, read again as stored: the officer's values stay in the columns
+// nobody else changed, a column another user changed shows his value, and
+// the next save rests on what is shown.
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
 // The same with the post made by `post` instead of the dataset's own (a
 // new row that takes its number as it is stored, for instance).
