@@ -1482,20 +1482,29 @@ class TestBookingGone : public QObject {
     QCOMPARE(afterLeaving, before);
   }
 
-  // The window's own write finds the booking gone: told once, the typed
-  // values stay shown with nothing offered to store them, and its way out
-  // then leaves at once, nothing asked and nothing written.
+  // The window's own write finds the booking gone (the warning's and the
+  // disciplinary report's editors: each of their saves): told once, the
+  // typed values stay shown with nothing offered to store them, and its way
+  // out then leaves at once, nothing asked and nothing written.
   void ownWriteMeetsTheBookingGone_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("saving");  // the editor's save pressed (its only write where none)
     for (const char *window : {"suicide test", "special requirement"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
-            << QString::fromLatin1(window) << released;
+            << QString::fromLatin1(window) << released << QString();
+    for (const char *window : {"warning editor", "disciplinary report"})
+      for (const char *saving : {"Save So Far", "Save And Exit"})
+        for (bool released : {true, false})
+          QTest::addRow("%s, %s, %s", window, saving, released ? "released" : "deleted")
+              << QString::fromLatin1(window) << released << QString::fromLatin1(saving);
   }
   void ownWriteMeetsTheBookingGone() {
     QFETCH(QString, window);
     QFETCH(bool, released);
+    QFETCH(QString, saving);
+    const bool soFar = saving == QLatin1String("Save So Far");
     const auto unregister = windowsRegistered();
     const Follower w = followers().value(window);
     QVERIFY(w.isIt);
@@ -1507,8 +1516,35 @@ class TestBookingGone : public QObject {
     // The officer's values, the window's write, and what is shown of them.
     std::function<void(QWidget *)> edit, write;
     std::function<QPlainTextEdit *(QWidget *)> comments;
-    std::function<QList<QWidget *>(QWidget *)> saves;
-    if (window == QLatin1String("suicide test")) {
+    std::function<QList<QObject *>(QWidget *)> saves;
+    if (window == QLatin1String("warning editor")) {
+      comments = [](QWidget *m) { return qobject_cast<TfrmMinorWarning *>(m)->dbmRemarks; };
+      edit = [&](QWidget *m) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(m);
+        click(form->btnEdit);
+        typeText(form->dbmRemarks, typed);
+      };
+      write = [soFar](QWidget *m) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(m);
+        click(soFar ? form->btnSaveSoFar : form->btnSaveAndExit);
+      };
+      saves = [](QWidget *m) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(m);
+        return QList<QObject *>{form->btnSaveSoFar, form->btnSaveAndExit, form->btnEdit};
+      };
+    } else if (window == QLatin1String("disciplinary report")) {
+      comments = [](QWidget *m) { return m->findChild<QPlainTextEdit *>(QStringLiteral("dbeSTMT_OF_FACTS")); };
+      edit = [&](QWidget *m) { typeText(m->findChild<QWidget *>(QStringLiteral("dbeSTMT_OF_FACTS")), typed); };
+      write = [soFar](QWidget *m) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(m);
+        QAction *save = soFar ? form->SAVESOFAR1 : form->SaveAndExit1;
+        QTest::mouseClick(form->mmMain, Qt::LeftButton, {}, form->mmMain->actionGeometry(save).center());
+      };
+      saves = [](QWidget *m) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(m);
+        return QList<QObject *>{form->SAVESOFAR1, form->SaveAndExit1};
+      };
+    } else if (window == QLatin1String("suicide test")) {
       comments = [](QWidget *m) { return qobject_cast<TfrmSuiQuestions *>(m)->dbmmoComments; };
       edit = [&](QWidget *m) {
         auto *form = qobject_cast<TfrmSuiQuestions *>(m);
@@ -1520,7 +1556,7 @@ class TestBookingGone : public QObject {
       write = [](QWidget *m) { click(qobject_cast<TfrmSuiQuestions *>(m)->bbNext); };
       saves = [](QWidget *m) {
         auto *form = qobject_cast<TfrmSuiQuestions *>(m);
-        return QList<QWidget *>{form->bbNext, form->bbFinish, form->bbStart, form->rbYes};
+        return QList<QObject *>{form->bbNext, form->bbFinish, form->bbStart, form->rbYes};
       };
     } else {
       comments = [](QWidget *m) { return qobject_cast<TfrmSpecialRequirement *>(m)->mmComments; };
@@ -1531,7 +1567,7 @@ class TestBookingGone : public QObject {
         typeText(form->mmComments, typed);
       };
       write = [](QWidget *m) { click(qobject_cast<TfrmSpecialRequirement *>(m)->btnSave); };
-      saves = [](QWidget *m) { return QList<QWidget *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
+      saves = [](QWidget *m) { return QList<QObject *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
     }
     bool reached = false, stayed = false, leftAtOnce = false;
     QStringList told, askedLeaving, stillOffered;
@@ -1555,8 +1591,8 @@ class TestBookingGone : public QObject {
         stayed = m->isVisible();
         shownAfter = comments(m)->toPlainText();
         titleAfter = m->windowTitle();
-        for (QWidget *c : saves(m))
-          if (c->isEnabled()) stillOffered << c->objectName();
+        for (QObject *c : saves(m))
+          if (c->property("enabled").toBool()) stillOffered << c->objectName();
         hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
         w.leave(m);
         QApplication::processEvents();
