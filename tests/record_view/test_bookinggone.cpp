@@ -1033,16 +1033,24 @@ class TestBookingGone : public QObject {
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("saving");
     QTest::addColumn<QString>("leave");  // Cancel or Esc
+    QTest::addColumn<QString>("opening");  // the property window's button that opens the form
     for (bool released : {true, false})
       for (const char *saving : {"Save and Close", "Save and Add Another"})
         for (const char *leave : {"Cancel", "Esc"})
           QTest::addRow("%s, %s, %s", released ? "released" : "deleted", saving, leave)
-              << released << QString::fromLatin1(saving) << QString::fromLatin1(leave);
+              << released << QString::fromLatin1(saving) << QString::fromLatin1(leave) << QStringLiteral("Add Items");
+    // An item of the group, changed in the form View Item opens.
+    for (bool released : {true, false})
+      for (const char *leave : {"Cancel", "Esc"})
+        QTest::addRow("View Item, %s, Save and Close, %s", released ? "released" : "deleted", leave)
+            << released << QStringLiteral("Save and Close") << QString::fromLatin1(leave) << QStringLiteral("View Item");
   }
   void propertyItemFormOpenWhenTheBookingGoes() {
     QFETCH(bool, released);
     QFETCH(QString, saving);
     QFETCH(QString, leave);
+    QFETCH(QString, opening);
+    const bool adding = opening == QLatin1String("Add Items");
     RegisterPropertyDetailFrame();
     const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
     QString key;
@@ -1054,6 +1062,7 @@ class TestBookingGone : public QObject {
     const QString cancelRows = QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel%' ORDER BY 1");
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
     bool opened = false, formOpened = false, saveOfferedAfter = true, stayedOpen = false, leftAtOnce = false;
+    int itemLocksLeft = -1;  // the item's lock (the form that changes an item takes it), once all is left
     QString titleAtOpen, titleAfter, shownAfter;
     QStringList askedLeaving;
     hv::test::whenModal(
@@ -1064,7 +1073,7 @@ class TestBookingGone : public QObject {
           });
           QApplication::processEvents();
           hv::ui::Action::updateAll();
-          QAbstractButton *addItems = hv::test::findButton(w, QStringLiteral("Add Items"));
+          QAbstractButton *addItems = hv::test::findButton(w, opening);
           QVERIFY(addItems && addItems->isEnabled());
           hv::test::whenModal(
               [&](QWidget *d) {
@@ -1075,7 +1084,13 @@ class TestBookingGone : public QObject {
                   if (d->isVisible()) d->hide();
                 });
                 titleAtOpen = form->windowTitle();
-                form->cboItemType->setCurrentIndex(0);
+                if (adding) {
+                  form->cboItemType->setCurrentIndex(0);
+                } else {
+                  QVERIFY2(form->txtDescription->isEnabled(), qPrintable(titleAtOpen));
+                  form->txtDescription->selectAll();
+                  form->txtDescription->del();
+                }
                 QTest::keyClicks(form->txtDescription, QStringLiteral("GOLD RING"));
                 QAbstractButton *press =
                     saving.startsWith(QLatin1String("Save and Close")) ? form->btnSaveAndClose : form->btnSaveAndAddAnother;
@@ -1112,6 +1127,8 @@ class TestBookingGone : public QObject {
         view.get());
     recordview_test::ClickEnabled(f.fraKRGenericGrid5.buttons->bbViewRecord);
     QApplication::processEvents();
+    itemLocksLeft =
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%KRPITEMS.%'")).toInt();
     QVERIFY(opened);
     QVERIFY(formOpened);
     toldOnceNothingSaved(boxes, released);
@@ -1123,6 +1140,7 @@ class TestBookingGone : public QObject {
                                                  : QStringLiteral(" - view only: deleted")));
     QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
     QVERIFY(leftAtOnce);
+    QCOMPARE(itemLocksLeft, 0);
     QCOMPARE(rows(cancelRows), cancelledBefore);
     QCOMPARE(s->tableDigests(), before);
   }
