@@ -2,6 +2,10 @@
 #include "platform/db/heldedit.h"
 #include "platform/db/rowchangederror.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 using hv::db::DataSetState;
 
 TPendingRecord::TPendingRecord(hv::db::DataSet &ds) {
@@ -60,6 +64,15 @@ bool RowChangedMeanwhile() {
 void RestOnStoredRow(hv::db::DataSet &ds) {
   QVector<QVariant> pending;
   for (const auto &f : ds.fields()) pending << f->value();
+  // The same edit goes on: what a window does as an edit begins or is
+  // given up (its checks, its rows) is not done again here.
+  using Handler = hv::db::DataSet::Handler;
+  Handler *const handlers[] = {&ds.beforeEdit, &ds.afterEdit, &ds.beforeCancel, &ds.afterCancel};
+  QVector<Handler> saved;
+  for (Handler *h : handlers) saved << std::exchange(*h, Handler());
+  const auto restore = qScopeGuard([&] {
+    for (int i = 0; i < saved.size(); ++i) *handlers[i] = saved[i];
+  });
   ds.cancel();
   QVector<QVariant> read;
   for (const auto &f : ds.fields()) read << f->value();
