@@ -556,12 +556,13 @@ class TestWatches : public record_actions_test::BookingActionTest {
   }
 
   // A save of an edited requirement that meets the row as another program
-  // left it. "changed elsewhere" (the comment the officer changed, while
-  // the window was up): refused once, the window stays under the row's
-  // lock with the comment as stored and the officer's end date; Save then
-  // stores that. "other column changed" (the start date): saved at once,
-  // the other's start date kept. "held elsewhere": Edit is refused once,
-  // no window.
+  // left it while the window was up. "changed elsewhere" (the comment the
+  // officer changed, and the start date): refused once, the window stays
+  // under the row's lock with the officer's comment and end date; Save
+  // then stores them over the row as stored, the other's start date kept.
+  // "other column changed" (the start date only): saved at once, the
+  // other's start date kept. "held elsewhere": Edit is refused once, no
+  // window.
   void requirementSaveMeetsTheRowAsStored_data() {
     QTest::addColumn<QString>("cause");
     QTest::newRow("changed elsewhere") << "changed";
@@ -604,11 +605,9 @@ class TestWatches : public record_actions_test::BookingActionTest {
       form->mmComments->selectAll();
       QTest::keyClicks(form->mmComments, QStringLiteral("mine"));
       form->dtpEndDate->setDate(end);
-      if (cause == QLatin1String("changed"))
-        own(QStringLiteral("UPDATE KRSpecialRequirements SET Comments = 'theirs' WHERE UniqueKey = :k"), {{"k", kStored}});
-      else
-        own(QStringLiteral("UPDATE KRSpecialRequirements SET StartDate = :d WHERE UniqueKey = :k"),
-            {{"d", QDateTime(otherStart, QTime(0, 0))}, {"k", kStored}});
+      own(QStringLiteral("UPDATE KRSpecialRequirements SET StartDate = :d, Comments = CASE WHEN :c = 1 THEN 'theirs' "
+                         "ELSE Comments END WHERE UniqueKey = :k"),
+          {{"d", QDateTime(otherStart, QTime(0, 0))}, {"c", cause == QLatin1String("changed") ? 1 : 0}, {"k", kStored}});
       QTest::mouseClick(form->btnSave, Qt::LeftButton);
       toldFirst = boxes.texts();
       stayedOpen = form->isVisible();
@@ -641,16 +640,16 @@ class TestWatches : public record_actions_test::BookingActionTest {
     QCOMPARE(stayedOpen, changed);
     if (changed) {
       QVERIFY(saveOffered);
-      QCOMPARE(commentShown, QStringLiteral("theirs"));
+      QCOMPARE(commentShown, QStringLiteral("mine"));
       QVERIFY(endKept);
       QVERIFY(lockKept);
     }
     // Told once in all; stored once, with one audit row.
     QVERIFY(saved);
     QCOMPARE(boxes.texts(), toldFirst);
-    QCOMPARE(stored("Comments").toString(), changed ? QStringLiteral("theirs") : QStringLiteral("mine"));
+    QCOMPARE(stored("Comments").toString(), QStringLiteral("mine"));
     QCOMPARE(stored("EndDate").toDateTime().date(), end);
-    QCOMPARE(stored("StartDate").toDateTime().date(), changed ? today().addDays(-3) : otherStart);
+    QCOMPARE(stored("StartDate").toDateTime().date(), otherStart);
     QCOMPARE(updates(), 1);
     QCOMPARE(locks(), 0);
   }

@@ -241,11 +241,11 @@ class TestInfractionWarnings : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Add Ticket Record")), 1);
   }
 
-  // A warning in edit whose location another program changes while the
-  // officer types a new location and a remark: Save So Far is refused
-  // once; the editor stays in edit under the warning's lock, showing the
-  // location as stored and the officer's remark; Save So Far then stores
-  // that, with one audit row.
+  // A warning in edit whose location and name another program changes
+  // while the officer types a new location and a remark: Save So Far is
+  // refused once; the editor stays in edit under the warning's lock with
+  // the officer's location and remark; Save So Far then stores them over
+  // the warning as stored (the other's name kept), with one audit row.
   void editedWarningChangedElsewhere() {
     prepare();
     addTicket(eventNo(), 1);
@@ -272,7 +272,7 @@ class TestInfractionWarnings : public QObject {
         QTest::keyClicks(ed.dbeLocation, QStringLiteral("GYM"));
         ed.dbmRemarks->setFocus();
         QTest::keyClicks(ed.dbmRemarks, QStringLiteral("SAID SO"));
-        s->execute(QStringLiteral("UPDATE KRTICKET SET LOCATION = 'YARD' WHERE UNIQUEKEY = :k"), {{"k", key}});
+        s->execute(QStringLiteral("UPDATE KRTICKET SET LOCATION = 'YARD', LNAME = 'Roe' WHERE UNIQUEKEY = :k"), {{"k", key}});
         hv::ui::Action::updateAll();
         QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
         toldFirst = boxes.texts();
@@ -295,14 +295,15 @@ class TestInfractionWarnings : public QObject {
     QVERIFY2(toldFirst.first().startsWith(hv::db::rowChangedMessage()), qPrintable(toldFirst.first()));
     QVERIFY(editing);
     QVERIFY(offered);
-    QCOMPARE(locationShown, QStringLiteral("YARD"));
+    QCOMPARE(locationShown, QStringLiteral("GYM"));
     QVERIFY2(remarkShown.contains(QStringLiteral("SAID SO")), qPrintable(remarkShown));
     QCOMPARE(storedBetween, QStringLiteral("YARD|"));
     QCOMPARE(locksBetween, 1);
     QCOMPARE(auditsBetween, 0);
     // Told once in all; the second Save So Far stored what was shown.
     QCOMPARE(boxes.texts(), toldFirst);
-    QCOMPARE(stored("LOCATION"), QStringLiteral("YARD"));
+    QCOMPARE(stored("LOCATION"), QStringLiteral("GYM"));
+    QCOMPARE(stored("LNAME"), QStringLiteral("Roe"));
     QVERIFY(stored("COMMENTS").contains(QStringLiteral("SAID SO")));
     QCOMPARE(s->audits(saveSoFar), 1);
     QCOMPARE(locks(), 0);

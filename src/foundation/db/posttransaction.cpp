@@ -57,10 +57,10 @@ bool RowChangedMeanwhile() {
 
 // The officer's change was refused because another user changed the row
 // since it was read. The row is read again as stored, under the lock the
-// edit holds throughout: what the officer changed stays where nobody else
-// changed it, and a column another user changed shows what he stored (as
-// an input on a value changed elsewhere is refused), so that the next save
-// rests on what the window shows. Nothing is told here: the refusal is.
+// edit holds throughout, and the values the officer changed are put back
+// over it: the columns he left show what is stored now, and the next save,
+// made once he was told, rests on the row as it is stored. Nothing is told
+// here: the refusal is.
 void RestOnStoredRow(hv::db::DataSet &ds) {
   QVector<QVariant> pending;
   for (const auto &f : ds.fields()) pending << f->value();
@@ -80,7 +80,7 @@ void RestOnStoredRow(hv::db::DataSet &ds) {
   for (const auto &f : ds.fields()) {
     const int i = f->index();
     if (f->calculated() || f->readOnly() || pending.value(i) == read.value(i)) continue;
-    if (f->value() == read.value(i)) f->setValue(pending.value(i));
+    if (f->value() != pending.value(i)) f->setValue(pending.value(i));
   }
 }
 

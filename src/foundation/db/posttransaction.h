@@ -40,9 +40,8 @@ class TPendingRecord {
 // had given, and the record lock the rolled-back post had dropped is not
 // left behind. A post refused because another user changed the row since
 // it was read (hv::db::RowChangedError) leaves the record in edit under its
-// lock, read again as stored: the officer's values stay in the columns
-// nobody else changed, a column another user changed shows his value, and
-// the next save rests on what is shown.
+// lock, read again as stored with the officer's changed values over it: the
+// next save, made once he was told, rests on the row as stored.
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
 // The same with the post made by `post` instead of the dataset's own (a
 // new row that takes its number as it is stored, for instance).

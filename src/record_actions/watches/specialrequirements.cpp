@@ -199,8 +199,8 @@ bool ShowSpecialRequirementDialog(const TBookingActionContext &c, bool requireme
     TfrmSpecialRequirement form(r, bookingKey(c), requirementEnabled, activeRequirement);
     // A refused save keeps the row in edit (its values and its lock) for
     // the window; Cancel drops it. A row another user changed meanwhile is
-    // shown again as stored under the officer's changes, so that the next
-    // Save rests on what the window shows.
+    // read again as stored under the officer's changes: told once, the
+    // next Save stores them.
     form.store = [&] {
       try {
         PostInTransaction(c.karrow.dbJAIL, r, [&] {
