@@ -22,7 +22,9 @@
 #include "reports/logs/fmOfficerLogView.h"
 #include "reports/logs/fmWatchLogRpt.h"
 #include "record_actions/watches/watchlog.h"
+#include "support/foreignlock.h"
 #include "support/testsql.h"
+#include "platform/db/rowchangederror.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -551,6 +553,105 @@ class TestWatches : public record_actions_test::BookingActionTest {
     QCOMPARE(scalar(QStringLiteral("SELECT FK_SRUniqueKey FROM KRSpecialRequirements WHERE UniqueKey = :k"), {{"k", kStored}})
                  .toString(),
              kDiabetic);
+  }
+
+  // A save of an edited requirement that meets the row as another program
+  // left it while the window was up. "changed elsewhere" (the comment the
+  // officer changed, and the start date): refused once, the window stays
+  // under the row's lock with the officer's comment and end date; Save
+  // then stores them over the row as stored, the other's start date kept.
+  // "other column changed" (the start date only): saved at once, the
+  // other's start date kept. "held elsewhere": Edit is refused once, no
+  // window.
+  void requirementSaveMeetsTheRowAsStored_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("changed elsewhere") << "changed";
+    QTest::newRow("other column changed") << "other column";
+    QTest::newRow("held elsewhere") << "held";
+  }
+  void requirementSaveMeetsTheRowAsStored() {
+    QFETCH(QString, cause);
+    storeRequirement(kDiabetic, QDateTime(today().addDays(-3), QTime(0, 0)), QVariant());
+    RefreshSpecialRequirements(context(), 0);
+    QVERIFY(dm().qrySpecialRequirements.locate(QStringLiteral("UniqueKey"), kStored));
+    const auto stored = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT %1 FROM KRSpecialRequirements WHERE UniqueKey = :k").arg(QLatin1String(column)),
+                    {{"k", kStored}});
+    };
+    const auto locks = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                    {{"n", QStringLiteral("##LOCK-%.") + kStored}})
+          .toInt();
+    };
+    const auto updates = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Update Special Req Record' AND KEY3 = :k"),
+                    {{"k", kStored}})
+          .toInt();
+    };
+    const QDate end = today().addDays(5);
+    const QDate otherStart = today().addDays(-2);
+    if (cause == QLatin1String("held")) hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("KRSpecialRequirements"), kStored);
+    bool opened = false, stayedOpen = false, saveOffered = false, lockKept = false, endKept = false;
+    QString commentShown;
+    QStringList toldFirst;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmSpecialRequirement *>(w);
+      QVERIFY(form);
+      opened = true;
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
+      form->mmComments->setFocus();
+      form->mmComments->selectAll();
+      QTest::keyClicks(form->mmComments, QStringLiteral("mine"));
+      form->dtpEndDate->setDate(end);
+      own(QStringLiteral("UPDATE KRSpecialRequirements SET StartDate = :d, Comments = CASE WHEN :c = 1 THEN 'theirs' "
+                         "ELSE Comments END WHERE UniqueKey = :k"),
+          {{"d", QDateTime(otherStart, QTime(0, 0))}, {"c", cause == QLatin1String("changed") ? 1 : 0}, {"k", kStored}});
+      QTest::mouseClick(form->btnSave, Qt::LeftButton);
+      toldFirst = boxes.texts();
+      stayedOpen = form->isVisible();
+      if (!stayedOpen) return;
+      saveOffered = form->btnSave->isEnabled();
+      commentShown = form->mmComments->toPlainText();
+      endKept = dm().qrySpecialRequirements.fieldByName(QStringLiteral("EndDate")).asDateTime().date() == end;
+      lockKept = locks() == 1;
+      QVERIFY(stored("EndDate").isNull());
+      QCOMPARE(updates(), 0);
+      // Seen as stored, the same Save stores it.
+      QTest::mouseClick(form->btnSave, Qt::LeftButton);
+      if (form->isVisible()) form->btnCancel->click();
+    });
+    const bool saved = EditSpecialRequirementExecute(context(), true);
+    if (cause == QLatin1String("held")) {
+      QVERIFY(!saved);
+      QVERIFY(!opened);
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().first().contains(QStringLiteral("lock")), qPrintable(boxes.texts().first()));
+      QCOMPARE(stored("Comments").toString(), QStringLiteral("stored"));
+      QCOMPARE(updates(), 0);
+      QCOMPARE(locks(), 1);  // still the other workstation's
+      hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("KRSpecialRequirements"), kStored);
+      return;
+    }
+    const bool changed = cause == QLatin1String("changed");
+    QVERIFY(opened);
+    QCOMPARE(toldFirst, changed ? QStringList{hv::db::rowChangedMessage()} : QStringList());
+    QCOMPARE(stayedOpen, changed);
+    if (changed) {
+      QVERIFY(saveOffered);
+      QCOMPARE(commentShown, QStringLiteral("mine"));
+      QVERIFY(endKept);
+      QVERIFY(lockKept);
+    }
+    // Told once in all; stored once, with one audit row.
+    QVERIFY(saved);
+    QCOMPARE(boxes.texts(), toldFirst);
+    QCOMPARE(stored("Comments").toString(), QStringLiteral("mine"));
+    QCOMPARE(stored("EndDate").toDateTime().date(), end);
+    QCOMPARE(stored("StartDate").toDateTime().date(), otherStart);
+    QCOMPARE(updates(), 1);
+    QCOMPARE(locks(), 0);
   }
 
   void deleteRequirement_data() {

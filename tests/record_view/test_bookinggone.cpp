@@ -1034,16 +1034,24 @@ class TestBookingGone : public QObject {
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("saving");
     QTest::addColumn<QString>("leave");  // Cancel or Esc
+    QTest::addColumn<QString>("opening");  // the property window's button that opens the form
     for (bool released : {true, false})
       for (const char *saving : {"Save and Close", "Save and Add Another"})
         for (const char *leave : {"Cancel", "Esc"})
           QTest::addRow("%s, %s, %s", released ? "released" : "deleted", saving, leave)
-              << released << QString::fromLatin1(saving) << QString::fromLatin1(leave);
+              << released << QString::fromLatin1(saving) << QString::fromLatin1(leave) << QStringLiteral("Add Items");
+    // An item of the group, changed in the form View Item opens.
+    for (bool released : {true, false})
+      for (const char *leave : {"Cancel", "Esc"})
+        QTest::addRow("View Item, %s, Save and Close, %s", released ? "released" : "deleted", leave)
+            << released << QStringLiteral("Save and Close") << QString::fromLatin1(leave) << QStringLiteral("View Item");
   }
   void propertyItemFormOpenWhenTheBookingGoes() {
     QFETCH(bool, released);
     QFETCH(QString, saving);
     QFETCH(QString, leave);
+    QFETCH(QString, opening);
+    const bool adding = opening == QLatin1String("Add Items");
     RegisterPropertyDetailFrame();
     const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
     QString key;
@@ -1055,6 +1063,7 @@ class TestBookingGone : public QObject {
     const QString cancelRows = QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel%' ORDER BY 1");
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
     bool opened = false, formOpened = false, saveOfferedAfter = true, stayedOpen = false, leftAtOnce = false;
+    int itemLocksLeft = -1;  // the item's lock (the form that changes an item takes it), once all is left
     QString titleAtOpen, titleAfter, shownAfter;
     QStringList askedLeaving;
     hv::test::whenModal(
@@ -1065,7 +1074,7 @@ class TestBookingGone : public QObject {
           });
           QApplication::processEvents();
           hv::ui::Action::updateAll();
-          QAbstractButton *addItems = hv::test::findButton(w, QStringLiteral("Add Items"));
+          QAbstractButton *addItems = hv::test::findButton(w, opening);
           QVERIFY(addItems && addItems->isEnabled());
           hv::test::whenModal(
               [&](QWidget *d) {
@@ -1076,7 +1085,13 @@ class TestBookingGone : public QObject {
                   if (d->isVisible()) d->hide();
                 });
                 titleAtOpen = form->windowTitle();
-                form->cboItemType->setCurrentIndex(0);
+                if (adding) {
+                  form->cboItemType->setCurrentIndex(0);
+                } else {
+                  QVERIFY2(form->txtDescription->isEnabled(), qPrintable(titleAtOpen));
+                  form->txtDescription->selectAll();
+                  form->txtDescription->del();
+                }
                 QTest::keyClicks(form->txtDescription, QStringLiteral("GOLD RING"));
                 QAbstractButton *press =
                     saving.startsWith(QLatin1String("Save and Close")) ? form->btnSaveAndClose : form->btnSaveAndAddAnother;
@@ -1113,6 +1128,8 @@ class TestBookingGone : public QObject {
         view.get());
     recordview_test::ClickEnabled(f.fraKRGenericGrid5.buttons->bbViewRecord);
     QApplication::processEvents();
+    itemLocksLeft =
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%KRPITEMS.%'")).toInt();
     QVERIFY(opened);
     QVERIFY(formOpened);
     toldOnceNothingSaved(boxes, released);
@@ -1124,6 +1141,7 @@ class TestBookingGone : public QObject {
                                                  : QStringLiteral(" - view only: deleted")));
     QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
     QVERIFY(leftAtOnce);
+    QCOMPARE(itemLocksLeft, 0);
     QCOMPARE(rows(cancelRows), cancelledBefore);
     QCOMPARE(s->tableDigests(), before);
   }
@@ -1483,20 +1501,29 @@ class TestBookingGone : public QObject {
     QCOMPARE(afterLeaving, before);
   }
 
-  // The window's own write finds the booking gone: told once, the typed
-  // values stay shown with nothing offered to store them, and its way out
-  // then leaves at once, nothing asked and nothing written.
+  // The window's own write finds the booking gone (the warning's and the
+  // disciplinary report's editors: each of their saves): told once, the
+  // typed values stay shown with nothing offered to store them, and its way
+  // out then leaves at once, nothing asked and nothing written.
   void ownWriteMeetsTheBookingGone_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("saving");  // the editor's save pressed (its only write where none)
     for (const char *window : {"suicide test", "special requirement"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
-            << QString::fromLatin1(window) << released;
+            << QString::fromLatin1(window) << released << QString();
+    for (const char *window : {"warning editor", "disciplinary report"})
+      for (const char *saving : {"Save So Far", "Save And Exit"})
+        for (bool released : {true, false})
+          QTest::addRow("%s, %s, %s", window, saving, released ? "released" : "deleted")
+              << QString::fromLatin1(window) << released << QString::fromLatin1(saving);
   }
   void ownWriteMeetsTheBookingGone() {
     QFETCH(QString, window);
     QFETCH(bool, released);
+    QFETCH(QString, saving);
+    const bool soFar = saving == QLatin1String("Save So Far");
     const auto unregister = windowsRegistered();
     const Follower w = followers().value(window);
     QVERIFY(w.isIt);
@@ -1508,8 +1535,35 @@ class TestBookingGone : public QObject {
     // The officer's values, the window's write, and what is shown of them.
     std::function<void(QWidget *)> edit, write;
     std::function<QPlainTextEdit *(QWidget *)> comments;
-    std::function<QList<QWidget *>(QWidget *)> saves;
-    if (window == QLatin1String("suicide test")) {
+    std::function<QList<QObject *>(QWidget *)> saves;
+    if (window == QLatin1String("warning editor")) {
+      comments = [](QWidget *m) { return qobject_cast<TfrmMinorWarning *>(m)->dbmRemarks; };
+      edit = [&](QWidget *m) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(m);
+        click(form->btnEdit);
+        typeText(form->dbmRemarks, typed);
+      };
+      write = [soFar](QWidget *m) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(m);
+        click(soFar ? form->btnSaveSoFar : form->btnSaveAndExit);
+      };
+      saves = [](QWidget *m) {
+        auto *form = qobject_cast<TfrmMinorWarning *>(m);
+        return QList<QObject *>{form->btnSaveSoFar, form->btnSaveAndExit, form->btnEdit};
+      };
+    } else if (window == QLatin1String("disciplinary report")) {
+      comments = [](QWidget *m) { return m->findChild<QPlainTextEdit *>(QStringLiteral("dbeSTMT_OF_FACTS")); };
+      edit = [&](QWidget *m) { typeText(m->findChild<QWidget *>(QStringLiteral("dbeSTMT_OF_FACTS")), typed); };
+      write = [soFar](QWidget *m) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(m);
+        QAction *save = soFar ? form->SAVESOFAR1 : form->SaveAndExit1;
+        QTest::mouseClick(form->mmMain, Qt::LeftButton, {}, form->mmMain->actionGeometry(save).center());
+      };
+      saves = [](QWidget *m) {
+        auto *form = qobject_cast<TfrmKRDISPLNedit *>(m);
+        return QList<QObject *>{form->SAVESOFAR1, form->SaveAndExit1};
+      };
+    } else if (window == QLatin1String("suicide test")) {
       comments = [](QWidget *m) { return qobject_cast<TfrmSuiQuestions *>(m)->dbmmoComments; };
       edit = [&](QWidget *m) {
         auto *form = qobject_cast<TfrmSuiQuestions *>(m);
@@ -1521,7 +1575,7 @@ class TestBookingGone : public QObject {
       write = [](QWidget *m) { click(qobject_cast<TfrmSuiQuestions *>(m)->bbNext); };
       saves = [](QWidget *m) {
         auto *form = qobject_cast<TfrmSuiQuestions *>(m);
-        return QList<QWidget *>{form->bbNext, form->bbFinish, form->bbStart, form->rbYes};
+        return QList<QObject *>{form->bbNext, form->bbFinish, form->bbStart, form->rbYes};
       };
     } else {
       comments = [](QWidget *m) { return qobject_cast<TfrmSpecialRequirement *>(m)->mmComments; };
@@ -1532,7 +1586,7 @@ class TestBookingGone : public QObject {
         typeText(form->mmComments, typed);
       };
       write = [](QWidget *m) { click(qobject_cast<TfrmSpecialRequirement *>(m)->btnSave); };
-      saves = [](QWidget *m) { return QList<QWidget *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
+      saves = [](QWidget *m) { return QList<QObject *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
     }
     bool reached = false, stayed = false, leftAtOnce = false;
     QStringList told, askedLeaving, stillOffered;
@@ -1556,8 +1610,8 @@ class TestBookingGone : public QObject {
         stayed = m->isVisible();
         shownAfter = comments(m)->toPlainText();
         titleAfter = m->windowTitle();
-        for (QWidget *c : saves(m))
-          if (c->isEnabled()) stillOffered << c->objectName();
+        for (QObject *c : saves(m))
+          if (c->property("enabled").toBool()) stillOffered << c->objectName();
         hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
         w.leave(m);
         QApplication::processEvents();

@@ -16,6 +16,7 @@
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -238,6 +239,74 @@ class TestInfractionWarnings : public QObject {
              qPrintable(boxes.texts().front()));
     QCOMPARE(tickets(), QStringList{QStringLiteral("TCK001|1|GYM")});
     QCOMPARE(s->audits(QStringLiteral("Add Ticket Record")), 1);
+  }
+
+  // A warning in edit whose location and name another program changes
+  // while the officer types a new location and a remark: Save So Far is
+  // refused once; the editor stays in edit under the warning's lock with
+  // the officer's location and remark; Save So Far then stores them over
+  // the warning as stored (the other's name kept), with one audit row.
+  void editedWarningChangedElsewhere() {
+    prepare();
+    addTicket(eventNo(), 1);
+    const QString key = QStringLiteral("TESTTICKET%1%2").arg(eventNo()).arg(1).leftJustified(22, u'0');
+    const auto stored = [&](const char *column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM KRTICKET WHERE UNIQUEKEY = :k").arg(QLatin1String(column)), {{"k", key}})
+          .toString();
+    };
+    const auto locks = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                       {{"n", QStringLiteral("##LOCK-%KRTICKET.") + key}})
+          .toInt();
+    };
+    const QString saveSoFar = QStringLiteral("Save So Far (Minor Infraction Warning)");
+    ScopedMessageResponder boxes;
+    QStringList toldFirst;
+    QString locationShown, remarkShown, storedBetween;
+    bool editing = false, offered = false;
+    int locksBetween = -1, auditsBetween = -1;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnEdit, [&](TfrmMinorWarning &ed) {
+        QTest::mouseClick(ed.btnEdit, Qt::LeftButton);
+        ed.dbeLocation->selectAll();
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("GYM"));
+        ed.dbmRemarks->setFocus();
+        QTest::keyClicks(ed.dbmRemarks, QStringLiteral("SAID SO"));
+        s->execute(QStringLiteral("UPDATE KRTICKET SET LOCATION = 'YARD', LNAME = 'Roe' WHERE UNIQUEKEY = :k"), {{"k", key}});
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
+        toldFirst = boxes.texts();
+        hv::ui::Action::updateAll();
+        editing = s->dm().qryKRTickets.state() == hv::db::DataSetState::Edit;
+        offered = ed.btnSaveSoFar->isEnabled();
+        locationShown = ed.dbeLocation->text();
+        remarkShown = ed.dbmRemarks->toPlainText();
+        storedBetween = stored("LOCATION") + u'|' + stored("COMMENTS");
+        locksBetween = locks();
+        auditsBetween = s->audits(saveSoFar);
+        QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
+        hv::ui::Action::updateAll();
+        // Left: nothing is pending any more (a question would be answered No).
+        ScopedMessageResponder leaving({hv::ui::mrNo});
+        QTest::mouseClick(ed.btnClose, Qt::LeftButton);
+      });
+    });
+    QCOMPARE(toldFirst.size(), 1);
+    QVERIFY2(toldFirst.first().startsWith(hv::db::rowChangedMessage()), qPrintable(toldFirst.first()));
+    QVERIFY(editing);
+    QVERIFY(offered);
+    QCOMPARE(locationShown, QStringLiteral("GYM"));
+    QVERIFY2(remarkShown.contains(QStringLiteral("SAID SO")), qPrintable(remarkShown));
+    QCOMPARE(storedBetween, QStringLiteral("YARD|"));
+    QCOMPARE(locksBetween, 1);
+    QCOMPARE(auditsBetween, 0);
+    // Told once in all; the second Save So Far stored what was shown.
+    QCOMPARE(boxes.texts(), toldFirst);
+    QCOMPARE(stored("LOCATION"), QStringLiteral("GYM"));
+    QCOMPARE(stored("LNAME"), QStringLiteral("Roe"));
+    QVERIFY(stored("COMMENTS").contains(QStringLiteral("SAID SO")));
+    QCOMPARE(s->audits(saveSoFar), 1);
+    QCOMPARE(locks(), 0);
   }
 
   // Closing with changes asks (its own spelling); Yes stores them, No

@@ -1697,11 +1697,26 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
   }
 
-  // Release To Inmate refused because another workstation changed an item
-  // meanwhile: the return date, time and officer the officer gave stay,
-  // with the box ticked and the group's lock; the item shows as stored,
-  // and the same button then releases the group with those values.
+  // A group release refused because an item changed elsewhere: the return
+  // date, time and officer the officer gave stay, with the box ticked and
+  // the group's lock; the item shows as stored, and the same button then
+  // makes the release with those values. To the inmate another workstation
+  // changes an item (under its lock) before the press; to a relative
+  // another program releases an item while the release dialog is up.
+  void refusedReleaseKeepsTheReturnData_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("column");  // the item's column changed elsewhere
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("to the inmate") << "Release To Inmate" << "QTY"
+                                   << "The property item has been moved or changed by another user. Nothing was saved.";
+    QTest::newRow("to a relative") << "Release To A Relative" << "RELEASE"
+                                   << "The property item has been released. Nothing was saved.";
+  }
   void refusedReleaseKeepsTheReturnData() {
+    QFETCH(QString, caption);
+    QFETCH(QString, column);
+    QFETCH(QString, refusal);
+    const bool toRelative = caption == QLatin1String("Release To A Relative");
     own(QStringLiteral("UPDATE KRIPROP SET RETDATE = NULL, RETTIME = NULL, RETOFFNAME = NULL, RETOFFNO = NULL "
                        "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
         {{"b", book}});
@@ -1733,8 +1748,20 @@ class TestPropertyFrame : public QObject {
     };
     const QStringList typed{QStringLiteral("2026-12-15"), QStringLiteral("10:30:00"), QStringLiteral("9002")};
     QCOMPARE(returnData(), typed);
-    // Another workstation changes an item, under its lock.
-    {
+    if (toRelative) {
+      // Another program, which keeps no record locks, releases an item
+      // while the officer types whom the property goes to.
+      hv::test::whenModal([this](QWidget *d) {
+        auto *r = qobject_cast<TfrmPropertyRelease *>(d);
+        QVERIFY(r);
+        QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+        own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ELSEWHERE' WHERE BOOKNO = :b AND "
+                           "PROPERTYNO = 'PROP0001' AND PROPITEMNO = 'PROPITEM0001'"),
+            {{"b", book}});
+        QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+      });
+    } else {
+      // Another workstation changes an item, under its lock.
       hv::db::Connection other;
       other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
       QStringList locked;
@@ -1750,11 +1777,8 @@ class TestPropertyFrame : public QObject {
     const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
-      click(button(QStringLiteral("Release To Inmate")));
-      QVERIFY2(boxes.texts().size() == 2 &&
-                   boxes.texts().last().endsWith(QStringLiteral(
-                       "The property item has been moved or changed by another user. Nothing was saved.")),
-               qPrintable(boxes.texts().join(u'|')));
+      click(button(caption));
+      QVERIFY2(boxes.texts().size() == 2 && boxes.texts().last().endsWith(refusal), qPrintable(boxes.texts().join(u'|')));
     }
     QCOMPARE(group("PROPRELEASE").toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
@@ -1766,17 +1790,19 @@ class TestPropertyFrame : public QObject {
     QVERIFY(!frame->dtpRetDate->editorReadOnly());
     QCOMPARE(groupLocks(), 1);
     QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0001")));
-    QCOMPARE(dm().qryPropItems.fieldByName(QStringLiteral("QTY")).asInteger(), item("PROPITEM0001", "QTY").toInt());
-    // Seen, the release goes through with the officer's values.
+    QCOMPARE(dm().qryPropItems.fieldByName(column).asInteger(), item("PROPITEM0001", qPrintable(column)).toInt());
+    // Seen, the release goes through with the officer's values (to a
+    // relative the money stays, and with it the group held).
+    if (toRelative) answerDialogs();
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
-      click(button(QStringLiteral("Release To Inmate")));
+      click(button(caption));
       QCOMPARE(boxes.texts().size(), 1);
     }
-    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(group("PROPRELEASE").toInt(), toRelative ? 0 : 1);
     QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
     QCOMPARE(group("RETDATE").toDateTime().date(), QDate(2026, 12, 15));
-    QCOMPARE(audits(QStringLiteral("Release To Inmate")), 1);
+    QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
     QCOMPARE(groupLocks(), 0);
   }
 

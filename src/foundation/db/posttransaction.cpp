@@ -1,5 +1,10 @@
 #include "foundation/db/posttransaction.h"
 #include "platform/db/heldedit.h"
+#include "platform/db/rowchangederror.h"
+
+#include <QScopeGuard>
+
+#include <utility>
 
 using hv::db::DataSetState;
 
@@ -38,6 +43,47 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 
 namespace {
 
+// Whether the error being handled is a row found changed by another user
+// since it was read (nothing of the change written).
+bool RowChangedMeanwhile() {
+  try {
+    throw;
+  } catch (const hv::db::RowChangedError &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The officer's change was refused because another user changed the row
+// since it was read. The row is read again as stored, under the lock the
+// edit holds throughout, and the values the officer changed are put back
+// over it: the columns he left show what is stored now, and the next save,
+// made once he was told, rests on the row as it is stored. Nothing is told
+// here: the refusal is.
+void RestOnStoredRow(hv::db::DataSet &ds) {
+  QVector<QVariant> pending;
+  for (const auto &f : ds.fields()) pending << f->value();
+  // The same edit goes on: what a window does as an edit begins or is
+  // given up (its checks, its rows) is not done again here.
+  using Handler = hv::db::DataSet::Handler;
+  Handler *const handlers[] = {&ds.beforeEdit, &ds.afterEdit, &ds.beforeCancel, &ds.afterCancel};
+  QVector<Handler> saved;
+  for (Handler *h : handlers) saved << std::exchange(*h, Handler());
+  const auto restore = qScopeGuard([&] {
+    for (int i = 0; i < saved.size(); ++i) *handlers[i] = saved[i];
+  });
+  ds.cancel();
+  QVector<QVariant> read;
+  for (const auto &f : ds.fields()) read << f->value();
+  ds.edit();
+  for (const auto &f : ds.fields()) {
+    const int i = f->index();
+    if (f->calculated() || f->readOnly() || pending.value(i) == read.value(i)) continue;
+    if (f->value() != pending.value(i)) f->setValue(pending.value(i));
+  }
+}
+
 void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
           const std::function<void()> &more, bool editAgain) {
   // What the window's controls hold typed belongs to the record: taken
@@ -75,6 +121,11 @@ void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &
     if (posted || (record.pending() && dataSet.state() == DataSetState::Browse)) {
       try {
         record.Restore(dataSet);
+      } catch (...) {
+      }
+    } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && RowChangedMeanwhile()) {
+      try {
+        RestOnStoredRow(dataSet);
       } catch (...) {
       }
     }

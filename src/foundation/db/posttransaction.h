@@ -38,7 +38,10 @@ class TPendingRecord {
 // rolls the whole of it back and passes on; the record is then shown as
 // stored and put back into edit (or insert) with the values the officer
 // had given, and the record lock the rolled-back post had dropped is not
-// left behind.
+// left behind. A post refused because another user changed the row since
+// it was read (hv::db::RowChangedError) leaves the record in edit under its
+// lock, read again as stored with the officer's changed values over it: the
+// next save, made once he was told, rests on the row as stored.
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
 // The same with the post made by `post` instead of the dataset's own (a
 // new row that takes its number as it is stored, for instance).

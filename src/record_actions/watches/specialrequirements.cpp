@@ -11,6 +11,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/ui/dataeditors.h"
@@ -197,22 +198,16 @@ bool ShowSpecialRequirementDialog(const TBookingActionContext &c, bool requireme
   {
     TfrmSpecialRequirement form(r, bookingKey(c), requirementEnabled, activeRequirement);
     // A refused save keeps the row in edit (its values and its lock) for
-    // the window; Cancel drops it.
+    // the window; Cancel drops it. A row another user changed meanwhile is
+    // read again as stored under the officer's changes: told once, the
+    // next Save stores them.
     form.store = [&] {
       try {
-        InBookingTransaction(c.karrow, {}, [&] {
+        PostInTransaction(c.karrow.dbJAIL, r, [&] {
           if (alsoWrite) alsoWrite();
-          if (IsEditing(r)) r.post();
-        });
+          r.post();
+        }, {});
       } catch (const std::exception &e) {
-        // Posted, but the transaction did not commit: the list shows what
-        // is stored.
-        if (!IsEditing(r)) {
-          try {
-            if (r.active()) RefreshAndRelocate(&r);
-          } catch (...) {
-          }
-        }
         warningBox(exceptionText(e));
         return false;
       }

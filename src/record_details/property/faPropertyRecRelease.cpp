@@ -579,7 +579,7 @@ void TfraPropertyRec::ReleaseToRelative() {
   });
   unmark.dismiss();
   grdItems->unmarkAllRows();
-  if (released || refused) ShowGroupAsStored(keep);
+  if (released || (refused && !KeepsGroupEdit())) ShowGroupAsStored(keep);
 }
 
 void TfraPropertyRec::SwapContainer() {
