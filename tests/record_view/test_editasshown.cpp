@@ -260,7 +260,7 @@ class TestEditAsShown : public QObject {
     QFETCH(QString, expected);
     QFETCH(QString, otherColumn);
     QFETCH(QString, otherExpected);
-    QStringList toldFirst, toldAgain, toldSaving;
+    QStringList toldFirst, toldAgain, toldSaving, toldAs;
     QString shownAfterRefusal;
     bool closed = false;
     onChargeEditor([&](TfrmKRCharges *editor) {
@@ -309,6 +309,7 @@ class TestEditAsShown : public QObject {
         ScopedMessageResponder answers;
         act();
         toldFirst = answers.texts();
+        for (const auto &r : answers.requests()) toldAs << r.effectiveCaption();
         shownAfterRefusal = shownNow();
         if (refused) {
           answers.clear();
@@ -322,6 +323,8 @@ class TestEditAsShown : public QObject {
       closed = !editor->isVisible();
     });
     QCOMPARE(toldFirst, refused ? QStringList{kChangedElsewhere} : QStringList());
+    // In the Warning every window tells this refusal in.
+    QCOMPARE(toldAs, refused ? QStringList{QStringLiteral("Warning")} : QStringList());
     if (refused) {
       // The control shows the value stored elsewhere, not the input.
       const QString storedElsewhere = elsewhere.section(u'=', 1, 1).section(u',', 0, 0).trimmed().remove(u'\'');
