@@ -467,6 +467,53 @@ class TestRecordWindow : public QObject {
     w->hide();
   }
 
+  // The Release tab's captions show whole at the sizes the window takes on
+  // a 1024 x 768 screen: no label is narrower than its text, and no control
+  // beside it (the officer combo beside "Releasing Officer") covers part
+  // of it.
+  void releaseTabShowsEveryCaptionWhole_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("768-line screen below a panel") << QSize(1020, 708);
+    QTest::newRow("whole 1024 x 768 screen") << QSize(1024, 740);
+  }
+  void releaseTabShowsEveryCaptionWhole() {
+    QFETCH(QSize, size);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->setMinimumSize(w->minimumSize().boundedTo(size));
+    w->resize(size);
+    QCOMPARE(w->size(), size);
+    w->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    f.pgcRelease->setCurrentWidget(f.tsReleaseInfo);
+    QApplication::processEvents();
+    QStringList cut, seen;
+    for (QLabel *l : f.tsReleaseInfo->findChildren<QLabel *>()) {
+      if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+      seen << l->text();
+      const int needed = l->fontMetrics().horizontalAdvance(l->text());
+      if (l->width() < l->sizeHint().width() || l->contentsRect().width() < needed)
+        cut << QStringLiteral("\"%1\" %2 px wide, its text needs %3 (size hint %4)")
+                   .arg(l->text())
+                   .arg(l->width())
+                   .arg(needed)
+                   .arg(l->sizeHint().width());
+      // Nor does a control beside it cover part of it.
+      for (QWidget *other : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != l && other->isVisible() && other->geometry().intersects(l->geometry()))
+          cut << QStringLiteral("\"%1\" (%2 to %3) covered by %4 (%5 to %6)")
+                     .arg(l->text())
+                     .arg(l->geometry().left())
+                     .arg(l->geometry().right())
+                     .arg(other->objectName())
+                     .arg(other->geometry().left())
+                     .arg(other->geometry().right());
+    }
+    QVERIFY2(seen.contains(QStringLiteral("Releasing Officer")), qPrintable(seen.join(u',')));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    w->hide();
+  }
+
   // The window opens at its designed size where the screen has room, and
   // never larger than the screen's available area.
   void windowFitsTheScreen_data() {
