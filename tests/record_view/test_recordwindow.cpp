@@ -52,6 +52,15 @@ class TestRecordWindow : public QObject {
   int count(const QString &sql, const QString &value) {
     return s->scalar(sql, {{QStringLiteral("v"), value}}).toInt();
   }
+  // The record view opened by DEMO_FA at `size` (as the window's opening
+  // bounds its designed minimum on a screen of that size).
+  std::unique_ptr<TfrmKRInmRecView> openAt(const QSize &size) {
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    if (!w) return w;
+    w->setMinimumSize(w->minimumSize().boundedTo(size));
+    w->resize(size);
+    return w;
+  }
 
  private slots:
   void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
@@ -422,10 +431,8 @@ class TestRecordWindow : public QObject {
   void everyControlKeepsItsSize() {
     QFETCH(QSize, size);
     hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    // As the window's opening bounds its designed minimum on that screen.
-    w->setMinimumSize(w->minimumSize().boundedTo(size));
-    w->resize(size);
+    auto w = openAt(size);
+    QVERIFY(w);
     QCOMPARE(w->size(), size);
     QStringList squeezed;
     auto check = [&squeezed](QWidget *page, const QString &where) {
@@ -479,9 +486,8 @@ class TestRecordWindow : public QObject {
   void releaseTabShowsEveryCaptionWhole() {
     QFETCH(QSize, size);
     hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    w->setMinimumSize(w->minimumSize().boundedTo(size));
-    w->resize(size);
+    auto w = openAt(size);
+    QVERIFY(w);
     QCOMPARE(w->size(), size);
     w->NavigateTabs(TfrmKRInmRecView::tiRelease);
     TfraKRInmRecView &f = *w->fraKRInmRecView1;
