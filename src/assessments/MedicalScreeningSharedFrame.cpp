@@ -30,6 +30,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/wayout.h"
+#include "platform/ui/refusal.h"
 #include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
 #include "platform/db/heldedit.h"
@@ -563,6 +564,7 @@ void TfraMedicalScreeningShared::SetMEdicalRecordEdit() {
     const hv::db::Field *keyField = FMedicalData->findField(QStringLiteral("UNIQUEKEY"));
     const QString key = keyField ? keyField->asString() : QString();
     try {
+      const hv::ui::BeginningEdit beginning;
       FMedicalData->edit();
     } catch (const ENvDBLockError &e) {
       // Told once; from then on the window only shows the screening.

@@ -11,6 +11,7 @@
 #include "platform/db/readagain.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/db/heldedit.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
@@ -253,6 +254,7 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
   const hv::db::Field *keyField = q.findField(QStringLiteral("UNIQUEKEY"));
   const QString key = keyField ? keyField->asString() : QString();
   try {
+    const hv::ui::BeginningEdit beginning;
     q.edit();
     return true;
   } catch (const ENvDBLockError &e) {
@@ -264,7 +266,7 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
     if (RowGone(q, key)) {
       if (gone) *gone = true;
       holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
-      hv::ui::warningBox(goneText);
+      hv::ui::refusalBox(goneText);
     } else {
       holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
       warn(e);

@@ -33,6 +33,7 @@
 #include "platform/ui/modalform.h"
 #include "platform/ui/wayout.h"
 #include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSetState;
 using hv::db::FieldDef;
@@ -607,6 +608,7 @@ void TfraTrasportation::actEditMoveExecute() {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
     if (m.state() == DataSetState::Browse) {
       try {
+        const hv::ui::BeginningEdit beginning;
         m.edit();  // takes the record lock
       } catch (const ENvDBLockError &e) {
         // Told once; from then on the window only shows the movement.

@@ -20,6 +20,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using hv::db::setCopied;
@@ -672,8 +673,8 @@ bool TdtmKRIncident::GoUpdatePrimaryInmateOnIncidentReport(const QString &ECSOID
                     {QStringLiteral("INCIDENTNO"), IncidentNo}});
     return true;
   } catch (const std::exception &e) {
-    hv::ui::errorBox(hv::ui::exceptionText(e) +
-                     QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdatePrimaryInmateOnIncidentReport"));
+    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) +
+                                  QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdatePrimaryInmateOnIncidentReport"));
     return false;
   }
 }
@@ -688,7 +689,8 @@ bool TdtmKRIncident::GoUpdateIncidentPersonsLink(const QString &IncidentNo, cons
          {QStringLiteral("INCIDENTNO"), IncidentNo}});
     return true;
   } catch (const hv::db::DbError &e) {
-    hv::ui::errorBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdateIncidentPersonsLink"));
+    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) +
+                                  QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdateIncidentPersonsLink"));
     return false;
   }
 }

@@ -764,6 +764,11 @@ QWidget *TfraKRInmRecView::buildReleaseTab() {
     dbxBondOutPayment = reason("Bond Out Payment", "BONDOUT", "dbxBondOutPayment", {&dedBondOutAmount, &dedPowerNo},
                                {"BONDOUTAMOUNT", "POWERNO"}, {"dedBondOutAmount", "dedPowerNo"});
     auto *right = new QFormLayout();
+    // Set here: a form nested in the grid asks the grid for its spacing,
+    // and the grid, whose rows and columns are spaced differently, has no
+    // one spacing to give: the officer combo then covered the end of
+    // "Releasing Officer".
+    right->setHorizontalSpacing(6);
     dbxHoldExt = check(QStringLiteral("Hold For Extradition On Release"), "HOLDEXT", "dbxHoldExt", grpKRReleaseInfo);
     dbxDoNotRel = check(QStringLiteral("Do Not Release"), "DONOTREL", "dbxDoNotRel", grpKRReleaseInfo);
     dbxHoldImate = check(QStringLiteral("Hold"), "HOLD", "dbxHoldImate", grpKRReleaseInfo);

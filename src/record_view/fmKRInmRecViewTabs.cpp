@@ -45,6 +45,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/progressbar.h"
@@ -193,9 +194,11 @@ void TfrmKRInmRecView::BookingGone() {
     // The Info controls as a booking opened only to be viewed shows them.
     ShowInfoOnly();
     hv::ui::Action::updateAll();
-    throw BookingGoneError(
-        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
-                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
+    // An Edit press or the first key only began an edit: nothing was being
+    // saved, and the officer is told only why nothing may change.
+    const QString why = released ? QStringLiteral("This inmate has been released by another user meanwhile.")
+                                 : QStringLiteral("This booking no longer exists: another user has deleted it.");
+    throw BookingGoneError(hv::ui::beginningEdit() ? why : why + QStringLiteral(" Nothing was saved."));
   }
   throw hv::db::DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
                             .arg(b.name(), bookingGone_));

@@ -10,6 +10,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "reports/fmSignatureReporting.h"
 #include "userforms/componentstream.h"
 
@@ -170,7 +171,7 @@ bool TdtmUserDefForms::SaveForm(int formType, const hv::forms::StreamComponent &
     FCurrentFormLoaded = bytes;
     return true;
   } catch (const std::exception &e) {
-    hv::ui::errorBox(hv::ui::exceptionText(e) + QStringLiteral(" On TdtmUserDefForms.SaveForm"));
+    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) + QStringLiteral(" On TdtmUserDefForms.SaveForm"));
     return false;
   }
 }

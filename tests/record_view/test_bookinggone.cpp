@@ -101,14 +101,25 @@ class TestBookingGone : public QObject {
                     : QStringLiteral("This booking no longer exists: another user has deleted it.");
   }
   // The boxes told (not asked): only the one saying the booking is gone
-  // and nothing was saved.
-  void toldOnceNothingSaved(const hv::ui::ScopedMessageResponder &boxes, bool released) {
-    QStringList told;
+  // and, when a save was pressed (`saving`), that nothing was saved (an
+  // Edit pressed saves nothing). It is a Warning, as in every window.
+  void toldOnceNothingSaved(const hv::ui::ScopedMessageResponder &boxes, bool released, bool saving = true) {
+    QList<hv::ui::MessageRequest> told;
+    QStringList texts;
     for (const auto &r : boxes.requests())
-      if (r.orderedButtons().size() <= 1) told << r.text;
-    QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
-    QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
-             qPrintable(told.first()));
+      if (r.orderedButtons().size() <= 1) {
+        told << r;
+        texts << r.text;
+      }
+    QVERIFY2(told.size() == 1, qPrintable(texts.join(u'/')));
+    QCOMPARE(told.first().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(told.first().effectiveCaption(), QStringLiteral("Warning"));
+    const QString text = told.first().text;
+    if (saving)
+      QVERIFY2(text.startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")), qPrintable(text));
+    else
+      QVERIFY2(text.startsWith(goneText(released)) && !text.contains(QStringLiteral("Nothing was saved")),
+               qPrintable(text));
   }
   // The Close button closes the window without a question, writing nothing.
   void closesQuietly(TfrmKRInmRecView &view, const QString &before) {
@@ -731,8 +742,12 @@ class TestBookingGone : public QObject {
     QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
     // An added record is refused before its window opens.
     if (change.endsWith(QLatin1String(" add"))) QVERIFY(!opened);
-    QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
+    // The medical screening's Edit press, which saves nothing, is told only
+    // why.
+    const bool editPressed = change == QLatin1String("medical screening edit");
+    QVERIFY2(told.first().startsWith(goneText(released) + (editPressed ? QString() : QStringLiteral(" Nothing was saved."))),
              qPrintable(told.first()));
+    QVERIFY2(!editPressed || !told.first().contains(QStringLiteral("Nothing was saved")), qPrintable(told.first()));
     const auto after = s->tableDigests();
     for (auto it = before.cbegin(); it != before.cend(); ++it)
       QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -753,7 +768,8 @@ class TestBookingGone : public QObject {
   // A record window opened from the record view before another
   // workstation released the inmate or deleted the booking: the window's
   // Edit finds the booking gone, or (`saving`) the window was taken into
-  // edit before and its save finds it gone. The officer is told once; the
+  // edit before and its save finds it gone. The officer is told once (an
+  // Edit press, which saves nothing, is told only why); the
   // window then follows the booking's view-only state: its Edit is no
   // longer offered (a save pressed in edit is pressed once; the edit,
   // with the officer's values, stays, and no save of them is offered
@@ -963,7 +979,7 @@ class TestBookingGone : public QObject {
     QApplication::processEvents();
     QVERIFY(opened);
     QVERIFY2(offeredAtOpen, "the window offered Edit as it opened");
-    toldOnceNothingSaved(boxes, released);
+    toldOnceNothingSaved(boxes, released, !saving.isEmpty());
     if (QTest::currentTestFailed()) return;
     QVERIFY(!offeredAfter);
     if (!saving.isEmpty()) {
@@ -1347,6 +1363,60 @@ class TestBookingGone : public QObject {
     QCOMPARE(digest(), before);
   }
 
+  // Keep From Details opened before another workstation released the
+  // inmate or deleted the booking: the officer's first key in its comments
+  // finds the booking gone. It is told once, in the Warning every window
+  // tells it in, saying why and no more (the key only began an edit:
+  // nothing was being saved); nothing is written and the window follows
+  // the booking.
+  void firstKeyInKeepFromMeetsTheBookingGone_data() {
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::newRow("released") << true;
+    QTest::newRow("deleted") << false;
+  }
+  void firstKeyInKeepFromMeetsTheBookingGone() {
+    QFETCH(bool, released);
+    const auto unregister = windowsRegistered();
+    const Follower w = followers().value(QStringLiteral("keep-from"));
+    QVERIFY(w.open);
+    w.prepare();
+    QString key;
+    const auto view = openOnTab(w.tab, key);
+    QVERIFY(view);
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrOk));
+    bool reached = false;
+    QString titleAtOpen, titleAfter;
+    QMap<QString, QByteArray> before;
+    hv::test::whenModal(
+        [&](QWidget *m) {
+          auto *form = qobject_cast<TfrmKPFROM *>(m);
+          if (!form) return;
+          reached = true;
+          QApplication::processEvents();
+          hv::ui::Action::updateAll();
+          titleAtOpen = form->windowTitle();
+          goElsewhere(released, key);
+          before = s->tableDigests();
+          typeText(form->redKeepFromComments, QStringLiteral("GONE"));
+          QApplication::processEvents();
+          hv::ui::Action::updateAll();
+          titleAfter = form->windowTitle();
+          hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
+          click(form->bbClose);
+          QApplication::processEvents();
+          if (form->isVisible()) form->done(hv::ui::mrAbort);
+        },
+        view.get());
+    w.open(*view);
+    QApplication::processEvents();
+    QVERIFY2(reached, "the window did not open");
+    toldOnceNothingSaved(boxes, released, false);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(titleAfter, titleAtOpen + (released ? QStringLiteral(" - view only: released")
+                                                 : QStringLiteral(" - view only: deleted")));
+    QCOMPARE(s->tableDigests(), before);
+  }
+
   // A window opened from the record view that had no part in the write
   // that found the booking released or deleted elsewhere (the write tells
   // the officer once): from then on it follows the booking's view-only
@@ -1712,7 +1782,10 @@ class TestBookingGone : public QObject {
                                   : QStringLiteral("This booking no longer exists: another user has deleted it.");
     QVERIFY2(boxes.texts().size() == 1, qPrintable(boxes.texts().join(u'/')));
     QVERIFY2(boxes.texts().first().contains(gone), qPrintable(boxes.texts().first()));
-    QVERIFY2(boxes.texts().first().contains(QStringLiteral("Nothing was saved.")), qPrintable(boxes.texts().first()));
+    // The first key or tick only began the edit: told why, in the Warning
+    // every window tells it in.
+    QVERIFY2(!boxes.texts().first().contains(QStringLiteral("Nothing was saved")), qPrintable(boxes.texts().first()));
+    QCOMPARE(boxes.requests().first().effectiveCaption(), QStringLiteral("Warning"));
     // The window does not turn into a new, empty booking.
     QVERIFY(view->fraKRInmRecView1->fraJailButton->bbButton->text() == QStringLiteral("&Close"));
     // The jurisdiction window it opens only shows the booking.

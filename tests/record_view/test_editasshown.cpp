@@ -151,6 +151,76 @@ class TestEditAsShown : public QObject {
     server.reset();
   }
 
+  // The charge editor's own save while a writer that does not wait for
+  // the charge's lock (a script, a tool of the suite) changed another
+  // column of it: the save writes only what the officer changed, and the
+  // editor then shows the charge as stored, every control and its grid,
+  // the other writer's value included; the amount typed shows as the
+  // stored amount, not as the text typed.
+  void ownSaveShowsTheChargeAsStored_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addColumn<QString>("press");  // Alt+S from the amount, or the Save So Far button
+    for (const char *press : {"Alt+S", "Save So Far"}) {
+      QTest::addRow("embedded suite, %s", press) << false << QString::fromLatin1(press);
+      QTest::addRow("SQL Server, %s", press) << true << QString::fromLatin1(press);
+    }
+  }
+  void ownSaveShowsTheChargeAsStored() {
+    QFETCH(QString, press);
+    QMap<QString, QString> afterSave;
+    QStringList told;
+    QString bondFocused;
+    bool stillOpen = false;
+    onChargeEditor([&](TfrmKRCharges *editor) {
+      this->press(editor, QStringLiteral("Edit Charge Record"));
+      // Typed with a trailing zero: the amount stored is 3100.55.
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("3100.550"));
+      QCOMPARE(s->dm().qryCharges.state(), hv::db::DataSetState::Edit);
+      own(QStringLiteral("UPDATE KRCHARGE SET COUNTS = 7, FSDESC = 'ROBBERY' WHERE UNIQUEKEY = :k"), {{"k", kChargeKey}});
+      // The case's bond is not asked for, nor its total followed.
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      if (press == QLatin1String("Alt+S")) {
+        editor->dbedtBondAmount->setFocus();
+        // "&Save So Far": its button comes up and clicks after a moment.
+        QTest::keyClick(editor->dbedtBondAmount, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return s->dm().qryCharges.state() == hv::db::DataSetState::Browse; }));
+        QApplication::processEvents();
+        hv::ui::Action::updateAll();
+      } else {
+        this->press(editor, QStringLiteral("Save So Far"));
+      }
+      told = answers.texts().filter(QStringLiteral("another"));
+      stillOpen = editor->isVisible();
+      bondFocused = editor->dbedtBondAmount->hasFocus() ? QStringLiteral("focused") : QStringLiteral("not focused");
+      afterSave = Shown(editor);
+    });
+    qInfo().noquote() << "Shown after the save:\n" << Listed(afterSave);
+    QVERIFY(stillOpen);
+    QCOMPARE(told, QStringList());
+    // Stored: the officer's amount; the other writer's columns as it left them.
+    QCOMPARE(stored("BONDCHARGEAMOUNT").toDouble(), 3100.55);
+    QCOMPARE(stored("COUNTS"), QStringLiteral("7"));
+    QCOMPARE(stored("FSDESC"), QStringLiteral("ROBBERY"));
+    // Shown: the charge as stored.
+    QStringList wrong;
+    const QMap<QString, QString> expected{{"dbedtCounts", "7"},
+                                          {"dbedtFSDesc", "ROBBERY"},
+                                          {"grid COUNTS", "7"},
+                                          {"grid FSDESC", "ROBBERY"}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+      if (afterSave.value(it.key()) != it.value())
+        wrong << QStringLiteral("%1 shows \"%2\", stored \"%3\"").arg(it.key(), afterSave.value(it.key()), it.value());
+    // The amount as an amount shows: as money once left, plain while the
+    // officer is still in it.
+    const QString bond = afterSave.value(QStringLiteral("dbedtBondAmount"));
+    const QString bondExpected =
+        bondFocused == QLatin1String("focused") ? QStringLiteral("3100.55") : QStringLiteral("$3,100.55");
+    if (bond != bondExpected)
+      wrong << QStringLiteral("dbedtBondAmount (%1) shows \"%2\", stored 3100.55").arg(bondFocused, bond);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
   // The charge is changed elsewhere while the editor shows it. Edit
   // Charge Record only opens the fields; the first key typed into Counts
   // starts the edit, which reads the charge again: from then on every
@@ -260,7 +330,7 @@ class TestEditAsShown : public QObject {
     QFETCH(QString, expected);
     QFETCH(QString, otherColumn);
     QFETCH(QString, otherExpected);
-    QStringList toldFirst, toldAgain, toldSaving;
+    QStringList toldFirst, toldAgain, toldSaving, toldAs;
     QString shownAfterRefusal;
     bool closed = false;
     onChargeEditor([&](TfrmKRCharges *editor) {
@@ -309,6 +379,7 @@ class TestEditAsShown : public QObject {
         ScopedMessageResponder answers;
         act();
         toldFirst = answers.texts();
+        for (const auto &r : answers.requests()) toldAs << r.effectiveCaption();
         shownAfterRefusal = shownNow();
         if (refused) {
           answers.clear();
@@ -322,6 +393,8 @@ class TestEditAsShown : public QObject {
       closed = !editor->isVisible();
     });
     QCOMPARE(toldFirst, refused ? QStringList{kChangedElsewhere} : QStringList());
+    // In the Warning every window tells this refusal in.
+    QCOMPARE(toldAs, refused ? QStringList{QStringLiteral("Warning")} : QStringList());
     if (refused) {
       // The control shows the value stored elsewhere, not the input.
       const QString storedElsewhere = elsewhere.section(u'=', 1, 1).section(u',', 0, 0).trimmed().remove(u'\'');

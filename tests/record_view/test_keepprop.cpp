@@ -1227,6 +1227,8 @@ class TestKeepProp : public QObject {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       QVERIFY(release->execute());
       QCOMPARE(boxes.texts(), reason.isEmpty() ? QStringList{question} : (QStringList{question, reason}));
+      // The refusal in the Warning every window tells it in.
+      if (!reason.isEmpty()) QCOMPARE(boxes.requests().last().effectiveCaption(), QStringLiteral("Warning"));
     }
     QVERIFY(dm.qryProperty.state() == hv::db::DataSetState::Browse);
     hv::db::Connection second;

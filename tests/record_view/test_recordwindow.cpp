@@ -52,6 +52,15 @@ class TestRecordWindow : public QObject {
   int count(const QString &sql, const QString &value) {
     return s->scalar(sql, {{QStringLiteral("v"), value}}).toInt();
   }
+  // The record view opened by DEMO_FA at `size` (as the window's opening
+  // bounds its designed minimum on a screen of that size).
+  std::unique_ptr<TfrmKRInmRecView> openAt(const QSize &size) {
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    if (!w) return w;
+    w->setMinimumSize(w->minimumSize().boundedTo(size));
+    w->resize(size);
+    return w;
+  }
 
  private slots:
   void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
@@ -422,10 +431,8 @@ class TestRecordWindow : public QObject {
   void everyControlKeepsItsSize() {
     QFETCH(QSize, size);
     hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    // As the window's opening bounds its designed minimum on that screen.
-    w->setMinimumSize(w->minimumSize().boundedTo(size));
-    w->resize(size);
+    auto w = openAt(size);
+    QVERIFY(w);
     QCOMPARE(w->size(), size);
     QStringList squeezed;
     auto check = [&squeezed](QWidget *page, const QString &where) {
@@ -464,6 +471,52 @@ class TestRecordWindow : public QObject {
       }
     }
     QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(u'\n')));
+    w->hide();
+  }
+
+  // The Release tab's captions show whole at the sizes the window takes on
+  // a 1024 x 768 screen: no label is narrower than its text, and no control
+  // beside it (the officer combo beside "Releasing Officer") covers part
+  // of it.
+  void releaseTabShowsEveryCaptionWhole_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("768-line screen below a panel") << QSize(1020, 708);
+    QTest::newRow("whole 1024 x 768 screen") << QSize(1024, 740);
+  }
+  void releaseTabShowsEveryCaptionWhole() {
+    QFETCH(QSize, size);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = openAt(size);
+    QVERIFY(w);
+    QCOMPARE(w->size(), size);
+    w->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    f.pgcRelease->setCurrentWidget(f.tsReleaseInfo);
+    QApplication::processEvents();
+    QStringList cut, seen;
+    for (QLabel *l : f.tsReleaseInfo->findChildren<QLabel *>()) {
+      if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+      seen << l->text();
+      const int needed = l->fontMetrics().horizontalAdvance(l->text());
+      if (l->width() < l->sizeHint().width() || l->contentsRect().width() < needed)
+        cut << QStringLiteral("\"%1\" %2 px wide, its text needs %3 (size hint %4)")
+                   .arg(l->text())
+                   .arg(l->width())
+                   .arg(needed)
+                   .arg(l->sizeHint().width());
+      // Nor does a control beside it cover part of it.
+      for (QWidget *other : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != l && other->isVisible() && other->geometry().intersects(l->geometry()))
+          cut << QStringLiteral("\"%1\" (%2 to %3) covered by %4 (%5 to %6)")
+                     .arg(l->text())
+                     .arg(l->geometry().left())
+                     .arg(l->geometry().right())
+                     .arg(other->objectName())
+                     .arg(other->geometry().left())
+                     .arg(other->geometry().right());
+    }
+    QVERIFY2(seen.contains(QStringLiteral("Releasing Officer")), qPrintable(seen.join(u',')));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     w->hide();
   }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/rowchangederror.h"
-#include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 bool ShownFlag(const hv::db::DataSet &ds, const QString &field) {
   const hv::db::Field &f = ds.fieldByName(field);
@@ -25,7 +25,7 @@ bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown, c
     }
     if (ShownFlag(ds, field) != shown) {
       ds.cancel();
-      hv::ui::informationBox(FlagAlreadySetText());
+      hv::ui::refusalBox(FlagAlreadySetText());
       RefreshAndRelocate(&ds);
       return false;
     }
@@ -50,7 +50,7 @@ bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::func
     const bool same = (stored.isNull() && seen.isNull()) || (!stored.isNull() && !seen.isNull() && stored == seen);
     if (same) continue;
     ds.cancel();
-    hv::ui::informationBox(hv::db::rowChangedMessage());
+    hv::ui::refusalBox(hv::db::rowChangedMessage());
     RefreshAndRelocate(&ds);
     return false;
   }

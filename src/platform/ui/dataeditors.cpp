@@ -14,6 +14,7 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/shownvalue.h"
 #include "platform/ui/textlimit.h"
 #include "platform/ui/typedinput.h"
@@ -211,7 +212,7 @@ bool editAsShown(DataSet &ds, const QString &fieldName) {
     ds.edit();
     asShown = shown.stillStored();
   }
-  if (!asShown) informationBox(hv::db::rowChangedMessage());
+  if (!asShown) refusalBox(hv::db::rowChangedMessage());
   return asShown;
 }
 
@@ -233,6 +234,7 @@ bool FieldLink::edit() {
   runGuarded([&] {
     try {
       try {
+        const BeginningEdit beginning;
         ds_->edit();
       } catch (const hv::db::RowNotChangedError &) {
         if (ds_) markGone(*ds_);
@@ -252,7 +254,7 @@ bool FieldLink::edit() {
   // in edit, read again, and the editor shows the stored value.
   if (ok && !asShown) {
     ok = false;
-    informationBox(hv::db::rowChangedMessage());
+    refusalBox(hv::db::rowChangedMessage());
   }
   // Once told, the list is read again so the officer sees the row is gone
   // (should the read fail, the row stays marked and refuses edits quietly).

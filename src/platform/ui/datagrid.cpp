@@ -19,6 +19,7 @@
 
 #include "platform/ui/exceptions.h"
 #include "platform/ui/shownvalue.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/textlimit.h"
 #include "platform/ui/typedinput.h"
 
@@ -137,6 +138,7 @@ class DataGridDelegate : public QStyledItemDelegate {
         if (ds->recNo() != cell.row()) return;  // the dataset refused to move
         // A cell whose value another workstation changed since the grid
         // showed it takes no input (the stored value is shown).
+        const BeginningEdit beginning;
         ok = ds->pendingEdit() || editAsShown(*ds, grid_->dataModel()->column(cell.column()).fieldName);
       });
       if (!guarded) return;

@@ -1,6 +1,7 @@
 #include "platform/ui/exceptions.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 #include <QDebug>
 
@@ -37,6 +38,15 @@ void handleApplicationException(const std::exception_ptr &e) {
     if (const ExceptionHandler &h = handler()) {
       h(e);
       return;
+    }
+    // A refusal (the record changed or gone elsewhere) is no fault of the
+    // program: told as every window tells it.
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception &x) {
+      caughtErrorBox(x, exceptionText(x));
+      return;
+    } catch (...) {
     }
     errorBox(exceptionText(e));
   } catch (...) {

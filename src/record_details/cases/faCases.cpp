@@ -55,6 +55,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/progressbar.h"
 #include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/refusal.h"
 #include "record_details/cases/casesinternal.h"
 #include "record_details/cases/fmKRArrestReports.h"
 #include "record_details/dmJailArrest.h"
@@ -1199,7 +1200,10 @@ void TfraCases::actEditCaseRecordExecute() {
   // The case's lock first: a case another workstation holds opens nothing
   // for input.
   if (hasRow(d.qryCases) && !editing(d.qryCases)) {
-    d.qryCases.edit();
+    {
+      const hv::ui::BeginningEdit beginning;
+      d.qryCases.edit();
+    }
     // The edit starts on the case's dispositions and victims as stored,
     // not as they were listed when the window opened.
     for (DataSet *list : {static_cast<DataSet *>(&d.qryKRDispo), static_cast<DataSet *>(&d.qryVictims)})

@@ -578,6 +578,11 @@ void TfrmKRCharges::SaveRecord() {
       PostCaseWithAudit(QStringLiteral("Save Case Bond - Charge Record Window"));
       casePosted = true;
     });
+    // The charge as stored, as the case window shows its case after a
+    // save: the save wrote only what the officer changed, and a column
+    // another writer changed meanwhile (one that does not wait for the
+    // charge's lock) shows as it now stands, in every control and the list.
+    if (!editing(ch)) RefreshAndRelocate(&ch);
     FStoredBond = ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
     // Whether the case's amount now matches its charges'.
     const char *side = flag(c, "BONDLEO") ? "BONDLEOAMOUNT" : flag(c, "BONDJUD") ? "BONDJUDGEAMOUNT" : nullptr;

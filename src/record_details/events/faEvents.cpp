@@ -35,6 +35,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/refusal.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/eventsinternal.h"
 
@@ -549,6 +550,7 @@ void TfraEvents::SetEventEdit() {
   // by the caller).
   if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) {
     try {
+      const hv::ui::BeginningEdit beginning;
       dm.qryEvent.edit();
     } catch (const ENvDBLockError &e) {
       FLockRefusedReason = LockedViewOnlyReason(e.message());

@@ -37,6 +37,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
@@ -1111,7 +1112,7 @@ void TfrmKRIncident::DeletePersonInvolved() {
       SetCaption();
       return;
     }
-    hv::ui::errorBox(hv::ui::exceptionText(e) + QStringLiteral(" On TfrmKRIncident.actDeletePersonInvolved"));
+    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) + QStringLiteral(" On TfrmKRIncident.actDeletePersonInvolved"));
     RefreshAndRelocate(&p);
   }
   SetCaption();
@@ -1220,7 +1221,7 @@ void TfrmKRIncident::DeleteNarrative() {
     nar.deleteRecord();
   } catch (const std::exception &e) {
     // The narrative stays, and so does what depends on it.
-    hv::ui::errorBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.actDeleteNarrative"));
+    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.actDeleteNarrative"));
     RefreshAndRelocate(&nar);
     return;
   }

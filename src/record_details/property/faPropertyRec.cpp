@@ -44,6 +44,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/refusal.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/faPropertyRecInternal.h"
 #include "reports/inmatedetails/inmatedetails.h"
@@ -347,7 +348,10 @@ void TfraPropertyRec::buildActions() {
   actEditRecord = action(QStringLiteral("&Edit Record"), "actEditRecord",
                          [this] {
                            if (!fa(dm_.xsAddProperty)) return;
-                           if (!editing(dm_.qryProperty)) dm_.qryProperty.edit();
+                           if (!editing(dm_.qryProperty)) {
+                             const hv::ui::BeginningEdit beginning;
+                             dm_.qryProperty.edit();
+                           }
                            SetEditable(true);
                            if (pgcProperty->currentWidget() == tsComments)
                              memComments->setFocus();

@@ -1,0 +1,40 @@
+#pragma once
+// A change refused because another workstation changed or deleted what it
+// rested on since the officer saw it, or released the inmate it belongs to
+// (hv::db::RowNotChangedError and the errors made from it): the same news
+// wherever it is met, so it comes in the same box, a Warning, whichever
+// window, control or handler meets it.
+#include <QString>
+
+#include <exception>
+
+namespace hv::ui {
+
+// Whether `e` is such a refusal.
+bool isRefusal(const std::exception &e);
+
+// Tells a refusal (its text, with whatever the caller adds to it).
+void refusalBox(const QString &text);
+
+// The box of an error a handler caught, `text` its words: a refusal is told
+// as every window tells it (refusalBox), any other error in an Error box.
+void caughtErrorBox(const std::exception &e, const QString &text);
+
+// While one lives, the officer's press, key or click only begins an edit
+// (the record's lock is taken and the row read again as stored): nothing
+// is being saved, and a refusal met meanwhile says why and no more.
+class BeginningEdit {
+ public:
+  BeginningEdit();
+  ~BeginningEdit();
+  BeginningEdit(const BeginningEdit &) = delete;
+  BeginningEdit &operator=(const BeginningEdit &) = delete;
+
+ private:
+  bool was_;
+};
+
+// Whether an edit is being begun (a BeginningEdit lives).
+bool beginningEdit();
+
+}  // namespace hv::ui
