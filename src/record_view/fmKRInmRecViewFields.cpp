@@ -123,7 +123,7 @@ void TfrmKRInmRecView::wireFields() {
     connect(b, &QCheckBox::clicked, this, [this, b](bool on) { ReleaseReasonChanged(b, on); });
   // A release time given takes the highlight of a failed release away.
   connect(f.edTimeOfRelease, &QLineEdit::textChanged, this, [this] { paint(fraKRInmRecView1->edTimeOfRelease, QColor()); });
-  connect(f.dedDateOfRelease, &QLineEdit::textEdited, this, [this](const QString &t) {
+  connect(f.dedDateOfRelease, &hv::ui::DBEdit::typedIn, this, [this](const QString &t) {
     paint(fraKRInmRecView1->dedDateOfRelease, QColor());
     // "/" alone gives today, stored in the booking row as the field shows it.
     if (t == QLatin1String("/")) {

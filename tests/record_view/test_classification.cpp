@@ -511,36 +511,48 @@ class TestClassification : public QObject {
     w->hide();
   }
 
-  // Last Reclass is a date typed as text. Another workstation stores a
-  // reclass date while the officer sees none: his first key is refused
+  // Last Reclass and Release Date are dates typed as text. Another
+  // workstation stores a date while the officer sees none: his first key
+  // (a digit, or "/" for today) is refused
   // once (the real box, which takes the focus from the window while it is
   // up), the field shows the stored date, and Save So Far (or Save And
   // Exit) stores nothing of the key and writes no audit row.
-  void lastReclassTypedOverADateStoredElsewhere_data() {
+  void dateTypedOverADateStoredElsewhere_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
     QTest::addColumn<bool>("andExit");
-    QTest::newRow("Save So Far") << false;
-    QTest::newRow("Save And Exit") << true;
+    QTest::newRow("Last Reclass, Save So Far") << "LASTRECLASSDATE" << int(Qt::Key_1) << false;
+    QTest::newRow("Last Reclass, Save And Exit") << "LASTRECLASSDATE" << int(Qt::Key_1) << true;
+    // "/" alone is today's date, when the field takes it.
+    QTest::newRow("Release Date, today's key") << "RELDATE" << int(Qt::Key_Slash) << false;
   }
-  void lastReclassTypedOverADateStoredElsewhere() {
+  void dateTypedOverADateStoredElsewhere() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
     QFETCH(bool, andExit);
     const QString b = s->demoBooking();
-    const auto lastReclass = [&] {
-      return s->scalar(QStringLiteral("SELECT LASTRECLASSDATE FROM KARROW WHERE BOOKNO = :b"), {{"b", b}});
+    const auto stored = [&] {
+      return s->scalar(QStringLiteral("SELECT %1 FROM KARROW WHERE BOOKNO = :b").arg(field), {{"b", b}});
     };
-    QVERIFY(lastReclass().isNull());
+    s->execute(QStringLiteral("UPDATE KARROW SET %1 = NULL WHERE BOOKNO = :b").arg(field), {{"b", b}});
     std::unique_ptr<TfrmKRInmRecView> w;
     {
       hv::ui::ScopedMessageResponder opening;
       w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
     }
     QVERIFY(w);
-    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    const bool release = field == QLatin1String("RELDATE");
+    {
+      // No web service configured here: the Release tab says so.
+      hv::ui::ScopedMessageResponder entering;
+      w->NavigateTabs(release ? TfrmKRInmRecView::tiRelease : TfrmKRInmRecView::tiClassification);
+    }
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    hv::ui::DBEdit *last = w->fraKRInmRecView1->dedLastReclassDate;
+    hv::ui::DBEdit *last = release ? w->fraKRInmRecView1->dedDateOfRelease : w->fraKRInmRecView1->dedLastReclassDate;
     QVERIFY(last->isVisible() && !last->isReadOnly());
-    QCOMPARE(last->text(), QString());
-    s->execute(QStringLiteral("UPDATE KARROW SET LASTRECLASSDATE = '2026-12-01 00:00:00' WHERE BOOKNO = :b"), {{"b", b}});
+    QVERIFY(!last->text().contains(QLatin1String("2026")));
+    s->execute(QStringLiteral("UPDATE KARROW SET %1 = '2026-12-01 00:00:00' WHERE BOOKNO = :b").arg(field), {{"b", b}});
     const int auditRows = s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     // Every box that comes up is read and answered with OK.
     QStringList told;
@@ -556,7 +568,7 @@ class TestClassification : public QObject {
     });
     answering.start();
     last->setFocus();
-    QTest::keyClick(last, Qt::Key_1);
+    QTest::keyClick(last, Qt::Key(key));
     QApplication::processEvents();
     QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
     QCOMPARE(last->text(), QStringLiteral("12/1/2026"));
@@ -572,7 +584,7 @@ class TestClassification : public QObject {
     QCOMPARE(told.size(), 1);
     QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
     QCOMPARE(w->isVisible(), !andExit);
-    QCOMPARE(lastReclass().toString(), QStringLiteral("2026-12-01 00:00:00"));
+    QCOMPARE(stored().toString(), QStringLiteral("2026-12-01 00:00:00"));
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), auditRows);
     w->hide();
   }

@@ -432,9 +432,11 @@ void DBEdit::typed(const QString &typedText) {
   pending_ = !readTyped(*f, text, &v, &message);
   if (pending_) {
     link_.edit();
+    emit typedIn(text);
     return;
   }
   link_.write(v);
+  emit typedIn(text);
 }
 
 bool DBEdit::finished() {

@@ -155,6 +155,10 @@ class DBEdit : public DataAware<QLineEdit> {
   // does not repeat it. A screen's field-exit check belongs here, not on
   // editingFinished, which an action started from the keyboard misses.
   void exited();
+  // The officer typed `text` and the record took it for the field (after
+  // QLineEdit::textEdited, which also comes for a key the record refused:
+  // a screen reacting to what was typed listens here).
+  void typedIn(const QString &text);
 
  protected:
   void focusInEvent(QFocusEvent *e) override;
