@@ -104,6 +104,15 @@ class TestJurisdictionHistory : public QObject {
                   {{"b", kBook}})
         .toString();
   }
+  // When `held`, another workstation holds the first period's record lock
+  // until the answer goes.
+  auto heldElsewhereWhileAlive(bool held) {
+    const QString table = QStringLiteral("JURISDICTIONHISTORY"), key = QStringLiteral("TestJurisdiction000001");
+    if (held) hv::test::plantForeignRecordLock(s->jail(), table, key);
+    return qScopeGuard([this, held, table, key] {
+      if (held) hv::test::dropForeignRecordLock(s->jail(), table, key);
+    });
+  }
   int audits(const QString &note2) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
   }
@@ -332,6 +341,52 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 2);
   }
 
+  // Delete Record rests on the period as the window showed it: one another
+  // workstation changed, deleted or holds meanwhile is refused in one
+  // plain box, nothing deleted, no audit row, and the periods are read
+  // again as stored.
+  void deleteOfAPeriodChangedElsewhere_data() {
+    QTest::addColumn<QString>("elsewhere");  // changed, deleted, held
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("periods");
+    QTest::newRow("changed") << "changed" << "The record was changed by another user meanwhile."
+                             << "APD:2026-10-16 00:00:00,HCSO:open";
+    QTest::newRow("deleted") << "deleted" << "The record was not found" << "HCSO:open";
+    QTest::newRow("held") << "held" << "locked" << "APD:2026-10-15 00:00:00,HCSO:open";
+  }
+  void deleteOfAPeriodChangedElsewhere() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, told);
+    QFETCH(QString, periods);
+    view();
+    TfrmChangeJurisdiction w;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);  // the earlier APD period
+    w.UpdateActions();
+    if (elsewhere == QLatin1String("changed"))
+      own(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-10-16 00:00:00' WHERE UNIQUEKEY = "
+                         "'TestJurisdiction000001'"));
+    else if (elsewhere == QLatin1String("deleted"))
+      own(QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'"));
+    const auto letGo = heldElsewhereWhileAlive(elsewhere == QLatin1String("held"));
+    const QString bookingBefore = booking();
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrOk)});
+    QVERIFY(w.btnDelete->isEnabled());
+    QTest::mouseClick(w.btnDelete, Qt::LeftButton);
+    QApplication::processEvents();
+    QStringList texts = boxes.texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts.takeFirst().startsWith(QStringLiteral("You are about to delete an existing Jurisdiction Billing record.")));
+    QVERIFY2(texts.first().contains(told, Qt::CaseInsensitive) && !texts.first().contains(QStringLiteral("procedure")),
+             qPrintable(texts.first()));
+    QCOMPARE(periodsText(), periods);
+    QCOMPARE(booking(), bookingBefore);
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 0);
+    QVERIFY(!s->karrow().dbJAIL.inTransaction());
+    // The window shows the periods as stored.
+    QCOMPARE(rows.recordCount(), elsewhere == QLatin1String("deleted") ? 1 : 2);
+  }
+
   void editPeriods_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QDate>("start");
@@ -362,7 +417,7 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnSaveChanges->isEnabled());
     w.EditRecord();
     QVERIFY(w.btnSaveChanges->isEnabled());
-    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), 1);
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), 0);  // written with the change saved
     rows.edit();
     rows.fieldByName(QStringLiteral("JurisdictionCode")).setAsString(QStringLiteral("APD"));
     rows.fieldByName(QStringLiteral("StartDate")).setValue(QDateTime(start, QTime(0, 0)));
@@ -374,9 +429,42 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(periodsText(), periods);
     QCOMPARE(booking(), bookingAfter);
     QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), message.isEmpty() ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), message.isEmpty() ? 1 : 0);
     QVERIFY(!s->karrow().dbJAIL.inTransaction());
     QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
     QVERIFY(!w.btnSaveChanges->isEnabled());
+  }
+
+  // Edit Record opens the grid for input and writes nothing: an edit left
+  // unchanged (the window left by Cancel) has no audit row, also on a
+  // period another workstation holds (whose first key is refused). The
+  // edit's row comes with the change saved (editPeriods).
+  void editLeftUnchangedWritesNoAuditRow_data() {
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::newRow("free") << false;
+    QTest::newRow("held elsewhere") << true;
+  }
+  void editLeftUnchangedWritesNoAuditRow() {
+    QFETCH(bool, heldElsewhere);
+    view();
+    TfrmChangeJurisdiction w;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    w.UpdateActions();
+    const auto letGo = heldElsewhereWhileAlive(heldElsewhere);
+    const int before = audits(QStringLiteral("Edit Jurisdiction Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(w.btnEdit->isEnabled());
+    QTest::mouseClick(w.btnEdit, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(w.btnSaveChanges->isEnabled());
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), before);
+    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), before);
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
   }
 
   // The date-time editor of the first row's cell of `field`, opened in the
@@ -595,14 +683,7 @@ class TestJurisdictionHistory : public QObject {
                     {{"n", QStringLiteral("##LOCK-%JURISDICTIONHISTORY.TestJurisdiction000001")}})
           .toInt();
     };
-    if (heldElsewhere)
-      hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
-                                       QStringLiteral("TestJurisdiction000001"));
-    auto letGo = qScopeGuard([&] {
-      if (heldElsewhere)
-        hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
-                                        QStringLiteral("TestJurisdiction000001"));
-    });
+    const auto letGo = heldElsewhereWhileAlive(heldElsewhere);
     hv::ui::ScopedMessageResponder boxes(itsDate ? QList<int>{hv::ui::mrOk, hv::ui::mrYes} : QList<int>{hv::ui::mrYes});
     if (heldElsewhere) {
       // The officer types into the cell: the key opens its editor and is
@@ -663,10 +744,11 @@ class TestJurisdictionHistory : public QObject {
       boxes.clear();
     }
     // At the first key: the period is being edited, its lock held, the
-    // date still waiting in the cell.
+    // date still waiting in the cell; it cannot be deleted meanwhile.
     QCOMPARE(boxes.texts(), QStringList{});
     QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
     QCOMPARE(locks(), 1);
+    QVERIFY(!w.btnDelete->isEnabled());
     QCOMPARE(date->date(), QDate(2026, 10, 7));
     QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, itsDate ? 3 : 1));
     QTest::keyClick(date, Qt::Key_A, Qt::AltModifier);  // S&ave Changes
