@@ -172,6 +172,34 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
                                "UniqueKey) VALUES (%1, date(%2, '+%3 day') || ' 00:00:00', %4, 'KIT', 'Kitchen worker', %5)")
                     .arg(book, q(b[8]), QString::number(day), q(key()), q(key())));
   }
+  // The booking's billing periods, the last one (Ashby's, the jurisdiction
+  // its row names) still open: held for Ashby from the booking, for the
+  // county's court date the next morning, then for Ashby again.
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = %1").arg(book)).first().first().toInt() ==
+      0) {
+    const QString day = q(b[8].left(10));
+    const QString start = QStringLiteral("(SELECT IFNULL(BOOKTIME, '1899-12-30 00:00:00') FROM KARROW WHERE BOOKNO = %1)").arg(book);
+    const struct {
+      const char *code, *name, *startDay, *startTime, *endDay, *endTime, *comments;
+    } periods[] = {
+        {"APD", "Ashby Police Department", "+0 day", nullptr, "+1 day", "08:00:00", "Held for Ashby on its warrant."},
+        {"HCSO", "Halvern County Sheriff's Office", "+1 day", "08:00:00", "+2 days", "13:30:00",
+         "Held on the county's own charges for its court date."},
+        {"APD", "Ashby Police Department", "+2 days", "13:30:00", nullptr, nullptr,
+         "Held for Ashby again after the county's court date."},
+    };
+    for (const auto &p : periods)
+      jail.exec(QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, EndDate, EndTime, "
+                               "JurisdictionCode, Jurisdiction, Comments, UNIQUEKEY) VALUES (%1, %2, date(%3, '%4') || ' 00:00:00', "
+                               "%5, %6, %7, %8, %9, %10, %11)")
+                    .arg(book, person, day, QLatin1String(p.startDay),
+                         p.startTime ? q(QStringLiteral("1899-12-30 %1").arg(QLatin1String(p.startTime))) : start,
+                         p.endDay ? QStringLiteral("date(%1, '%2') || ' 00:00:00'").arg(day, QLatin1String(p.endDay))
+                                  : QStringLiteral("NULL"),
+                         p.endTime ? q(QStringLiteral("1899-12-30 %1").arg(QLatin1String(p.endTime))) : QStringLiteral("NULL"),
+                         q(QLatin1String(p.code)), q(QLatin1String(p.name)))
+                    .arg(q(QLatin1String(p.comments)), q(key())));
+  }
 }
 
 void generateReleasedRecordTabsDemoData(SqliteFile &jail) {

@@ -15,6 +15,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/spelling/spellcheck.h"
@@ -209,6 +210,9 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   history->qryJurisdictionHistory_Select.afterScroll = [this](DataSet &) {
     if (FGridEditable) SetGridEditable(false);
   };
+  // A period being edited (from its first change in the grid) cannot be
+  // deleted: the commands follow its state.
+  connect(&history->qryJurisdictionHistory_Select, &DataSet::stateChanged, this, [this] { UpdateActions(); });
   // A period changed in the grid is saved as Save Changes saves it (its
   // check, the question, the booking's jurisdiction and its audit row)
   // before another row is reached; a refused or cancelled save keeps the
@@ -565,6 +569,9 @@ void TfrmChangeJurisdiction::DeleteRecord() {
       ResetNewJurisdiction();
     }
     UpdateActions();
+  } catch (const ENvDBLockError &e) {
+    // Another workstation holds the period: told once, nothing deleted.
+    warningBox(exceptionText(e));
   } catch (const std::exception &e) {
     ShowError(e, QStringLiteral("btnDeleteRecordClick"));
   }
@@ -582,11 +589,13 @@ void TfrmChangeJurisdiction::SetGridEditable(bool on) {
 void TfrmChangeJurisdiction::EditRecord() {
   try {
     if (!btnEdit->isEnabled()) return;
-    SetGridEditable(true);
     DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
-    dm().WriteKarrowTransLog(rows.fieldByName(QStringLiteral("JurisdictionCode")).asString(),
-                             rows.fieldByName(QStringLiteral("Jurisdiction")).asString(), QString(),
-                             QStringLiteral("Edit Jurisdiction Record"), kHistoryTable, etUpdate);
+    // Only the grid opens for input (the period's lock is taken at its
+    // first change): the edit's audit row is written with the change it
+    // saves, in its transaction, never for an edit left unchanged.
+    FEditedCode = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+    FEditedName = rows.fieldByName(QStringLiteral("Jurisdiction")).asString();
+    SetGridEditable(true);
   } catch (const std::exception &e) {
     ShowError(e, QStringLiteral("btnEditRecordClick"));
   }
@@ -646,6 +655,8 @@ void TfrmChangeJurisdiction::SaveChanges() {
         booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
         booking.post();
       }
+      dm().WriteKarrowTransLog(FEditedCode, FEditedName, QString(), QStringLiteral("Edit Jurisdiction Record"), kHistoryTable,
+                               etUpdate);
       dm().WriteKarrowTransLog(mniNo, code, name, QStringLiteral("Update Jurisdiction Record"), kHistoryTable, etUpdate);
     });
     SetGridEditable(false);

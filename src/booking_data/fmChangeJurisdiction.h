@@ -68,5 +68,8 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
 
   QString OldJurisdictionCode;
   bool FGridEditable = false;
+  // The period's code and name as Edit Record found them: its audit row
+  // names them when the edit is saved.
+  QString FEditedCode, FEditedName;
   void SetGridEditable(bool on);
 };

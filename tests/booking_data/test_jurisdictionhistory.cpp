@@ -104,6 +104,15 @@ class TestJurisdictionHistory : public QObject {
                   {{"b", kBook}})
         .toString();
   }
+  // When `held`, another workstation holds the first period's record lock
+  // until the answer goes.
+  auto heldElsewhereWhileAlive(bool held) {
+    const QString table = QStringLiteral("JURISDICTIONHISTORY"), key = QStringLiteral("TestJurisdiction000001");
+    if (held) hv::test::plantForeignRecordLock(s->jail(), table, key);
+    return qScopeGuard([this, held, table, key] {
+      if (held) hv::test::dropForeignRecordLock(s->jail(), table, key);
+    });
+  }
   int audits(const QString &note2) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
   }
@@ -430,6 +439,23 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), stored.count(u',') + 1);
     QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
   }
+  // ... and one another workstation holds under its record lock is refused
+  // in one plain box naming the holder, nothing deleted, no audit row.
+  void deleteOfAPeriodHeldElsewhere() {
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    const auto letGo = heldElsewhereWhileAlive(true);
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrOk)});
+    QTest::mouseClick(w.btnDelete, Qt::LeftButton);  // the first row, the earlier APD period
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY2(boxes.texts().at(1).contains(QStringLiteral("locked"), Qt::CaseInsensitive) &&
+                 !boxes.texts().at(1).contains(QStringLiteral("procedure")),
+             qPrintable(boxes.texts().at(1)));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 0);
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+  }
 
   void editPeriods_data() {
     QTest::addColumn<int>("row");
@@ -461,7 +487,7 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnSaveChanges->isEnabled());
     w.EditRecord();
     QVERIFY(w.btnSaveChanges->isEnabled());
-    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), 1);
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), 0);  // written with the change saved
     rows.edit();
     rows.fieldByName(QStringLiteral("JurisdictionCode")).setAsString(QStringLiteral("APD"));
     rows.fieldByName(QStringLiteral("StartDate")).setValue(QDateTime(start, QTime(0, 0)));
@@ -473,9 +499,42 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(periodsText(), periods);
     QCOMPARE(booking(), bookingAfter);
     QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), message.isEmpty() ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), message.isEmpty() ? 1 : 0);
     QVERIFY(!s->karrow().dbJAIL.inTransaction());
     QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
     QVERIFY(!w.btnSaveChanges->isEnabled());
+  }
+
+  // Edit Record opens the grid for input and writes nothing: an edit left
+  // unchanged (the window left by Cancel) has no audit row, also on a
+  // period another workstation holds (whose first key is refused). The
+  // edit's row comes with the change saved (editPeriods).
+  void editLeftUnchangedWritesNoAuditRow_data() {
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::newRow("free") << false;
+    QTest::newRow("held elsewhere") << true;
+  }
+  void editLeftUnchangedWritesNoAuditRow() {
+    QFETCH(bool, heldElsewhere);
+    view();
+    TfrmChangeJurisdiction w;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    w.UpdateActions();
+    const auto letGo = heldElsewhereWhileAlive(heldElsewhere);
+    const int before = audits(QStringLiteral("Edit Jurisdiction Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(w.btnEdit->isEnabled());
+    QTest::mouseClick(w.btnEdit, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(w.btnSaveChanges->isEnabled());
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), before);
+    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), before);
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
   }
 
   // The date-time editor of the first row's cell of `field`, opened in the
@@ -694,14 +753,7 @@ class TestJurisdictionHistory : public QObject {
                     {{"n", QStringLiteral("##LOCK-%JURISDICTIONHISTORY.TestJurisdiction000001")}})
           .toInt();
     };
-    if (heldElsewhere)
-      hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
-                                       QStringLiteral("TestJurisdiction000001"));
-    auto letGo = qScopeGuard([&] {
-      if (heldElsewhere)
-        hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("JURISDICTIONHISTORY"),
-                                        QStringLiteral("TestJurisdiction000001"));
-    });
+    const auto letGo = heldElsewhereWhileAlive(heldElsewhere);
     hv::ui::ScopedMessageResponder boxes(itsDate ? QList<int>{hv::ui::mrOk, hv::ui::mrYes} : QList<int>{hv::ui::mrYes});
     if (heldElsewhere) {
       // The officer types into the cell: the key opens its editor and is
@@ -762,10 +814,11 @@ class TestJurisdictionHistory : public QObject {
       boxes.clear();
     }
     // At the first key: the period is being edited, its lock held, the
-    // date still waiting in the cell.
+    // date still waiting in the cell; it cannot be deleted meanwhile.
     QCOMPARE(boxes.texts(), QStringList{});
     QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
     QCOMPARE(locks(), 1);
+    QVERIFY(!w.btnDelete->isEnabled());
     QCOMPARE(date->date(), QDate(2026, 10, 7));
     QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, itsDate ? 3 : 1));
     QTest::keyClick(date, Qt::Key_A, Qt::AltModifier);  // S&ave Changes

@@ -30,7 +30,9 @@
 #include "record_actions/classification/assessmenthub.h"
 #include "platform/ui/datetimepicker.h"
 #include "record_actions/visits/scheduledvisits.h"
+#include "record_actions/visits/visitrestriction.h"
 #include "record_actions/watches/specialrequirements.h"
+#include "record_actions/watches/watchlog.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -50,6 +52,7 @@
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
+#include "reports/logs/fmOfficerLogView.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/fmClassificationInterview.h"
 #include "recordview_fixture.h"
@@ -439,6 +442,84 @@ class TestBookingGone : public QObject {
       };
       f.leave = [](QWidget *w) { click(qobject_cast<TfrmSpecialRequirement *>(w)->btnCancel); };
       map.insert(QStringLiteral("special requirement"), f);
+    }
+    // A visitation restriction added, and one edited.
+    for (const char *name : {"visit restriction", "visit restriction edit"}) {
+      Follower f;
+      const bool editing = QLatin1String(name) == QLatin1String("visit restriction edit");
+      f.tab = TfrmKRInmRecView::tiClassification;  // its Specials page shows the restrictions
+      f.prepare = [this, book, editing] {
+        s->execute(QStringLiteral("DELETE FROM KRVisitRestrictionLog WHERE BookNo = :b"), {{"b", book}});
+        if (!editing) return;
+        // Active: visits stop with it.
+        s->execute(QStringLiteral("INSERT INTO KRVisitRestrictionLog (BookNo, Status, EnteredOn, EnteredByPerNo, "
+                                  "Comment, UniqueKey) VALUES (:b, 0, '2026-12-01 09:00:00', '9001', 'NO VISITS', "
+                                  "'FOLLOWRESTRICT00000001')"),
+                   {{"b", book}});
+        s->execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 0 WHERE BOOKNO = :b"), {{"b", book}});
+      };
+      f.open = [editing](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY((editing ? v.actEditVisitRestriction : v.actAddVisitRestriction)->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmVisitRestriction *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmVisitRestriction *>(w);
+        return QList<QObject *>{form->btnSave, form->mmComment};
+      };
+      f.edit = [](QWidget *w) { typeText(qobject_cast<TfrmVisitRestriction *>(w)->mmComment, QStringLiteral(" GONE")); };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmVisitRestriction *>(w)->btnCancel); };
+      map.insert(QString::fromLatin1(name), f);
+    }
+    // A watch added, and the reason of a running watch's suspension (an
+    // officer-log entry).
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiClassification;
+      f.prepare = [this, book, person] {
+        s->execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+        s->execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
+                                  "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
+                                  "'FOLLOWWATCH00000000001')"),
+                   {{"b", book}, {"e", person}});
+      };
+      f.open = [](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actAddWatch->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmWatchType *>(w) != nullptr; };
+      f.offers = [](QWidget *w) { return QList<QObject *>{qobject_cast<TfrmWatchType *>(w)->btnSave}; };
+      f.edit = [](QWidget *w) { qobject_cast<TfrmWatchType *>(w)->cbWatchType->pick(0); };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmWatchType *>(w)->btnCancel); };
+      map.insert(QStringLiteral("watch"), f);
+      f.open = [](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actSuspendWatch->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmSuspendWatchLogMemo *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmSuspendWatchLogMemo *>(w);
+        return QList<QObject *>{form->btnOk, form->mmReason};
+      };
+      f.edit = [](QWidget *w) {
+        typeText(qobject_cast<TfrmSuspendWatchLogMemo *>(w)->mmReason, QStringLiteral("GONE TO COURT"));
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmSuspendWatchLogMemo *>(w)->btnCancel); };
+      map.insert(QStringLiteral("suspension reason"), f);
+    }
+    // The officer-log entry linked to the inmate: it only shows it (no
+    // change to offer).
+    {
+      Follower f;
+      f.tab = TfrmKRInmRecView::tiOfficerLog;
+      f.open = [](TfrmKRInmRecView &v) {
+        hv::ui::Action::updateAll();
+        QVERIFY(v.fraKRInmRecView1->fraKRGenericGrid7.view->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmOfficerLogView *>(w) != nullptr; };
+      f.offers = [](QWidget *) { return QList<QObject *>{}; };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmOfficerLogView *>(w)->btnClose); };
+      map.insert(QStringLiteral("officer log entry"), f);
     }
     {
       Follower f;
@@ -1436,14 +1517,15 @@ class TestBookingGone : public QObject {
     for (const char *window : {"incident form", "interview records", "housing interview", "site interview form",
                                "custody records", "custody classification", "suicide test", "keep-from",
                                "scheduled visits", "cell assignment", "special requirement", "disciplinary list",
-                               "warnings list", "warning editor", "disciplinary report"})
+                               "warnings list", "warning editor", "disciplinary report", "visit restriction",
+                               "visit restriction edit", "watch", "suspension reason", "officer log entry"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << false << false;
     // Those the record view still opens once the booking went.
     for (const char *window : {"incident form", "interview records", "housing interview", "custody records",
                                "custody classification", "suicide test", "keep-from", "disciplinary list",
-                               "warnings list", "warning editor", "disciplinary report"})
+                               "warnings list", "warning editor", "disciplinary report", "officer log entry"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s, opened after", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << true << false;
@@ -1551,9 +1633,9 @@ class TestBookingGone : public QObject {
       QVERIFY2(offeredAtOpen.isEmpty(), qPrintable(offeredAtOpen.join(u',')));
       QVERIFY2(titleAtOpen.endsWith(mark), qPrintable(titleAtOpen));
     } else {
-      QVERIFY2(!offeredAtOpen.isEmpty() && !offeredAtOpen.contains(QStringLiteral("(missing)")),
+      // All it offers (a window that only shows its record offers none).
+      QVERIFY2(!offeredAtOpen.contains(QStringLiteral("(missing)")) && offeredAtOpen.size() == offers,
                qPrintable(offeredAtOpen.join(u',') + u'/' + boxes.texts().join(u'/')));
-      QCOMPARE(offeredAtOpen.size(), offers);
       if (!itsExit) QCOMPARE(titleAfter, titleAtOpen + mark);
     }
     // Told once, by the write that met it.

@@ -143,6 +143,9 @@ class TestInfoFields : public QObject {
     QFETCH(QString, message);
     QFETCH(bool, changed);
     const QString b = s->demoBooking();
+    // The booking's billing periods are those the row stores (none unless
+    // it says).
+    s->execute(QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE BookNo = :b"), {{"b", b}});
     if (!prepare.isEmpty()) s->execute(prepare, {{"b", b}});
     const QVariant before = bookingValue(b, "BOOKTIMESTAMP");
     hv::ui::ScopedMessageResponder opening;

@@ -274,12 +274,19 @@ class TestDemoData : public QObject {
 
   // Two current bookings billed to another jurisdiction in an open period
   // their booking rows name, one released booking whose period ended at
-  // its release.
+  // its release; the record view's demo booking has two ended periods and
+  // an open one of the jurisdiction its row names.
   void jurisdictionPeriods() {
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE EndDate IS NULL")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE EndDate IS NULL")), 3);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO AND "
                                   "j.EndDate IS NULL WHERE k.JURISDICTIONCODE = j.JurisdictionCode AND k.OTHERCOUNTY = 1")),
              2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO AND "
+                                  "j.EndDate IS NULL WHERE k.JURISDICTIONCODE = j.JurisdictionCode")),
+             3);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = (SELECT BOOKNO FROM KARROW "
+                                  "WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO LIMIT 1)")),
+             3);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRHISTO k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO WHERE "
                                   "j.EndDate = k.RELDATE AND j.EndTime = k.RELTIME AND k.OTHERCOUNTY = 1")),
              1);

@@ -122,13 +122,15 @@ TfrmVisitRestriction::TfrmVisitRestriction(DataSet &restriction, QWidget *parent
   if (!expire.isNull()) rememberedExpireDate_ = expire.asDateTime().date();
   connect(btnSave, &QPushButton::clicked, this, &TfrmVisitRestriction::SaveClick);
   connect(mmComment, &QPlainTextEdit::textChanged, this, [this] {
-    if (mmComment->hasFocus() || isVisible()) btnSave->setEnabled(true);
+    if ((mmComment->hasFocus() || isVisible()) && !following_.holding()) btnSave->setEnabled(true);
   });
   connect(dtpExpireDate, &DateTimePicker::valueChanged, this, &TfrmVisitRestriction::UpdateSave);
+  following_.followBooking({&restriction_}, [this] { btnSave->setEnabled(false); });
   dtpExpireDate->setFocus();
 }
 
 void TfrmVisitRestriction::UpdateSave() {
+  if (following_.holding()) return;
   const QDate picked = dtpExpireDate->isEmpty() ? QDate() : dtpExpireDate->date();
   if (picked != rememberedExpireDate_) btnSave->setEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 #include "record_actions/bookingcontext.h"
 
@@ -38,6 +39,9 @@ class TfrmVisitRestriction : public TOrnThemeForm {
   void UpdateSave();
   hv::db::DataSet &restriction_;
   QDate rememberedExpireDate_;
+  // The restriction follows the booking in view: held, with no save
+  // offered, once the booking is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // The right JAIL / JAILVISIT / EDITRESTRICTION of the booking side's officer.

@@ -72,8 +72,11 @@ TfrmWatchType::TfrmWatchType(DataSet &watch, QWidget *parent) : TOrnThemeForm(pa
   btnSave = buttons.save;
   btnCancel = buttons.cancel;
   connect(btnSave, &QPushButton::clicked, this, &TfrmWatchType::SaveClick);
-  connect(cbWatchType, &DBLookupCombo::lookupValueChanged, this, [this] { btnSave->setEnabled(true); });
+  connect(cbWatchType, &DBLookupCombo::lookupValueChanged, this, [this] {
+    if (!following_.holding()) btnSave->setEnabled(true);
+  });
   connect(cbWatchType, &DBLookupCombo::closeUp, this, [this](bool) { WatchTypeCloseUp(); });
+  following_.followBooking({&watch}, [this] { btnSave->setEnabled(false); });
   cbWatchType->setFocus();
 }
 
@@ -102,6 +105,10 @@ TfrmSuspendWatchLogMemo::TfrmSuspendWatchLogMemo(QWidget *parent) : TOrnThemeFor
   btnOk = buttons.save;
   btnCancel = buttons.cancel;
   setButtonModalResult(btnOk, mrOk);
+  following_.followBooking({}, [this] {
+    btnOk->setEnabled(false);
+    mmReason->setReadOnly(true);
+  });
   // Wide enough for a window manager to show the whole title.
   setMinimumWidth(hv::ui::titleWidth(this));
   mmReason->setFocus();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 #include "record_actions/bookingcontext.h"
 
@@ -29,6 +30,11 @@ class TfrmWatchType : public TOrnThemeForm {
 
   void SaveClick();
   void WatchTypeCloseUp();
+
+ private:
+  // The watch follows the booking in view: held, with no save offered,
+  // once the booking is found released or deleted elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // The reason of a suspension ("Suspend Watch Log Reason").
@@ -38,6 +44,12 @@ class TfrmSuspendWatchLogMemo : public TOrnThemeForm {
   explicit TfrmSuspendWatchLogMemo(QWidget *parent = nullptr);
   QPlainTextEdit *mmReason = nullptr;
   QPushButton *btnOk = nullptr, *btnCancel = nullptr;
+
+ private:
+  // Follows the booking in view: the reason typed stays shown, but no
+  // suspension is offered once the booking is found released or deleted
+  // elsewhere.
+  TViewOnlyHolds following_{this};
 };
 
 // The watch-type window on the current watch row; OK posts the row (with

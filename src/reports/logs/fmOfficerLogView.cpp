@@ -87,6 +87,7 @@ TfrmOfficerLogView::TfrmOfficerLogView(QWidget *parent) : TOrnThemeForm(parent) 
   connect(bbPrintOfficerLog, &QPushButton::clicked, this, [this] { bbPrintOfficerLogClick(); });
 
   showEntry();
+  following_.followBooking({});
   resize(640, 480);
 }
 
