@@ -251,8 +251,10 @@ void TfrmKPFROM::UpdateControls() {
 }
 
 void TfrmKPFROM::ShowPicture(bool hasPicture) {
-  imgPhoto->setVisible(hasPicture);
-  lblNoPhoto->setVisible(!hasPicture);
+  // The one goes before the other shows: the two never stand together,
+  // which would stretch the window to hold both.
+  (hasPicture ? static_cast<QWidget *>(lblNoPhoto) : imgPhoto)->setVisible(false);
+  (hasPicture ? static_cast<QWidget *>(imgPhoto) : lblNoPhoto)->setVisible(true);
 }
 
 void TfrmKPFROM::Load() {
