@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/wayout.h"
 
 using hv::db::DataSetState;
 using hv::db::FieldDef;
@@ -207,9 +209,14 @@ TfrmKPFROM::TfrmKPFROM(QWidget *parent)
   spell->setObjectName(QStringLiteral("btnSpellCheck"));
   bbClose = new QPushButton(QStringLiteral("&Close"), this);
   bbClose->setObjectName(QStringLiteral("bbClose"));
-  connect(bbClose, &QPushButton::clicked, this, [this] {
+  // Close is the window's one way out: the close box and Alt+F4 store the
+  // entry as it does, and keep the window, with the officer's text, when
+  // the store is refused.
+  const auto leave = [this] {
     if (bbCloseClick()) done(hv::ui::mrAbort);
-  });
+  };
+  connect(bbClose, &QPushButton::clicked, this, leave);
+  hv::ui::setWayOut(this, leave);
   buttons->addWidget(change);
   buttons->addWidget(spell);
   buttons->addStretch(1);
@@ -244,8 +251,10 @@ void TfrmKPFROM::UpdateControls() {
 }
 
 void TfrmKPFROM::ShowPicture(bool hasPicture) {
-  imgPhoto->setVisible(hasPicture);
-  lblNoPhoto->setVisible(!hasPicture);
+  // The one goes before the other shows: the two never stand together,
+  // which would stretch the window to hold both.
+  (hasPicture ? static_cast<QWidget *>(lblNoPhoto) : imgPhoto)->setVisible(false);
+  (hasPicture ? static_cast<QWidget *>(imgPhoto) : lblNoPhoto)->setVisible(true);
 }
 
 void TfrmKPFROM::Load() {
@@ -283,6 +292,16 @@ void TfrmKPFROM::showEvent(QShowEvent *e) {
     hv::ui::warningBox(QString::fromUtf8(ex.what()) + QStringLiteral(" / procedure: TfrmKPFROM.FormShow"));
   }
   UpdateControls();
+}
+
+void TfrmKPFROM::keyPressEvent(QKeyEvent *e) {
+  // The window has no Cancel: Esc leaves the entry as it is, neither
+  // stored nor dropped, until Close or the close box decides.
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return;
+  }
+  TOrnThemeForm::keyPressEvent(e);
 }
 
 void TfrmKPFROM::actChangeKeepFromMNIPictureExecute() {

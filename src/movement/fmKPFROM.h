@@ -73,6 +73,8 @@ class TfrmKPFROM : public TOrnThemeForm {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  // Esc is no way out of the window.
+  void keyPressEvent(QKeyEvent *e) override;
 
  private:
   void ShowPicture(bool hasPicture);

@@ -5,8 +5,11 @@
 
 #include "support/testsql.h"
 
+#include <QBuffer>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 
 #include "foundation/access/dmaccess.h"
 #include "movement/faTrasportation.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/dbimage.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "support/otherworkstation.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 #include "support/uitest.h"
@@ -221,6 +225,67 @@ class TestKeepFromDialog : public QObject {
     QVERIFY(!d->isVisible());
     QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-A")), QStringLiteral("new words"));
     QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-B")), QStringLiteral("new words"));
+  }
+
+  // The other inmate's entry held by another workstation: Close and the
+  // close box alike are refused once, with the lock's message; the window
+  // stays as it was (its size, the picture), with the officer's text in
+  // edit, and nothing is stored. Once the other workstation lets go, the same way out stores
+  // both entries and closes.
+  void aRefusedCloseKeepsWindowAndText_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("close box") << "close box";
+  }
+  void aRefusedCloseKeepsWindowAndText() {
+    QFETCH(QString, way);
+    addPair(QStringLiteral("KA5"), QStringLiteral("KB5"));
+    // The entry shows the other person's picture.
+    QImage face(240, 300, QImage::Format_RGB32);
+    face.fill(Qt::darkGray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(face.save(&buffer, "JPEG"));
+    jail.execute(QStringLiteral("UPDATE KRKPFROM SET KPFROM_INM_PIC = :P WHERE UNIQUEKEY = 'PAIR-A'"), {{"P", jpeg}});
+    auto d = dialog(QStringLiteral("PAIR-A"));
+    QVERIFY(d->imgPhoto->isVisible());
+    QCOMPARE(d->size(), QSize(624, 610));
+    auto leave = [&] {
+      if (way == QLatin1String("Close"))
+        QTest::mouseClick(d->bbClose, Qt::LeftButton);
+      else
+        d->close();
+      QApplication::processEvents();
+    };
+    typeComments(*d, QStringLiteral("kept words"));
+    QCOMPARE(d->dsKeepFromSelectedRecord->state(), hv::db::DataSetState::Edit);
+    const QSize size = d->size();
+    {
+      hv::test::OtherWorkstation other(suite->jailConnectionString(), QStringLiteral("KRKPFROM"), QStringLiteral("PAIR-B"));
+      QVERIFY(other.edit());
+      ScopedMessageResponder boxes;
+      leave();
+      QCOMPARE(boxes.requests().size(), 1);
+      QVERIFY2(boxes.texts().first().endsWith(QStringLiteral(" / procedure: TfrmKPFROM.GoLateralTransferComments")),
+               qPrintable(boxes.texts().first()));
+      QVERIFY(d->isVisible());
+      // The window keeps its size, on the screen.
+      QApplication::processEvents();
+      QCOMPARE(d->size(), size);
+      QVERIFY(d->screen()->availableGeometry().contains(d->frameGeometry()));
+      QVERIFY(d->imgPhoto->isVisible());
+      QVERIFY(!d->lblNoPhoto->isVisible());
+      QCOMPARE(d->redKeepFromComments->toPlainText(), QStringLiteral("kept words"));
+      QCOMPARE(d->dsKeepFromSelectedRecord->state(), hv::db::DataSetState::Edit);
+      QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-A")), QStringLiteral("original"));
+      QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-B")), QStringLiteral("original"));
+    }
+    ScopedMessageResponder boxes;
+    leave();
+    QVERIFY2(boxes.requests().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-A")), QStringLiteral("kept words"));
+    QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-B")), QStringLiteral("kept words"));
   }
 
   void changingThePicture_data() {

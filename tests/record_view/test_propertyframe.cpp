@@ -25,6 +25,7 @@
 #include "devices/links/linklibraries.h"
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertyrows.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/sqlcapturetap.h"
@@ -1869,6 +1870,126 @@ class TestPropertyFrame : public QObject {
     click(button(QStringLiteral("&Add Items")));
     QCOMPARE(none.texts(),
              QStringList{QStringLiteral("The selected property location does not have any available containers.")});
+  }
+
+  // Another user moves the group to the property safe: the group and its
+  // items there, out of their containers.
+  void moveToTheSafeElsewhere() {
+    own(QStringLiteral("UPDATE KRIPROP SET LOCKEY = 3, LOCATION = 'Property safe', LOCATIONCODE = 'SAFE' "
+                       "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    own(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = 3, CONTAINERID = NULL, LOCATION = NULL WHERE BOOKNO = :b AND "
+                       "PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+  }
+  // The containers the item form offers, by name.
+  static QStringList offeredBy(TfrmPropertyAddEdit *f) {
+    QStringList offered;
+    for (hv::ui::DataGrid *g : {f->picker->grdInmateContainers, f->picker->grdAvailableContainers})
+      for (int r = 0; r < g->model()->rowCount(); ++r) offered << g->model()->index(r, 0).data().toString().trimmed();
+    offered.sort();
+    return offered;
+  }
+
+  // Another user moved the group to the property safe while the item form
+  // was open on its old location: Save and Close is refused once, nothing
+  // written; the form then shows the group where it is stored now (that
+  // location and its containers), the typed item kept, and the next save
+  // stores the item there. The property window shows the group at its new
+  // location and opens the form there.
+  void itemFormFollowsTheGroupMovedElsewhere() {
+    hostFrame();
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property room, shelf A"));
+    const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    QStringList refused, offered;
+    QString location, description;
+    int storedMeanwhile = -1;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      chooseItemType(f, QStringLiteral("JEWELRY"));
+      QTest::keyClicks(f->txtDescription, QStringLiteral("gold ring"));
+      QVERIFY(f->picker->SelectContainer(3));
+      moveToTheSafeElsewhere();
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+        refused = boxes.texts();
+      }
+      storedMeanwhile = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+      QVERIFY(f->isVisible());
+      location = f->lblLocation->text();
+      offered = offeredBy(f);
+      description = f->txtDescription->text();
+      QVERIFY(f->picker->SelectContainer(2));
+      hv::ui::ScopedMessageResponder none;
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+      QCOMPARE(none.texts(), QStringList{});
+    });
+    click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(refused, QStringList{kPropertyGroupMoved});
+    QCOMPARE(storedMeanwhile, items);
+    QCOMPARE(location, QStringLiteral("Property safe"));
+    QCOMPARE(offered, (QStringList{QStringLiteral("Envelope S-1"), QStringLiteral("Envelope S-2")}));
+    QCOMPARE(description, QStringLiteral("GOLD RING"));
+    QCOMPARE(RowsText(*s, QStringLiteral("SELECT LOCKEY, CONTAINERID, LOCATION FROM KRPITEMS WHERE BOOKNO = :b AND "
+                                         "DESCRIPTION = 'GOLD RING'"),
+                      {{"b", book}}),
+             QStringLiteral("3|2|Envelope S-2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE LOCKEY = 3 AND CONTAINERID = 2")).toInt(), 0);
+    QCOMPARE(available(3), 1);  // nothing of the refused save stayed
+    // The property window, and the form it opens next.
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property safe"));
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      location = f->lblLocation->text();
+      offered = offeredBy(f);
+      QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(location, QStringLiteral("Property safe"));
+    QCOMPARE(offered, (QStringList{QStringLiteral("Envelope S-1"), QStringLiteral("Envelope S-2")}));
+  }
+
+  // The same for an item changed in the form (View Item): its save is
+  // refused once, the form goes over to the group's new location, and the
+  // next save puts the changed item into a container there.
+  void editedItemFollowsTheGroupMovedElsewhere() {
+    hostFrame();
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0002")));
+    QStringList refused, offered;
+    QString location;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      QCOMPARE(f->InputMode(), imEdit);
+      f->txtDescription->setFocus();
+      QTest::keyClick(f->txtDescription, Qt::Key_End);
+      QTest::keyClicks(f->txtDescription, QStringLiteral(" (torn)"));
+      moveToTheSafeElsewhere();
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+        refused = boxes.texts();
+      }
+      QVERIFY(f->isVisible());
+      location = f->lblLocation->text();
+      offered = offeredBy(f);
+      QVERIFY(f->picker->SelectContainer(2));
+      hv::ui::ScopedMessageResponder none;
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+      QCOMPARE(none.texts(), QStringList{});
+    });
+    click(button(QStringLiteral("&View Item")));
+    QCOMPARE(refused, QStringList{kPropertyGroupMoved});
+    QCOMPARE(location, QStringLiteral("Property safe"));
+    QCOMPARE(offered, (QStringList{QStringLiteral("Envelope S-1"), QStringLiteral("Envelope S-2")}));
+    QCOMPARE(RowsText(*s, QStringLiteral("SELECT DESCRIPTION, LOCKEY, CONTAINERID, LOCATION FROM KRPITEMS WHERE "
+                                         "BOOKNO = :b AND PROPITEMNO = 'PROPITEM0002'"),
+                      {{"b", book}}),
+             QStringLiteral("BROWN LEATHER WALLET (TORN)|3|2|Envelope S-2"));
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property safe"));
   }
 
   // The item form keeps to a 1024 x 768 screen whatever its status texts

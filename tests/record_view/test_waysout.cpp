@@ -33,6 +33,7 @@
 #include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
 #include "movement/faTrasportation.h"
+#include "movement/fmKPFROM.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
@@ -268,6 +269,34 @@ Run transportation(const QString &way, int answer) {
                      run);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b AND CITY LIKE :m"));
+}
+
+// Keep From Details: the Classification tab's keep-from list, View Record
+// on its first entry, the mark typed at the end of the comments. Its
+// Close stores them on the entry and on the other inmate's entry about
+// this one (nothing of it is audited).
+Run keepFrom(const QString &way, int answer) {
+  return fromTab(
+      TfrmKRInmRecView::tiClassification, [] {}, {},
+      [](TfrmKRInmRecView &view) {
+        view.actViewKeepFromRec->update();
+        [&] { QVERIFY2(view.actViewKeepFromRec->isEnabled(), "no keep-from entry on the booking"); }();
+        view.actViewKeepFromRec->execute();
+      },
+      [&](QWidget *w, Run &run) {
+        auto *d = qobject_cast<TfrmKPFROM *>(w);
+        if (!d) return;
+        run.opened = true;
+        run.pending = [d] { return markPending(*d->dsKeepFromSelectedRecord, "KPFROM_COMMENTS"); };
+        hv::ui::Action::updateAll();
+        d->redKeepFromComments->setFocus();
+        QTest::keyClick(d->redKeepFromComments, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(d->redKeepFromComments, kMark);
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, d->redKeepFromComments, way, d->bbClose, nullptr, &run);
+        run.asked = answers.texts();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE (BOOKNO = :b OR KPF_BOOKNO = :b) AND KPFROM_COMMENTS LIKE :m"));
 }
 
 // The victims list: the All Victims tab's View Record, Edit on its
@@ -1291,6 +1320,7 @@ const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
       {QStringLiteral("transportation"), transportation},
+      {QStringLiteral("keep from"), keepFrom},
       {QStringLiteral("case"), caseWindow},
       {QStringLiteral("case comments"),
        [](const QString &way, int answer) {
@@ -1398,6 +1428,11 @@ class TestWaysOut : public QObject {
     // The transportation record's Cancel, Esc and the close box drop the
     // edit.
     for (const char *way : {"cancel", "esc", "close box"}) add("transportation", way, 0, 0, {}, none);
+    // Keep From Details has one way out, Close: it and the close box store
+    // the comments on the entry and on the other inmate's entry about this
+    // one. Esc is no way out of it (it has no Cancel): the comments stay
+    // pending until Close.
+    for (const char *way : {"button", "close box", "esc, then button"}) add("keep from", way, 0, 2, {}, none);
     for (const char *way : {"cancel", "esc", "close box"}) {
       add("medical screening", way, no, 0, medicalNoRow, {kSaveQuestion});
       add("medical screening", way, yes, 1, medicalSaved, {kSaveQuestion});

@@ -636,6 +636,7 @@ bool TfrmPropertyAddEdit::inTransactionUnlessRefused(const QList<TPropertyContai
   } catch (const TPropertyRefusal &refused) {
     if (refusal) *refusal = refused.reason;
     hv::ui::warningBox(refused.reason);
+    if (refused.reason == kPropertyGroupMoved) followGroupMoved();
   } catch (const ENvDBLockError &e) {
     // A container another workstation is filling now.
     hv::ui::warningBox(e.message());
@@ -645,6 +646,23 @@ bool TfrmPropertyAddEdit::inTransactionUnlessRefused(const QList<TPropertyContai
   picker->Reload(FLocationId, FBookNo);
   if (!shown.trimmed().isEmpty()) picker->Search();
   return false;
+}
+
+void TfrmPropertyAddEdit::followGroupMoved() {
+  const auto rs = FDbConnection->select(
+      QStringLiteral("SELECT LOCKEY, LOCATION, LOCATIONCODE FROM KRIPROP (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO AND "
+                     "PROPERTYNO = :PROPERTYNO"),
+      {{QStringLiteral("BOOKNO"), FBookNo}, {QStringLiteral("PROPERTYNO"), FGroupNumber}});
+  if (rs.rows.empty()) return;
+  const auto &r = rs.rows.front();
+  FLocationId = r.value(0).toInt();
+  lblLocation->setText(r.value(1).toString());
+  FLocationCode = r.value(2).toString();
+  FGroupMoved = true;
+  // The search was for a container of the location the group left.
+  const QSignalBlocker block(picker->txtSearch);
+  picker->txtSearch->clear();
+  picker->txtSearch->setStyleSheet(QString());
 }
 
 void TfrmPropertyAddEdit::saveAndClose() {
@@ -718,7 +736,7 @@ void TfrmPropertyAddEdit::clearInputs() {
 namespace {
 bool showForm(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
               const QString &itemKey, std::function<void()> onAfterItemAdded, const QPoint &positionGuides,
-              TInputMode mode) {
+              TInputMode mode, bool *groupMoved = nullptr) {
   std::unique_ptr<TfrmPropertyAddEdit> form;
   try {
     form = std::make_unique<TfrmPropertyAddEdit>(QApplication::activeWindow(), appInfoProvider, userInfo, group,
@@ -727,19 +745,22 @@ bool showForm(IReportMaster *appInfoProvider, IUserInformation *userInfo, const 
     return false;
   }
   form->exec();
+  if (groupMoved) *groupMoved = form->GroupMoved();
   return !form->ItemGone();
 }
 }  // namespace
 
 bool ShowPropertyItemForAdd(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
-                            std::function<void()> onAfterItemAdded, const QPoint &positionGuides) {
-  return showForm(appInfoProvider, userInfo, group, QString(), std::move(onAfterItemAdded), positionGuides, imAdd);
+                            std::function<void()> onAfterItemAdded, const QPoint &positionGuides, bool *groupMoved) {
+  return showForm(appInfoProvider, userInfo, group, QString(), std::move(onAfterItemAdded), positionGuides, imAdd,
+                  groupMoved);
 }
 
 bool ShowPropertyItemForEdit(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
                              const QString &itemKey, std::function<void()> onAfterItemAdded,
-                             const QPoint &positionGuides) {
-  return showForm(appInfoProvider, userInfo, group, itemKey, std::move(onAfterItemAdded), positionGuides, imEdit);
+                             const QPoint &positionGuides, bool *groupMoved) {
+  return showForm(appInfoProvider, userInfo, group, itemKey, std::move(onAfterItemAdded), positionGuides, imEdit,
+                  groupMoved);
 }
 
 bool ShowPropertyItemReadOnly(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,

@@ -72,6 +72,9 @@ class TfrmPropertyAddEdit : public QDialog {
   bool HasPhoto() const { return !FImage.isEmpty(); }
   // A save found the edited item deleted by someone else.
   bool ItemGone() const { return FItemGone; }
+  // A save found the group moved to another location by someone else: the
+  // form went over to the group as stored (its location and containers).
+  bool GroupMoved() const { return FGroupMoved; }
 
   // Chooses the photo file for "Add / Change"; tests put their own in.
   static std::function<QString(QWidget *parent)> ChoosePhotoFile;
@@ -109,6 +112,10 @@ class TfrmPropertyAddEdit : public QDialog {
   void saveAndClose();
   void clearInputs();
   void setInputsEnabled(bool enabled);
+  // The group as stored now, after a save found it moved to another
+  // location: its location, and the containers offered there (read again
+  // by the refused save).
+  void followGroupMoved();
   // The booking turned view-only: no save is offered any more.
   void bookingTurned();
   void updateLabel();
@@ -128,6 +135,7 @@ class TfrmPropertyAddEdit : public QDialog {
   QDateTime FImageTime;
   bool FImageChanged = false;
   bool FItemGone = false;
+  bool FGroupMoved = false;
   QString FItemKey;
   TInputMode FInputMode;
   int FPreviousQuantity = 1;
@@ -153,11 +161,14 @@ class TfrmPropertyAddEdit : public QDialog {
 // Each makes the form, shows it modally and frees it; false when the form
 // could not be opened (no containers, the item gone or being edited
 // elsewhere, after telling the officer) or its item was found deleted.
+// `groupMoved`, when given, tells whether the form found the group moved
+// to another location meanwhile.
 bool ShowPropertyItemForAdd(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
-                            std::function<void()> onAfterItemAdded, const QPoint &positionGuides);
+                            std::function<void()> onAfterItemAdded, const QPoint &positionGuides,
+                            bool *groupMoved = nullptr);
 bool ShowPropertyItemForEdit(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
                              const QString &itemKey, std::function<void()> onAfterItemAdded,
-                             const QPoint &positionGuides);
+                             const QPoint &positionGuides, bool *groupMoved = nullptr);
 bool ShowPropertyItemReadOnly(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
                               const QString &itemKey, std::function<void()> onAfterItemAdded,
                               const QPoint &positionGuides);

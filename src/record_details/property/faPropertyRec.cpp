@@ -677,6 +677,10 @@ void TfraPropertyRec::ShowRefusal(const QString &reason) {
   }
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   hv::ui::warningBox(reason);
+  ShowAsStored();
+}
+
+void TfraPropertyRec::ShowAsStored() {
   // The rows as stored: the group (unless the officer is editing it) and
   // its items.
   DataSet &prop = dm_.qryProperty;
@@ -943,7 +947,10 @@ void TfraPropertyRec::AddItems() {
   dm_.xiActualLocationKey = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   dm_.xiActualContainerKey = 0;
   dm_.xsActualContainerDesc.clear();
-  ShowPropertyItemForAdd(&dm_, &dm_, CurrentGroup(), [this] { AfterItemAdded(); }, ItemFormGuide());
+  bool moved = false;
+  ShowPropertyItemForAdd(&dm_, &dm_, CurrentGroup(), [this] { AfterItemAdded(); }, ItemFormGuide(), &moved);
+  // Found moved to another location meanwhile: the group as stored now.
+  if (moved) ShowAsStored();
 }
 
 void TfraPropertyRec::ViewItem() {
@@ -970,8 +977,11 @@ void TfraPropertyRec::ViewItem() {
   const bool readOnly = GroupReleased() || !BookingOpen() || !fa(dm_.xsAddProperty) ||
                         items.fieldByName(QStringLiteral("RELEASE")).asBoolean();
   const auto afterItem = [this] { AfterItemAdded(); };
-  const bool shown = readOnly ? ShowPropertyItemReadOnly(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide())
-                              : ShowPropertyItemForEdit(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide());
+  bool moved = false;
+  const bool shown = readOnly
+                         ? ShowPropertyItemReadOnly(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide())
+                         : ShowPropertyItemForEdit(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide(), &moved);
+  if (moved) ShowAsStored();
   if (!shown) {
     AfterItemAdded();  // the item as stored now (gone, perhaps)
     return;

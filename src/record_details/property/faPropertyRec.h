@@ -166,6 +166,8 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // A refusal told; the window shows the rows as stored. Under the items'
   // locks it waits until they are let go.
   void ShowRefusal(const QString &reason);
+  // The group (unless it is being edited here) and its items as stored.
+  void ShowAsStored();
   // `tell` now, or once the items' locks are let go when they are held.
   void TellUnlocked(const std::function<void()> &tell);
   // The same with the change in one transaction of the jail connection;
