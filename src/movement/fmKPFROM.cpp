@@ -376,7 +376,19 @@ bool TfrmKPFROM::bbCloseClick() {
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(QString::fromUtf8(e.what()) + stage);
-    return false;
+    // The officer may stay and try again, or give the change up and leave
+    // (two officers each holding one entry of the pair would otherwise
+    // keep each other in).
+    if (hv::ui::messageDlg(QStringLiteral("The comments could not be saved. Close without saving the changes?"),
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo, hv::ui::mbNo) != hv::ui::mrYes)
+      return false;
+    try {
+      if (ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert) ds.cancel();
+    } catch (const std::exception &c) {
+      hv::ui::warningBox(QString::fromUtf8(c.what()) + QStringLiteral(" / procedure: TfrmKPFROM.bbCloseClick"));
+      return false;
+    }
+    return true;
   }
 }
 

@@ -207,9 +207,10 @@ class TestKeepFromDialog : public QObject {
     auto d = dialog(QStringLiteral("PAIR-A"));
     typeComments(*d, QStringLiteral("new words"));
     {
-      ScopedMessageResponder boxes;
+      // Asked whether to leave without saving: No, the officer stays.
+      ScopedMessageResponder boxes({int(hv::ui::mrOk), int(hv::ui::mrNo)});
       QTest::mouseClick(d->bbClose, Qt::LeftButton);
-      QCOMPARE(boxes.requests().size(), 1);
+      QCOMPARE(boxes.requests().size(), 2);
       QVERIFY(boxes.texts().first().contains(QStringLiteral("mirror refused")));
       QVERIFY(boxes.texts().first().endsWith(QStringLiteral(" / procedure: TfrmKPFROM.GoLateralTransferComments")));
     }
@@ -234,11 +235,15 @@ class TestKeepFromDialog : public QObject {
   // both entries and closes.
   void aRefusedCloseKeepsWindowAndText_data() {
     QTest::addColumn<QString>("way");
-    QTest::newRow("Close") << "Close";
-    QTest::newRow("close box") << "close box";
+    QTest::addColumn<bool>("giveUp");  // "Close without saving the changes?" answered Yes
+    QTest::newRow("Close") << "Close" << false;
+    QTest::newRow("close box") << "close box" << false;
+    QTest::newRow("Close, then given up") << "Close" << true;
+    QTest::newRow("close box, then given up") << "close box" << true;
   }
   void aRefusedCloseKeepsWindowAndText() {
     QFETCH(QString, way);
+    QFETCH(bool, giveUp);
     addPair(QStringLiteral("KA5"), QStringLiteral("KB5"));
     // The entry shows the other person's picture.
     QImage face(240, 300, QImage::Format_RGB32);
@@ -263,11 +268,21 @@ class TestKeepFromDialog : public QObject {
     {
       hv::test::OtherWorkstation other(suite->jailConnectionString(), QStringLiteral("KRKPFROM"), QStringLiteral("PAIR-B"));
       QVERIFY(other.edit());
-      ScopedMessageResponder boxes;
+      ScopedMessageResponder boxes({int(hv::ui::mrOk), giveUp ? int(hv::ui::mrYes) : int(hv::ui::mrNo)});
       leave();
-      QCOMPARE(boxes.requests().size(), 1);
+      QCOMPARE(boxes.requests().size(), 2);
       QVERIFY2(boxes.texts().first().endsWith(QStringLiteral(" / procedure: TfrmKPFROM.GoLateralTransferComments")),
                qPrintable(boxes.texts().first()));
+      QCOMPARE(boxes.texts().at(1), QStringLiteral("The comments could not be saved. Close without saving the changes?"));
+      if (giveUp) {
+        // Left with nothing stored, its lock let go: the other officer's
+        // Close can store his entry now.
+        QVERIFY(!d->isVisible());
+        QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-A")), QStringLiteral("original"));
+        QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-B")), QStringLiteral("original"));
+        QVERIFY(d->dsKeepFromSelectedRecord->state() == hv::db::DataSetState::Browse);
+        return;
+      }
       QVERIFY(d->isVisible());
       // The window keeps its size, on the screen.
       QApplication::processEvents();
