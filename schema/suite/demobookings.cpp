@@ -886,6 +886,10 @@ class BookingDemo {
     }
   }
 
+  // The configured requirement the demo's diets name (the demo
+  // configuration's "Diabetic diet").
+  static constexpr const char *kDiabeticDiet = "2t|MVk5V|dLVddxGgaO9et";
+
   void writeLogs() {
     Insert log(*dbs_.jail, "KRLOG",
                {"JAILLOGNO", "DATE", "TIME", "LOGENTRY", "OFFICER", "PERNO", "PRIORITY", "LOGCODE", "CODEDESC",
@@ -894,7 +898,8 @@ class BookingDemo {
     Insert watch(*dbs_.jail, "KRWatchLog",
                  {"BookNo", "EcsoId", "WatchStart", "WatchStartPerNo", "Suspend", "Complete", "UniqueKey"});
     Insert req(*dbs_.jail, "KRSpecialRequirements",
-               {"FK_KRUniqueKey", "StartDate", "EndDate", "Comments", "AddedByPerno", "AddedOn", "UniqueKey"});
+               {"FK_KRUniqueKey", "FK_SRUniqueKey", "StartDate", "EndDate", "Comments", "AddedByPerno", "AddedOn",
+                "UniqueKey"});
     Insert adj(*dbs_.jail, "SentenceAdjustments",
                {"AdjustmentID", "BookNo", "AdjustmentTime", "AdjustmentKind", "AdjustmentScope", "AdjustmentAmount",
                 "AdjustmentComments", "AdjusterName", "AdjusterID", "UNIQUEKEY"});
@@ -929,6 +934,7 @@ class BookingDemo {
       }
       if (!b.released && d_.chance(0.1))
         req.text(b.key)
+            .text(kDiabeticDiet)
             .text(dateOf(b.booked))
             .textOrNull(d_.chance(0.5) ? dateOf(now_.addDays(30)) : "")
             .text("Medical diet")

@@ -349,6 +349,15 @@ class TestDemoData : public QObject {
     }
   }
 
+  // Every special requirement of an inmate names a configured one, as the
+  // requirement window needs to change it.
+  void specialRequirementsNameAConfiguredOne() {
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM KRSpecialRequirements")) > 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRSpecialRequirements r LEFT JOIN CFGSPECIALREQUIREMENTS c ON "
+                                  "c.UniqueKey = r.FK_SRUniqueKey WHERE c.UniqueKey IS NULL")),
+             0);
+  }
+
   // A separation is two mirrored rows.
   void keepFromPairsAreMirrored() {
     const auto rows = platformRows(jail_, QStringLiteral("SELECT ECSOID, KPF_MNINO FROM KRKPFROM"));
