@@ -26,6 +26,7 @@
 #include "record_details/cases/fmKRCharges.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
+#include "lookuppick.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -60,25 +61,6 @@ QMap<QString, QString> Shown(TfrmKRCharges *e) {
             : cell.data().toString();
   }
   return m;
-}
-
-// Opens `c`'s list and clicks the row showing `picked`, as the officer
-// does; once the list's closing is reported.
-void ClickInList(hv::ui::DBLookupCombo *c, const QString &picked) {
-  int row = -1;
-  for (int r = 0; r < c->listModel()->rowCount(); ++r)
-    if (c->listModel()->displayText(r, 0) == picked) row = r;
-  QVERIFY2(row >= 0, qPrintable(picked));
-  c->setFocus();
-  c->showPopup();
-  QTRY_VERIFY(c->listView()->isVisible());
-  const QRect cell = c->listView()->visualRect(c->listModel()->index(row, 0));
-  QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, cell.center());
-  QTRY_VERIFY(!c->listView()->isVisible());
-  // The list's closing is reported once the click is done with.
-  QApplication::processEvents();
-  QApplication::processEvents();
-  hv::ui::Action::updateAll();
 }
 
 QString Listed(const QMap<QString, QString> &m) {
@@ -409,7 +391,7 @@ class TestEditAsShown : public QObject {
       QVERIFY(c);
       {
         ScopedMessageResponder answers;
-        ClickInList(c, picked);
+        recordview_test::PickFromTheList(c, picked);
         told = answers.texts();
       }
       shownCode = Shown(editor).value(combo);
@@ -455,7 +437,7 @@ class TestEditAsShown : public QObject {
       {
         ScopedMessageResponder answers;
         if (input == QLatin1String("Status"))
-          ClickInList(editor->dblcStatus, QStringLiteral("DISM"));
+          recordview_test::PickFromTheList(editor->dblcStatus, QStringLiteral("DISM"));
         else
           recordview_test::TypeInto(editor->dbedtCounts, QStringLiteral("7"));
         hv::ui::Action::updateAll();

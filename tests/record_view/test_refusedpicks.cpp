@@ -9,13 +9,12 @@
 // look-ups, and the incident report's role look-ups.
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"
+#include "lookuppick.h"
 #include "platform/ui/action.h"
-#include "platform/ui/datasetmodel.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/dmKRIncident.h"
@@ -31,29 +30,6 @@ namespace {
 const QString kChangedElsewhere =
     QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 const QString kIncident = QStringLiteral("JIN26000001");  // the demo booking's own, open
-
-// Opens `combo`'s list, and clicks the row showing `picked`, as the
-// officer does; an empty `picked` closes the list with Escape.
-void PickFromTheList(hv::ui::DBLookupCombo *combo, const QString &picked) {
-  combo->setFocus();
-  combo->showPopup();
-  QTRY_VERIFY(combo->listView()->isVisible());
-  if (picked.isEmpty()) {
-    QTest::keyClick(combo->listView(), Qt::Key_Escape);
-  } else {
-    int row = -1;
-    for (int r = 0; r < combo->listModel()->rowCount(); ++r)
-      if (combo->listModel()->displayText(r, 0) == picked) row = r;
-    QVERIFY2(row >= 0, qPrintable(picked));
-    const QRect cell = combo->listView()->visualRect(combo->listModel()->index(row, 0));
-    QTest::mouseClick(combo->listView()->viewport(), Qt::LeftButton, {}, cell.center());
-  }
-  QTRY_VERIFY(!combo->listView()->isVisible());
-  // The list's closing is reported once the click is done with.
-  QApplication::processEvents();
-  QApplication::processEvents();
-  hv::ui::Action::updateAll();
-}
 }  // namespace
 
 class TestRefusedPicks : public QObject {
@@ -143,7 +119,7 @@ class TestRefusedPicks : public QObject {
     QStringList told;
     {
       ScopedMessageResponder answers;
-      PickFromTheList(lookup, picked);
+      recordview_test::PickFromTheList(lookup, picked);
       told = answers.texts();
     }
     QCOMPARE(told, elsewhere.isEmpty() ? QStringList() : QStringList{kChangedElsewhere});
