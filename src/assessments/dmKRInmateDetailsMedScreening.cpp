@@ -142,9 +142,20 @@ bool TdtmKRInmateDetailsMedScreening::MedScreenPrint(bool bReleasedInmate, bool 
     OpenBookingHeader(qryInmate, bReleasedInmate ? QStringLiteral("KRHISTO") : QStringLiteral("KARROW"), sFacilityID,
                       sBookNo);
     if (qryInmate.isEmpty()) {
-      hv::ui::informationBox(QStringLiteral("The medical screening report was not printed: booking %1 is not a booking "
-                                            "of facility %2.")
-                                 .arg(sBookNo, sFacilityID.trimmed()));
+      // Another facility's booking, or one released or deleted elsewhere
+      // since it was shown: said as it is.
+      auto stored = [&](const char *table) {
+        return ExecuteScalar(qryInmate.connection(),
+                             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table)),
+                             {sBookNo})
+                   .toInt() > 0;
+      };
+      QString why = QStringLiteral("booking %1 is not a booking of facility %2.").arg(sBookNo, sFacilityID.trimmed());
+      if (!stored(bReleasedInmate ? "KRHISTO" : "KARROW"))
+        why = !bReleasedInmate && stored("KRHISTO")
+                  ? QStringLiteral("this inmate has been released by another user meanwhile.")
+                  : QStringLiteral("this booking no longer exists: another user has deleted it.");
+      hv::ui::informationBox(QStringLiteral("The medical screening report was not printed: ") + why);
       return false;
     }
     hv::db::ParamValues params{{QStringLiteral("BOOKNO"), sBookNo}};

@@ -21,6 +21,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
+#include "platform/db/writehold.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
@@ -349,7 +350,12 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
     ConnectionSwitch useBed(qryCfgBed_SelectOne, aConnection);
     inTransaction(connection, [&] {
       openWith(QryKarrow_SelectOne, {{QStringLiteral("BookNo"), BookNo}});
-      if (QryKarrow_SelectOne.isEmpty()) throw DbError(QStringLiteral("Booking %1 was not found.").arg(BookNo));
+      if (QryKarrow_SelectOne.isEmpty()) {
+        // A booking another workstation released or deleted meanwhile is
+        // told, by whoever shows it, as such, not as a missing row.
+        hv::db::checkWrites(connection, {hv::db::WriteTarget{QStringLiteral("UPDATE"), QString(), QStringLiteral("KARROW")}});
+        throw DbError(QStringLiteral("Booking %1 was not found.").arg(BookNo));
+      }
       const hv::db::Field &cellField = QryKarrow_SelectOne.fieldByName(QStringLiteral("CELLKEY"));
       const hv::db::Field &bedField = QryKarrow_SelectOne.fieldByName(QStringLiteral("BED"));
       const bool hadCell = !cellField.isNull(), hadBed = hadCell && !bedField.isNull();

@@ -5,6 +5,7 @@
 // Made on first use (JailMNI()) and kept until shutdown; the mug-shot and
 // add-visitor routines of the booking data module borrow its connection.
 #include <QObject>
+#include <QStringList>
 
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
@@ -42,6 +43,11 @@ class TdtmJailMNI : public QObject {
   // Whether the person has an MNI row.
   bool InmateIsInMNITable(const QString &ECSOID);
 };
+
+// The booking's columns that TdtmKarrow::UpdateInmateRecordWithMNIData
+// fills from the person index (a change of them rests on the values the
+// officer saw).
+const QStringList &BookingColumnsFromMNI();
 
 extern TdtmJailMNI *dtmJailMNI;
 // The global instance, made (owned by the application) when there is none.

@@ -155,6 +155,61 @@ int TdtmKarrow::GetFieldIntSum(DataSet *sTable, const QString &sFieldName) {
   return sum;
 }
 
+namespace {
+
+// What the person index fills in the booking (UpdateInmateRecordWithMNIData):
+// one list of the booking's columns, BookingColumnsFromMNI, is made of these.
+struct FromIndex {
+  const char *booking, *index;
+};
+// Copied from the index's person row when they differ.
+const FromIndex kPersonColumns[] = {
+    {"FNAME", "FNAME"},   {"MNAME", "MNAME"},         {"LNAME", "LNAME"},    {"TITLE", "TITLE"},
+    {"RACE", "RACE"},     {"SEX", "SEX"},             {"HEIGHT", "HEIGHT"},  {"WEIGHT", "WEIGHT"},
+    {"HAIR", "HAIR"},     {"EYES", "EYES"},           {"SSN", "SSN"},        {"PLACEOFBIRTH", "B_COUNTY"},
+    {"PRINTS", "NCIC_FPC"}, {"STATE_ID", "IDSTATE"}, {"DRIVERLICENSENO", "IDNO"}, {"FBI_ID", "FBI"}};
+// The birth date and the age it gives (when the index has a birth date);
+// the fingerprint classification (top/bottom, when the index has one).
+const char *const kBirthColumn = "DOB", *const kAgeColumn = "AGE", *const kHenryColumn = "HENRY";
+// The newest current address, all together when one part differs, and the
+// address as one line.
+const char *const kAddressColumns[] = {"HOUSENO", "QUAD", "STREET", "CITY", "STATE", "ZIP"};
+const char *const kPhysicalAddressColumn = "PHYSICALADDRESS";
+// The main phone; with an occupation row, the business phone and the
+// occupation row's business and title.
+const char *const kPhoneColumn = "PHONENO", *const kEmployerPhoneColumn = "EMPLOYERPHONE";
+const FromIndex kOccupationColumns[] = {{"EMPLOYER", "BUSINESS"}, {"OCCUPATION", "TITLE"}};
+// The flags, each changed only when the officer agrees; the question is
+// `lead` + ask + index's flag + gap + `beforeJail` + the booking's flag.
+struct IndexFlag {
+  const char *index, *booking, *lead, *beforeJail;
+};
+const IndexFlag kFlagColumns[] = {
+    {"I_SUICIDE", "SUICIDEW", "The Inmate Suicide Risk Flag is not the same as the MNI Flag. \r\n", " "},
+    {"I_CONSXOF", "SEXOFFENDER", "The Inmate Sexual Offender Flag is not the same as the MNI. \r\n", ""},
+    {"I_REGSXPR", "SEXUALPREDATOR", "The Inmate Sexual Predator Flag is not the same as the MNI. \r\n", ""},
+    {"I_VIOLENT", "VIOLENT", "Inmate Violent Flag is not the same as the MNI. \r\n", " "}};
+// Filled for a released booking too (whenever the booking is not only
+// viewed).
+const FromIndex kAlwaysColumns[] = {{"CITIZENSHIP", "CITIZEN_OF"}, {"SID", "SID"}, {"OCA_ID", "OCA"}};
+
+}  // namespace
+
+const QStringList &BookingColumnsFromMNI() {
+  static const QStringList columns = [] {
+    QStringList l;
+    for (const FromIndex &c : kPersonColumns) l << QLatin1String(c.booking);
+    for (const char *c : {kBirthColumn, kAgeColumn, kHenryColumn}) l << QLatin1String(c);
+    for (const char *c : kAddressColumns) l << QLatin1String(c);
+    for (const char *c : {kPhysicalAddressColumn, kPhoneColumn, kEmployerPhoneColumn}) l << QLatin1String(c);
+    for (const FromIndex &c : kOccupationColumns) l << QLatin1String(c.booking);
+    for (const IndexFlag &f : kFlagColumns) l << QLatin1String(f.booking);
+    for (const FromIndex &c : kAlwaysColumns) l << QLatin1String(c.booking);
+    return l;
+  }();
+  return columns;
+}
+
 bool TdtmKarrow::UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInmateRecordIsRelease,
                                                bool bRecordInViewMode) {
   TNvMSQuery &mni = JailMNI().qryMNI_Select;
@@ -178,66 +233,48 @@ bool TdtmKarrow::UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInma
       }
       xsKRMNINO = mniText("ECSOID");
       if (!inEditOrInsert(*booking)) booking->edit();
-      for (const char *c : {"FNAME", "MNAME", "LNAME", "TITLE", "RACE", "SEX", "HEIGHT", "WEIGHT", "HAIR", "EYES", "SSN"})
-        copyIfDifferent(c, mniText(c));
+      for (const FromIndex &c : kPersonColumns) copyIfDifferent(c.booking, mniText(c.index));
       if (!noBirth) {
+        hv::db::Field &birth = booking->fieldByName(QLatin1String(kBirthColumn));
+        hv::db::Field &age = booking->fieldByName(QLatin1String(kAgeColumn));
         const QDateTime dob = mni.fieldByName(QStringLiteral("DOB")).asDateTime();
-        if (booking->fieldByName(QStringLiteral("DOB")).asDateTime() != dob)
-          booking->fieldByName(QStringLiteral("DOB")).setValue(dob);
-        const int age = CalculateAge(dob, QDateTime::currentDateTime());
-        if (booking->fieldByName(QStringLiteral("AGE")).asInteger() != age ||
-            booking->fieldByName(QStringLiteral("AGE")).isNull())
-          booking->fieldByName(QStringLiteral("AGE")).setValue(age);
+        if (birth.asDateTime() != dob) birth.setValue(dob);
+        const int years = CalculateAge(dob, QDateTime::currentDateTime());
+        if (age.asInteger() != years || age.isNull()) age.setValue(years);
       }
-      copyIfDifferent("PLACEOFBIRTH", mniText("B_COUNTY"));
-      copyIfDifferent("PRINTS", mniText("NCIC_FPC"));
-      copyIfDifferent("STATE_ID", mniText("IDSTATE"));
       if (!mni.fieldByName(QStringLiteral("HENRY_TOP")).isNull() || !mni.fieldByName(QStringLiteral("HENRY_BOT")).isNull())
-        copyIfDifferent("HENRY", mniText("HENRY_TOP") + QStringLiteral("/") + mniText("HENRY_BOT"));
-      copyIfDifferent("DRIVERLICENSENO", mniText("IDNO"));
-      copyIfDifferent("FBI_ID", mniText("FBI"));
+        copyIfDifferent(kHenryColumn, mniText("HENRY_TOP") + QStringLiteral("/") + mniText("HENRY_BOT"));
       QString houseNo, zip, state, city, street, quad;
       JailMNI().GetMNIPersonAddress(xsKRMNINO, houseNo, zip, state, city, street, quad);
       const QStringList parts{houseNo, quad, street, city, state, zip};
-      const char *columns[] = {"HOUSENO", "QUAD", "STREET", "CITY", "STATE", "ZIP"};
       bool addressDiffers = false;
       for (int i = 0; i < 6; ++i)
-        if (fieldText(*booking, columns[i]) != parts[i]) addressDiffers = true;
+        if (fieldText(*booking, kAddressColumns[i]) != parts[i]) addressDiffers = true;
       if (addressDiffers) {
-        for (int i = 0; i < 6; ++i) booking->fieldByName(QLatin1String(columns[i])).setValue(parts[i]);
-        booking->fieldByName(QStringLiteral("PHYSICALADDRESS")).setValue(parts.join(QLatin1Char(' ')));
+        for (int i = 0; i < 6; ++i) booking->fieldByName(QLatin1String(kAddressColumns[i])).setValue(parts[i]);
+        booking->fieldByName(QLatin1String(kPhysicalAddressColumn)).setValue(parts.join(QLatin1Char(' ')));
       }
       QString phone;
       JailMNI().GetMNIMainPhone(xsKRMNINO, phone);
-      copyIfDifferent("PHONENO", phone);
+      copyIfDifferent(kPhoneColumn, phone);
       TNvMSQuery &occupation = JailMNI().qryMNI_OCCU_Select;
       SetParamsAndOpen(&occupation, QStringLiteral("ECSOID"), xsKRMNINO);
       if (!occupation.isEmpty()) {
         QString businessPhone;
         JailMNI().GetMNIBusinessPhone(xsKRMNINO, businessPhone);
-        copyIfDifferent("EMPLOYERPHONE", businessPhone);
-        copyIfDifferent("EMPLOYER", fieldText(occupation, "BUSINESS"));
-        copyIfDifferent("OCCUPATION", fieldText(occupation, "TITLE"));
+        copyIfDifferent(kEmployerPhoneColumn, businessPhone);
+        for (const FromIndex &c : kOccupationColumns) copyIfDifferent(c.booking, fieldText(occupation, c.index));
       }
       occupation.close();
-      struct Flag {
-        const char *mni, *booking;
-        QString text;
-      };
       const QString ask = QStringLiteral("Do you want to change Inmate record to match MNI?\r\n\r\nMNI Flag = ");
       const QString gap = QStringLiteral("                                Jail Flag =");
-      const Flag flags[] = {
-          {"I_SUICIDE", "SUICIDEW", QStringLiteral("The Inmate Suicide Risk Flag is not the same as the MNI Flag. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral(" %2")},
-          {"I_CONSXOF", "SEXOFFENDER", QStringLiteral("The Inmate Sexual Offender Flag is not the same as the MNI. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral("%2")},
-          {"I_REGSXPR", "SEXUALPREDATOR", QStringLiteral("The Inmate Sexual Predator Flag is not the same as the MNI. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral("%2")},
-          {"I_VIOLENT", "VIOLENT", QStringLiteral("Inmate Violent Flag is not the same as the MNI. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral(" %2")},
-      };
-      for (const Flag &f : flags) {
-        const bool fromMni = mni.fieldByName(QLatin1String(f.mni)).asBoolean();
+      for (const IndexFlag &f : kFlagColumns) {
+        const bool fromMni = mni.fieldByName(QLatin1String(f.index)).asBoolean();
         const bool inJail = booking->fieldByName(QLatin1String(f.booking)).asBoolean();
         if (fromMni == inJail) continue;
-        if (hv::ui::messageDlg(f.text.arg(BoolToYesNo(fromMni), BoolToYesNo(inJail)), hv::ui::MsgKind::Warning,
-                               hv::ui::mbYesNo) == hv::ui::mrYes)
+        const QString question = QLatin1String(f.lead) + ask + BoolToYesNo(fromMni) + gap +
+                                 QLatin1String(f.beforeJail) + BoolToYesNo(inJail);
+        if (hv::ui::messageDlg(question, hv::ui::MsgKind::Warning, hv::ui::mbYesNo) == hv::ui::mrYes)
           booking->fieldByName(QLatin1String(f.booking)).setValue(fromMni);
       }
       if (HasMugShotButNotFrontal(xsKRMNINO))
@@ -248,9 +285,7 @@ bool TdtmKarrow::UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInma
     }
     if (!bRecordInViewMode) {
       if (!inEditOrInsert(*booking)) booking->edit();
-      copyIfDifferent("CITIZENSHIP", mniText("CITIZEN_OF"));
-      copyIfDifferent("SID", mniText("SID"));
-      copyIfDifferent("OCA_ID", mniText("OCA"));
+      for (const FromIndex &c : kAlwaysColumns) copyIfDifferent(c.booking, mniText(c.index));
     }
     mni.close();
   } catch (const std::exception &e) {

@@ -400,10 +400,38 @@ void TfrmChangeJurisdiction::actSaveExecute() {
     const QString name = agency ? JailCfg2().qryCfgAgncy_Select.fieldByName(QStringLiteral("Org")).asString() : QString();
     const QString bookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
+    // The open period as this window shows it: the one the new period ends.
+    QStringList shownOpen;
+    {
+      DataSet &rows = history.qryJurisdictionHistory_Select;
+      for (int row = 0; row < rows.recordCount(); ++row) {
+        const DataSet::DisplayRow shown(rows, row);
+        if (rows.fieldByName(QStringLiteral("EndDate")).isNull())
+          shownOpen << rows.fieldByName(QStringLiteral("UniqueKey")).asString() + u'|' +
+                           rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+      }
+    }
+    const bool wasBrowsing = booking.state() == hv::db::DataSetState::Browse;
     setScreenCursor(Qt::WaitCursor);
-    inOneTransaction(booking, [&](Connection &tx) {
-      if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
-      booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(code);
+    try {
+      inOneTransaction(booking, [&](Connection &tx) {
+        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+        // Decided on the booking's jurisdiction and its open period as
+        // shown: read again under the booking's lock, in the transaction
+        // that writes. Another workstation's change meanwhile is not ended
+        // unseen.
+        QStringList storedOpen;
+        const auto open = tx.select(QStringLiteral("SELECT UniqueKey, JurisdictionCode FROM JURISDICTIONHISTORY WHERE "
+                                                   "BookNo = :BookNo AND EndDate IS NULL"),
+                                    {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
+        for (const auto &r : open.rows) storedOpen << r.value(0).toString() + u'|' + r.value(1).toString();
+        shownOpen.sort();
+        storedOpen.sort();
+        if (storedOpen != shownOpen ||
+            booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString() != OldJurisdictionCode)
+          throw hv::db::RowNotChangedError(
+              QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(code);
       booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(name);
       booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
       booking.post();
@@ -430,7 +458,20 @@ void TfrmChangeJurisdiction::actSaveExecute() {
         ExecSQL(&insert);
       }
       dm().WriteKarrowTransLog(bookNo, code, name, QStringLiteral("Save (Change Jurisdiction)"), kHistoryTable, etUpdate);
-    });
+      });
+    } catch (const hv::db::RowNotChangedError &e) {
+      // Told once; the window shows the history and the booking as they
+      // are stored now, the officer's choice kept to be saved again.
+      setScreenCursor(Qt::ArrowCursor);
+      if (wasBrowsing && booking.state() != hv::db::DataSetState::Browse) booking.cancel();
+      if (booking.state() == hv::db::DataSetState::Browse) booking.refresh();
+      OldJurisdictionCode = booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
+      history.qryJurisdictionHistory_Select.close();
+      history.qryJurisdictionHistory_Select.open();
+      UpdateActions();
+      warningBox(exceptionText(e));
+      return;
+    }
     setScreenCursor(Qt::ArrowCursor);
     setModalResult(mrOk);
   } catch (const std::exception &e) {
@@ -487,22 +528,37 @@ void TfrmChangeJurisdiction::DeleteRecord() {
       return;
     }
     DataSet &booking = Booking();
-    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString code = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
     const QString name = rows.fieldByName(QStringLiteral("Jurisdiction")).asString();
-    inOneTransaction(booking, [&](Connection &tx) {
-      if (tx.execute(QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = :UniqueKey"),
-                     {{QStringLiteral("UniqueKey"), key}}) != 1)
-        throw hv::db::DbError(QStringLiteral("The jurisdiction record was deleted meanwhile."));
-      if (last) {
-        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
-        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
-        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
-        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
-        booking.post();
+    try {
+      inOneTransaction(booking, [&](Connection &) {
+        // The period as shown: one another workstation changed or deleted
+        // meanwhile is refused, nothing deleted.
+        rows.deleteRecord();
+        if (last) {
+          if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+          booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+          booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
+          booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
+          booking.post();
+        }
+        dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable,
+                                 etDelete);
+      });
+    } catch (const hv::db::RowNotChangedError &e) {
+      // Told once; the history shown as stored.
+      rows.refresh();
+      UpdateActions();
+      warningBox(exceptionText(e));
+      return;
+    } catch (...) {
+      // Nothing deleted: the history shown as stored.
+      try {
+        rows.refresh();
+      } catch (...) {
       }
-      dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable, etDelete);
-    });
+      throw;
+    }
     rows.refresh();
     if (last) {
       OldJurisdictionCode.clear();

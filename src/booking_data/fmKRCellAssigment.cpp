@@ -14,6 +14,7 @@
 #include "booking_data/dmCell.h"
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -343,8 +344,13 @@ TfrmKRCellAssigment::~TfrmKRCellAssigment() {
 }
 
 void TfrmKRCellAssigment::ShowError(const std::exception &e, const QString &handler) {
-  WriteErrorLog(QStringLiteral("N/A"), text(e) + QStringLiteral(" / procedure : TfrmKRCellAssigment.") + handler, 0);
   setScreenCursor(Qt::ArrowCursor);
+  // Released or deleted elsewhere: told once, in the booking's words.
+  if (dynamic_cast<const BookingGoneError *>(&e)) {
+    warningBox(text(e));
+    return;
+  }
+  WriteErrorLog(QStringLiteral("N/A"), text(e) + QStringLiteral(" / procedure : TfrmKRCellAssigment.") + handler, 0);
   warningBox(text(e) + QStringLiteral(" / procedure: TfrmKRCellAssigment.") + handler);
 }
 
@@ -534,6 +540,13 @@ QString TfrmKRCellAssigment::AssignCell() {
       warningBox(QStringLiteral("This cell bed is already taken. Please pick another one."));
       qryCfgBed.refresh();
       return QStringLiteral("RESUME");
+    } catch (const BookingGoneError &e) {
+      // Released or deleted elsewhere: told once, in the booking's words;
+      // the record view holds the booking from now on.
+      if (dm().tblKarrow.state() != hv::db::DataSetState::Browse) dm().tblKarrow.cancel();
+      closeProgress();
+      warningBox(text(e));
+      return QStringLiteral("ERROR");
     } catch (const std::exception &e) {
       if (dm().tblKarrow.state() != hv::db::DataSetState::Browse) dm().tblKarrow.cancel();
       closeProgress();

@@ -120,9 +120,9 @@ class TViewOnlyHolds {
   // then in edit keeps the officer's values shown (the write that found the
   // booking gone fails with the refusal), held: no save of it is offered
   // (hv::db::changePending), and it is dropped, without a cancel
-  // row, when the window goes or these holds end. A window
-  // opened after the booking turned so has its title marked at once (its
-  // datasets are held through BookingRecordsViewOnlyReason as it opens).
+  // row, when the window goes or these holds end. A window that starts
+  // following after the booking turned so follows at once, in this call:
+  // `datasets` are held for its reason, the title is marked and `then` runs.
   void followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});
   void release();
   bool holding() const { return !holds_.empty(); }

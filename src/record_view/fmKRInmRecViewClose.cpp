@@ -47,6 +47,16 @@ void DropBookingEdits(TdtmKarrow &dm) {
     if (editing(*row)) row->cancel();
 }
 
+// Whether a save of the booking has anything to store: a new row, or an
+// edit in which something changed. An edit in which nothing changed (one a
+// key began that was refused since the value had been changed elsewhere,
+// say) stores nothing, so no audit row may say it was saved.
+bool BookingChanged(TdtmKarrow &dm) {
+  for (const DataSet *row : {static_cast<DataSet *>(&dm.tblKarrow), static_cast<DataSet *>(&dm.qryKRHisto)})
+    if (row->state() == DataSetState::Insert || (row->state() == DataSetState::Edit && row->modified())) return true;
+  return false;
+}
+
 // The audit row of a save of the booking, in the save's transaction.
 void AuditBookingSave(const DataSet &booking, const QString &note) {
   TdtmKarrow &dm = *dtmKarrow;
@@ -64,8 +74,13 @@ QString RecordViewVersionText() {
 bool TfrmKRInmRecView::SaveInmateSoFar() {
   TdtmKarrow &dm = *dtmKarrow;
   // The booking and its audit row are stored together; a refused save
-  // changes nothing else: no baseline, no audit row.
-  if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save So Far")); })) return false;
+  // changes nothing else: no baseline, no audit row. An untouched edit is
+  // let go.
+  if (!BookingChanged(dm)) {
+    DropBookingEdits(dm);
+  } else if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save So Far")); })) {
+    return false;
+  }
   recordview::gKeepFromCommentBaseline = text(Booking(), "KPFROMCOMMENTS").trimmed();
   return true;
 }
@@ -100,8 +115,11 @@ void TfrmKRInmRecView::actSaveAndExitExecute() {
     progress->prgJAIL->setStep(50);
     progress->show();
     progress->prgJAIL->stepIt();
-    // A refused save keeps the window open with the officer's changes.
-    if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save and Exit")); })) {
+    // A refused save keeps the window open with the officer's changes. An
+    // untouched edit is let go.
+    if (!BookingChanged(dm)) {
+      DropBookingEdits(dm);
+    } else if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save and Exit")); })) {
       progress->close();
       frmJail_Progress = nullptr;
       return;

@@ -450,24 +450,6 @@ void TfrmKRInmRecView::acAddInmateUpdate() {
   }
 }
 
-namespace {
-// The booking's columns View Inmate MNI brings in line with the person
-// index (TdtmKarrow::UpdateInmateRecordWithMNIData).
-const QStringList kIndexColumns{
-    QStringLiteral("FNAME"),        QStringLiteral("MNAME"),         QStringLiteral("LNAME"),
-    QStringLiteral("TITLE"),        QStringLiteral("RACE"),          QStringLiteral("SEX"),
-    QStringLiteral("HEIGHT"),       QStringLiteral("WEIGHT"),        QStringLiteral("HAIR"),
-    QStringLiteral("EYES"),         QStringLiteral("SSN"),           QStringLiteral("DOB"),
-    QStringLiteral("AGE"),          QStringLiteral("PLACEOFBIRTH"),  QStringLiteral("PRINTS"),
-    QStringLiteral("STATE_ID"),     QStringLiteral("HENRY"),         QStringLiteral("DRIVERLICENSENO"),
-    QStringLiteral("FBI_ID"),       QStringLiteral("HOUSENO"),       QStringLiteral("QUAD"),
-    QStringLiteral("STREET"),       QStringLiteral("CITY"),          QStringLiteral("STATE"),
-    QStringLiteral("ZIP"),          QStringLiteral("PHYSICALADDRESS"), QStringLiteral("PHONENO"),
-    QStringLiteral("EMPLOYERPHONE"), QStringLiteral("EMPLOYER"),     QStringLiteral("OCCUPATION"),
-    QStringLiteral("SUICIDEW"),     QStringLiteral("SEXOFFENDER"),   QStringLiteral("SEXUALPREDATOR"),
-    QStringLiteral("VIOLENT")};
-}  // namespace
-
 void TfrmKRInmRecView::acViewInmateExecute() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &k = Booking();
@@ -483,7 +465,7 @@ void TfrmKRInmRecView::acViewInmateExecute() {
   // changed meanwhile is told and left as stored.
   const bool mayChange = !dm.xbIsRelease && BookingViewOnlyReason(dm).isEmpty();
   if (result != QLatin1String("ERROR") && JailMNI().InmateIsInMNITable(dm.xsKRMNINO) &&
-      (!mayChange || EditAsShown(k, kIndexColumns))) {
+      (!mayChange || EditAsShown(k, BookingColumnsFromMNI()))) {
     dm.UpdateInmateRecordWithMNIData(dm.xsKRMNINO, dm.xbIsRelease, !mayChange);
     if (Editable() && !dm.xbInsertMode) {
       const bool picture = !k.fieldByName(QStringLiteral("INMPICTURE")).isNull();

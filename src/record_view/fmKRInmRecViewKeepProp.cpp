@@ -254,8 +254,11 @@ void TfrmKRInmRecView::wireKeepPropActions() {
         }
         UpdateCheckBoxesAndWarnignLights();
       }
+      // A booking found released or deleted meanwhile was told once by the
+      // write that met it: its keep-from entries are left as they are.
       DataSet &k = dtmKarrow->tblKarrow;
-      Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
+      if (!bookingRecords_.holding())
+        Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
     } catch (const std::exception &e) {
       hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
     }
@@ -352,7 +355,8 @@ void TfrmKRInmRecView::wireKeepPropActions() {
       bool transferred = false;
       AtChosenFacility(this, [&] { transferred = AssignCellToInmate(); });
       DataSet &k = dtmKarrow->tblKarrow;
-      Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
+      if (!bookingRecords_.holding())
+        Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
       if (transferred) close();
     });
   });

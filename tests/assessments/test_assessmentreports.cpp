@@ -367,23 +367,34 @@ class TestAssessmentReports : public QObject {
   }
 
   void medicalNothingToPrint_data() {
-    QTest::addColumn<bool>("otherFacility");
-    QTest::newRow("no screening") << false;
-    QTest::newRow("booking of another facility") << true;
+    QTest::addColumn<QString>("booking");  // where the booking is by the time of the print
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no screening") << "current, no screening"
+                                  << "This inmate does not have any medical information available.";
+    QTest::newRow("booking of another facility")
+        << "current, another facility" << "The medical screening report was not printed: booking %1 is not a booking of facility ZZZ.";
+    QTest::newRow("released meanwhile")
+        << "released" << "The medical screening report was not printed: this inmate has been released by another user meanwhile.";
+    QTest::newRow("deleted meanwhile")
+        << "deleted" << "The medical screening report was not printed: this booking no longer exists: another user has deleted it.";
   }
   void medicalNothingToPrint() {
-    QFETCH(bool, otherFacility);
-    if (!otherFacility) s->exec(QStringLiteral("DELETE FROM KRMEDI WHERE BOOKNO = :B"), {{"B", bookNo}});
+    QFETCH(QString, booking);
+    QFETCH(QString, told);
+    if (booking == QLatin1String("current, no screening"))
+      s->exec(QStringLiteral("DELETE FROM KRMEDI WHERE BOOKNO = :B"), {{"B", bookNo}});
+    if (booking == QLatin1String("released"))
+      s->exec(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE BOOKNO = :B"), {{"B", bookNo}});
+    if (booking == QLatin1String("released") || booking == QLatin1String("deleted"))
+      s->exec(QStringLiteral("DELETE FROM KARROW WHERE BOOKNO = :B"), {{"B", bookNo}});
     TdtmKRInmateDetailsMedScreening holder;
     PreviewCatcher catcher;
     hv::ui::ScopedMessageResponder boxes;
-    QVERIFY(!holder.MedScreenPrint(false, true, QString(), bookNo, otherFacility ? QStringLiteral("ZZZ") : dm().xsFacilityID));
+    QVERIFY(!holder.MedScreenPrint(false, true, QString(), bookNo,
+                                   booking == QLatin1String("current, another facility") ? QStringLiteral("ZZZ")
+                                                                                        : dm().xsFacilityID));
     QCOMPARE(int(catcher.docs.size()), 0);
-    QCOMPARE(boxes.texts().size(), 1);
-    if (otherFacility)
-      QVERIFY(boxes.texts().first().contains(QStringLiteral("ZZZ")));
-    else
-      QCOMPARE(boxes.texts().first(), QStringLiteral("This inmate does not have any medical information available."));
+    QCOMPARE(boxes.texts(), QStringList{told.contains(QLatin1String("%1")) ? told.arg(bookNo) : told});
   }
 
   void medicalStatementIsTSql() {

@@ -214,6 +214,65 @@ class TestJurisdictionHistory : public QObject {
              QStringLiteral("Held for Ashby on its warrant."));
   }
 
+  // A new period decided on the history as the window showed it: another
+  // workstation's change meanwhile (a period begun, the billing ended) is
+  // told once and nothing written; the window then shows the history as
+  // stored and keeps the officer's choice.
+  void newPeriodOnAHistoryChangedElsewhere_data() {
+    QTest::addColumn<QStringList>("elsewhere");
+    QTest::addColumn<QString>("storedPeriods");
+    QTest::addColumn<QString>("storedBooking");
+    QTest::addColumn<QString>("afterSecondSave");  // the periods after Save pressed again
+    QTest::newRow("a period begun meanwhile")
+        << QStringList{QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = "
+                                      "'1899-12-30 08:00:00' WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"),
+                       QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, "
+                                      "JurisdictionCode, Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', "
+                                      "'TST26MNI000001', '2026-11-01 00:00:00', '1899-12-30 08:00:00', 'APD', "
+                                      "'Ashby Police Department', 'TestJurisdiction000009')"),
+                       QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police "
+                                      "Department' WHERE BOOKNO = 'TST26JUR000001'")}
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open" << "APD|Ashby Police Department|1"
+        // The choice is now the jurisdiction billed: nothing to do.
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open";
+    QTest::newRow("the billing ended meanwhile")
+        << QStringList{QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = "
+                                      "'1899-12-30 08:00:00' WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"),
+                       QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = '', JURISDICTION = '', OTHERCOUNTY = 0 "
+                                      "WHERE BOOKNO = 'TST26JUR000001'")}
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00" << "||0"
+        << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open";
+  }
+  void newPeriodOnAHistoryChangedElsewhere() {
+    QFETCH(QStringList, elsewhere);
+    QFETCH(QString, storedPeriods);
+    QFETCH(QString, storedBooking);
+    QFETCH(QString, afterSecondSave);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 2), QTime(10, 30));
+    for (const QString &sql : elsewhere) own(sql);
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::mouseClick(w.btnSave, Qt::LeftButton);
+      QCOMPARE(boxes.texts(),
+               QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(periodsText(), storedPeriods);
+    QCOMPARE(booking(), storedBooking);
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 0);
+    QCOMPARE(w.cbJurisdiction->lookupValue().toString(), QStringLiteral("APD"));
+    QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), storedPeriods.count(u',') + 1);
+    // Pressed again, on the history now shown.
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(periodsText(), afterSecondSave);
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), afterSecondSave == storedPeriods ? 0 : 1);
+  }
+
   void refusedStarts_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QDate>("date");
@@ -330,6 +389,46 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(boxes.requests().size(), 2);
     QVERIFY(boxes.texts().at(1).startsWith(QStringLiteral("You are about to delete the last Jurisdiction record")));
     QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 2);
+  }
+
+  // Delete Record rests on the period as shown: one another workstation
+  // changed or deleted meanwhile is refused once, nothing deleted, no
+  // audit row, the history shown as stored.
+  void deleteOfAPeriodChangedElsewhere_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("its comment changed")
+        << "UPDATE JURISDICTIONHISTORY SET Comments = 'changed elsewhere' WHERE UNIQUEKEY = 'TestJurisdiction000001'"
+        << "The record was changed by another user meanwhile. This change was not saved."
+        << "APD:2026-10-15 00:00:00,HCSO:open";
+    QTest::newRow("its end moved")
+        << "UPDATE JURISDICTIONHISTORY SET EndDate = '2026-10-16 00:00:00' WHERE UNIQUEKEY = 'TestJurisdiction000001'"
+        << "The record was changed by another user meanwhile. This change was not saved."
+        << "APD:2026-10-16 00:00:00,HCSO:open";
+    QTest::newRow("deleted")
+        << "DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'"
+        << "The record was not found: another user has deleted it meanwhile. This change was not saved."
+        << "HCSO:open";
+  }
+  void deleteOfAPeriodChangedElsewhere() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    const int shown = w.dbgJurisdictionHistory->model()->rowCount();
+    QCOMPARE(shown, 2);
+    own(elsewhere);
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrOk)});
+    QTest::mouseClick(w.btnDelete, Qt::LeftButton);  // the first row, the earlier APD period
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().at(1), told);
+    QCOMPARE(periodsText(), stored);
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 0);
+    QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), stored.count(u',') + 1);
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
   }
 
   void editPeriods_data() {

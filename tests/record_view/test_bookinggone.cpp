@@ -28,6 +28,7 @@
 #include "booking_data/fmKRCellAssigment.h"
 #include "movement/fmKPFROM.h"
 #include "record_actions/classification/assessmenthub.h"
+#include "platform/ui/datetimepicker.h"
 #include "record_actions/visits/scheduledvisits.h"
 #include "record_actions/watches/specialrequirements.h"
 #include "record_details/dmKRIncident.h"
@@ -1794,6 +1795,93 @@ class TestBookingGone : public QObject {
   // inmate or deletes the booking: its first change is refused in one plain
   // warning (never the program's error report), nothing is written, and
   // the window then offers no change.
+  // The "Scheduled Visit" window's Save meets the booking released or
+  // deleted elsewhere: told once, the window stays with the typed date,
+  // marked, its Save off; Cancel then leaves, nothing written.
+  void scheduledVisitSaveMeetsTheBookingGone_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (const char *command : {"Add Visitation", "Edit Visitation"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", command, released ? "released" : "deleted") << QString::fromLatin1(command) << released;
+  }
+  void scheduledVisitSaveMeetsTheBookingGone() {
+    QFETCH(QString, command);
+    QFETCH(bool, released);
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                  "'TESTVISIT0000000000001')"),
+                   {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
+                                  "('TESTSCHED0000000000001', 'TESTVISIT0000000000001', :when)"),
+                   {{"when", QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}});
+      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    }
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiVisitors, key);
+    QVERIFY(view);
+    hv::ui::ActionButton *schedule = commandButton(view.get(), QStringLiteral("Schedule Visits"));
+    QVERIFY(schedule && schedule->isEnabled());
+    const QDate typed = QDate::currentDate().addDays(5);
+    QMap<QString, QByteArray> before, afterLeaving;
+    QStringList told, askedLeaving;
+    bool reached = false, stayed = false, saveOffered = true, leftAtOnce = false;
+    QDate shown;
+    QString title;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    std::function<void(QWidget *)> onList = [&](QWidget *list) {
+      hv::test::whenModal(
+          [&](QWidget *m) {
+            auto *form = qobject_cast<TfrmScheduledVisitsEdit *>(m);
+            QVERIFY(form);
+            reached = true;
+            form->dtpVisitDate->setDate(typed);
+            goElsewhere(released, key);
+            before = s->tableDigests();
+            const qsizetype toldBefore = boxes.texts().size();
+            QTest::mouseClick(form->btnSave, Qt::LeftButton);
+            QApplication::processEvents();
+            told = boxes.texts().mid(toldBefore);
+            hv::ui::Action::updateAll();
+            stayed = form->isVisible();
+            shown = form->dtpVisitDate->date();
+            title = form->windowTitle();
+            saveOffered = form->btnSave->isEnabled();
+            const qsizetype askedBefore = boxes.texts().size();
+            QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+            QApplication::processEvents();
+            leftAtOnce = !form->isVisible();
+            askedLeaving = boxes.texts().mid(askedBefore);
+            afterLeaving = s->tableDigests();
+            if (form->isVisible()) form->done(hv::ui::mrAbort);
+          },
+          list);
+      QAbstractButton *press = hv::test::findButton(list, command);
+      QVERIFY(press && press->isEnabled());
+      QTest::mouseClick(press, Qt::LeftButton);
+      QApplication::processEvents();
+      if (list->isVisible()) list->close();
+    };
+    hv::test::whenModal(onList, view.get());
+    QTest::mouseClick(schedule, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(reached);
+    QVERIFY2(told.size() == 1 && told.first().startsWith(goneText(released)), qPrintable(told.join(u'/')));
+    QVERIFY2(stayed, "the window closed on the refused save");
+    QCOMPARE(shown, typed);
+    QVERIFY2(title.endsWith(released ? QStringLiteral(" - view only: released") : QStringLiteral(" - view only: deleted")),
+             qPrintable(title));
+    QVERIFY(!saveOffered);
+    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
+    QVERIFY(leftAtOnce);
+    QCOMPARE(afterLeaving, before);
+  }
+
   void scheduledVisitsOpenWhenTheBookingGoes_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("released");  // else deleted

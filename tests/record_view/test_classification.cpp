@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -507,6 +508,72 @@ class TestClassification : public QObject {
     QTest::mouseClick(choice->button(0), Qt::LeftButton);
     QCOMPARE(listed(), QStringList{QStringLiteral("TestSpecReqNow00000001")});
     QCOMPARE(boxes.texts(), QStringList());
+    w->hide();
+  }
+
+  // Last Reclass is a date typed as text. Another workstation stores a
+  // reclass date while the officer sees none: his first key is refused
+  // once (the real box, which takes the focus from the window while it is
+  // up), the field shows the stored date, and Save So Far (or Save And
+  // Exit) stores nothing of the key and writes no audit row.
+  void lastReclassTypedOverADateStoredElsewhere_data() {
+    QTest::addColumn<bool>("andExit");
+    QTest::newRow("Save So Far") << false;
+    QTest::newRow("Save And Exit") << true;
+  }
+  void lastReclassTypedOverADateStoredElsewhere() {
+    QFETCH(bool, andExit);
+    const QString b = s->demoBooking();
+    const auto lastReclass = [&] {
+      return s->scalar(QStringLiteral("SELECT LASTRECLASSDATE FROM KARROW WHERE BOOKNO = :b"), {{"b", b}});
+    };
+    QVERIFY(lastReclass().isNull());
+    std::unique_ptr<TfrmKRInmRecView> w;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    }
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    hv::ui::DBEdit *last = w->fraKRInmRecView1->dedLastReclassDate;
+    QVERIFY(last->isVisible() && !last->isReadOnly());
+    QCOMPARE(last->text(), QString());
+    s->execute(QStringLiteral("UPDATE KARROW SET LASTRECLASSDATE = '2026-12-01 00:00:00' WHERE BOOKNO = :b"), {{"b", b}});
+    const int auditRows = s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    // Every box that comes up is read and answered with OK.
+    QStringList told;
+    QTimer answering;
+    answering.setInterval(10);
+    connect(&answering, &QTimer::timeout, this, [&told] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      told << box->text();
+      QAbstractButton *ok = hv::test::findButton(box, QStringLiteral("OK"));
+      QVERIFY(ok);
+      ok->click();
+    });
+    answering.start();
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_1);
+    QApplication::processEvents();
+    QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(last->text(), QStringLiteral("12/1/2026"));
+    // The officer leaves the field and saves.
+    QTest::keyClick(last, Qt::Key_Tab);
+    QVERIFY(!last->hasFocus());
+    hv::ui::Action::updateAll();
+    hv::ui::Action *save = andExit ? w->actSaveAndExit : w->actSaveInmateSoFar;
+    QVERIFY(save->isEnabled());
+    save->trigger();
+    QApplication::processEvents();
+    answering.stop();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
+    QCOMPARE(w->isVisible(), !andExit);
+    QCOMPARE(lastReclass().toString(), QStringLiteral("2026-12-01 00:00:00"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), auditRows);
     w->hide();
   }
 

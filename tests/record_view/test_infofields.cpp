@@ -250,15 +250,23 @@ class TestInfoFields : public QObject {
   }
 
   // The booking is brought in line with the index over the values the
-  // officer saw: a name another workstation stored meanwhile is told once
-  // and stays as stored.
+  // officer saw: a column the index fills that another workstation stored
+  // meanwhile is told once and stays as stored.
+  void viewInmateMniRestsOnTheBookingAsShown_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a name") << QStringLiteral("LNAME") << QStringLiteral("OTHERNAME");
+    QTest::newRow("the state id number") << QStringLiteral("SID") << QStringLiteral("OTHERSID");
+  }
   void viewInmateMniRestsOnTheBookingAsShown() {
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
     const QString book = s->demoBooking();
     hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
     auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(w);
     hv::test::ownSql([&] {
-      s->execute(QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME' WHERE BOOKNO = :b"), {{"b", book}});
+      s->execute(QStringLiteral("UPDATE KARROW SET %1 = :v WHERE BOOKNO = :b").arg(column), {{"v", stored}, {"b", book}});
       return 0;
     });
     QStringList told;
@@ -269,7 +277,7 @@ class TestInfoFields : public QObject {
     }
     QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
     QCOMPARE(search.intOf("TestDouble_Calls"), 1);
-    QCOMPARE(hv::test::ownSql([&] { return bookingValue(book, "LNAME"); }).toString(), QStringLiteral("OTHERNAME"));
+    QCOMPARE(hv::test::ownSql([&] { return bookingValue(book, column.toLatin1().constData()); }).toString(), stored);
     w->hide();
   }
 

@@ -12,8 +12,11 @@
 #include <QTest>
 #include <dlfcn.h>
 
+#include <tuple>
+
 #include "../record_actions/booking_in_view.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/fmKRCellAssigment.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -608,6 +611,117 @@ class TestKeepProp : public QObject {
     QVERIFY(!sent.isEmpty());
     const QStringList holding = recordview_test::StatementsHolding(sent, {person});
     QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u'\n')));
+  }
+
+  // Assign Cell on a booking another workstation released or deleted
+  // while the cell window was open: told once, in the booking's words, as
+  // a warning; nothing of the placement written, the record view telling
+  // nothing more after the window.
+  void assignCellOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<bool>("inCell");
+    QTest::addColumn<bool>("reserved");  // a bed of its cell reserved for it
+    // The first write that meets the booking gone: its own row, the move
+    // out of its cell, the cancel of its reservation (the question
+    // answered yes).
+    for (bool released : {true, false})
+      for (const auto &[name, inCell, reserved] : {std::tuple{"without a cell", false, false},
+                                                   std::tuple{"in a cell", true, false},
+                                                   std::tuple{"in a cell, a bed reserved", true, true}})
+        QTest::addRow("%s, %s", released ? "released" : "deleted", name) << released << inCell << reserved;
+  }
+  void assignCellOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    QFETCH(bool, inCell);
+    QFETCH(bool, reserved);
+    const QString book =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
+                              "IFNULL(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND ") +
+               (inCell ? QStringLiteral("IFNULL(CELLKEY, 0) IN (SELECT CELLKEY FROM CFGCELL)")
+                       : QStringLiteral("IFNULL(CELLKEY, 0) = 0")))
+            .toString();
+    QVERIFY(!book.isEmpty());
+    const QString key =
+        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    // No bed held for another inmate, so no question of it on the way.
+    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL"));
+    const int ownCell = scalar(QStringLiteral("SELECT IFNULL(CELLKEY, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    if (reserved)
+      own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :k WHERE CELLKEY = :c"), {{"k", key}, {"c", ownCell}});
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actAssignCell->isEnabled());
+    const auto others = [&] {
+      auto d = s->tableDigests();
+      d.remove(QStringLiteral("JAIL.JAILTRANSLOG"));
+      return d;
+    };
+    QMap<QString, QByteArray> before;
+    bool reached = false, picked = false, closed = false;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    hv::test::whenModal([&](QWidget *m) {
+      auto *cells = qobject_cast<TfrmKRCellAssigment *>(m);
+      if (!cells) return;
+      reached = true;
+      cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
+      // A free bed of another cell, of no custody level.
+      auto freeBed = [&] {
+        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next()) {
+          const QString heldFor = cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString();
+          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() && heldFor.isEmpty())
+            return true;
+        }
+        return false;
+      };
+      auto freeCell = [&] {
+        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
+          const auto &c = cells->QryCfgCell;
+          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
+              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
+              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
+              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
+              freeBed())
+            return true;
+        }
+        return false;
+      };
+      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
+        if ((picked = freeCell())) break;
+      if (!picked) {
+        cells->reject();
+        return;
+      }
+      {
+        const hv::test::TestOwnSql own;
+        auto &jail = s->karrow().jail();
+        if (released)
+          jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+        jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+      }
+      before = others();
+      QTest::mouseClick(cells->bbAssignCell, Qt::LeftButton);
+      QApplication::processEvents();
+      closed = !cells->isVisible();
+      if (!closed) cells->reject();
+    });
+    QVERIFY(w->actAssignCell->execute());
+    QApplication::processEvents();
+    QVERIFY(reached);
+    QVERIFY2(picked, "no free bed of another cell in the demo suite");
+    QStringList told;
+    QList<hv::ui::MsgKind> kinds;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) {
+        told << r.text;
+        kinds << r.kind;
+      }
+    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
+    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    QVERIFY(closed);
+    QCOMPARE(others(), before);
   }
 
   void transferNeedsTwoFacilities_data() {

@@ -607,10 +607,6 @@ bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name) {
 
 void SetRecordLockTakeOverHook(std::function<void(const QString &lockName)> hook) { takeOverHook() = std::move(hook); }
 
-bool TNvRecordLock::HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder) {
-  return LockHolderIsGone(conn, name, holder.ComputerName);
-}
-
 int SweepAbandonedRecordLocks(hv::db::Connection *data) {
   if (!data || data->dialect() != hv::db::Dialect::Sqlite) return 0;
   hv::db::Connection *conn = RecordLockConnection(data);
@@ -684,8 +680,6 @@ void AskAgainIfLetGo(hv::db::Connection *data, const QString &name, QSet<QString
   askedAgain.insert(name);
 }
 }  // namespace
-
-ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) { return LockErrorOf(ds_.connection(), name); }
 
 void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
   if (!connection || lockName.isEmpty()) return;

@@ -99,8 +99,6 @@ class TNvRecordLock {
   static QString LockTableName(const QString &database, const QString &table, const QString &uniqueKey);
 
  private:
-  ENvDBLockError BuildLockError(const QString &name);
-  bool HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder);
   void Hold(hv::db::Connection *conn, const QString &name);
   hv::db::DataSet &ds_;
   QString held_;

@@ -404,6 +404,29 @@ void DBEdit::typed(const QString &typedText) {
     setCursorPosition(cursor);
     loading_ = false;
   }
+  if (!link_.field()) return;
+  // The first key puts the record into edit (its lock taken, its row read
+  // again). Meanwhile the editor shows the field's value: a refusal's box
+  // takes the focus, and the editor losing it must find no typed text to
+  // hand over. A refused key reaches nothing: the editor shows the stored
+  // value, and leaving it owes no exit (none of the officer's typing was
+  // taken for the field's check to look at).
+  if (!link_.editing()) {
+    const int at = cursorPosition();
+    loading_ = true;
+    setText(link_.field()->asString());
+    loading_ = false;
+    if (!link_.edit()) {
+      exitOwed_ = false;
+      exitedForTrigger_ = true;
+      showValue();
+      return;
+    }
+    loading_ = true;
+    setText(text);
+    setCursorPosition(at);
+    loading_ = false;
+  }
   const Field *f = link_.field();
   if (!f) return;
   exitOwed_ = true;

@@ -188,7 +188,9 @@ void DataSetModel::setEditable(bool on) { editable_ = on; }
 
 namespace {
 // A cell editor closed on the value its cell shows changed nothing (an
-// empty text over an empty field alike).
+// empty text over an empty field alike). Not sameValueShown: that compares
+// values read through the driver, typed by the field, while a cell editor
+// hands back an empty text for a value never set, whatever the field's type.
 bool unchanged(const Field &f, const QVariant &value) {
   if (f.isNull()) return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
   return f.value() == value;

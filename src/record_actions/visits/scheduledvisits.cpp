@@ -44,20 +44,17 @@ bool editAndSave(const TBookingActionContext &c, const QString &visitKey, const 
   int result = mrCancel;
   {
     TfrmScheduledVisitsEdit form(q, visitKey);
+    form.store = [&] {
+      const QDateTime when = q.fieldByName(QStringLiteral("ScheduledDateTime")).asDateTime();
+      StoreKeepingEdit(c.karrow, q, [&] {
+        if (IsEditing(q)) q.post();
+        c.audit(visitKey, QString(), QString(), notePrefix + dateTimeText(when), kScheduledTable, event);
+      });
+    };
     result = form.exec();
   }
   if (result != mrOk) {
     CancelIfEditing(q);
-    return false;
-  }
-  const QDateTime when = q.fieldByName(QStringLiteral("ScheduledDateTime")).asDateTime();
-  try {
-    InBookingTransaction(c.karrow, {&q}, [&] {
-      if (IsEditing(q)) q.post();
-      c.audit(visitKey, QString(), QString(), notePrefix + dateTimeText(when), kScheduledTable, event);
-    });
-  } catch (const std::exception &e) {
-    warningBox(exceptionText(e));
     return false;
   }
   RefreshAndRelocate(&q);
@@ -144,6 +141,7 @@ TfrmScheduledVisitsEdit::TfrmScheduledVisitsEdit(DataSet &visitsSet, const QStri
   btnCancel = buttons.cancel;
   connect(btnSave, &QPushButton::clicked, this, &TfrmScheduledVisitsEdit::SaveClick);
   dtpVisitDate->setFocus();
+  following_.followBooking({&visits_}, [this] { btnSave->setEnabled(false); });
 }
 
 bool TfrmScheduledVisitsEdit::CanSave() {
@@ -169,7 +167,16 @@ bool TfrmScheduledVisitsEdit::CanSave() {
 }
 
 void TfrmScheduledVisitsEdit::SaveClick() {
-  if (CanSave()) setModalResult(mrOk);
+  if (!btnSave->isEnabled() || !CanSave()) return;
+  if (store) {
+    try {
+      store();
+    } catch (const std::exception &e) {
+      warningBox(exceptionText(e));
+      return;
+    }
+  }
+  setModalResult(mrOk);
 }
 
 // ---- The list window --------------------------------------------------------

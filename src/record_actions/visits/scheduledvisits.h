@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 #include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 #include "record_actions/bookingcontext.h"
@@ -47,14 +49,21 @@ class TfrmScheduledVisitsEdit : public TOrnThemeForm {
   hv::ui::DBDateTimePicker *dtpVisitDate = nullptr, *dtpVisitTime = nullptr;
   QPushButton *btnSave = nullptr, *btnCancel = nullptr;
 
-  // "&Save": closes with OK once the checks pass; otherwise tells why and
-  // stays open.
+  // "&Save": once the checks pass, stores the visit (`store`, when set)
+  // and closes with OK; otherwise, or when the store is refused, tells why
+  // and stays open with the officer's date and time.
   void SaveClick();
   bool CanSave();
+  // Writes the visit and its audit row, together; raises when refused.
+  std::function<void()> store;
 
  private:
   hv::db::DataSet &visits_;
   QString visitKey_;
+  // Follows the booking in view: a save refused because the booking was
+  // released or deleted elsewhere leaves the window showing the typed
+  // visit, with nothing offered to store it.
+  TViewOnlyHolds following_{this};
 };
 
 class TfrmScheduledVisits : public TOrnThemeForm {

@@ -710,6 +710,76 @@ class TestDataEditors : public QObject {
     ds->cancel();
   }
 
+  // A first key typed over a value another workstation changed since it
+  // was shown is refused once, whatever the field's type and whether the
+  // key reads as it or not: the refusal's box takes the focus from the
+  // window as it comes up (as a shown box does), and the editor losing it
+  // hands over nothing of the key. The editor shows the stored value, the
+  // record holds it unchanged (a post writes nothing), and no field exit
+  // runs for the refused key.
+  void aRefusedFirstKeyInAnEditIsToldOnce_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("elsewhere");  // stored by another workstation
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");  // the stored value, in the focused editor
+    QTest::newRow("date, empty before") << "SCHMOVDATE" << 4 << "2026-12-01 00:00:00" << "1" << "12/1/2026";
+    QTest::newRow("date") << "SCHMOVDATE" << 0 << "2026-12-01 00:00:00" << "1" << "12/1/2026";
+    QTest::newRow("time") << "SCHMOVTIME" << 0 << "1899-12-30 14:45:00" << "1" << "2:45:00 PM";
+    QTest::newRow("number, a sign") << "MOVEINT" << 0 << "7" << "-" << "7";
+    QTest::newRow("number, a digit") << "MOVEINT" << 0 << "7" << "5" << "7";
+    QTest::newRow("text") << "LNAME" << 0 << "ADAMSON" << "Z" << "ADAMSON";
+  }
+  void aRefusedFirstKeyInAnEditIsToldOnce() {
+    QFETCH(QString, field);
+    QFETCH(int, row);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    ds->setRecNo(row);
+    const QString rowKey = ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto *edit = add(new DBEdit, field);
+    auto *other = add(new DBEdit, QStringLiteral("FNAME"));
+    other->move(0, 40);
+    int exits = 0;
+    connect(edit, &DBEdit::exited, this, [&exits] { ++exits; });
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET %1 = :v WHERE UNIQUEKEY = :k").arg(field),
+                             {{QStringLiteral("v"), elsewhere}, {QStringLiteral("k"), rowKey}});
+    QStringList told;
+    // Each box, answered OK, is a window of its own that takes the focus
+    // while it is up and gives it back as it goes.
+    const MessageResponder previous = setMessageResponder([&told, this](const MessageRequest &r) {
+      told << r.text;
+      QWidget box;
+      box.show();
+      QApplication::setActiveWindow(&box);
+      QApplication::processEvents();
+      box.hide();
+      QApplication::setActiveWindow(form.get());
+      QApplication::processEvents();
+      return modalResultOf(r.effectiveDefault());
+    });
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, key.at(0).toLatin1());
+    QApplication::processEvents();
+    const QString afterKey = edit->text();
+    // The officer leaves the field.
+    other->setFocus();
+    QApplication::processEvents();
+    setMessageResponder(previous);
+    QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(afterKey, shown);
+    QCOMPARE(exits, 0);
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QVERIFY(!ds->modified());
+    QCOMPARE(ds->fieldByName(field).asString(), shown);
+    ds->post();
+    QCOMPARE(stored(field, rowKey).toString(), elsewhere);
+  }
+
   void aDatePickerKeepsTheTimeTheFieldHolds() {
     fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = '2026-03-05 16:20:00' WHERE UNIQUEKEY = 'K3'"));
     ds->refresh();

@@ -190,7 +190,22 @@ struct CopyingWindow {
     setWayOut(&dialog, [this] { actClose->execute(); });
     handOverTypedInputOnClose(&dialog);
     dialog.resize(300, 200);
+    moves_ = moves;
   }
+  // A grid over the movements whose cells are edited in place (a double
+  // click or F2), added to the window.
+  DataGrid *addCells(const QList<DataColumn> &columns) {
+    auto *cells = new DataGrid(&dialog);
+    cells->setDataSet(moves_);
+    cells->setColumns(columns);
+    cells->dataModel()->setEditable(true);
+    cells->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    dialog.layout()->addWidget(cells);
+    return cells;
+  }
+
+ private:
+  DataSet *moves_ = nullptr;
 };
 
 }  // namespace
@@ -523,14 +538,9 @@ class TestTypedInput : public QObject {
     ScopedMessageResponder boxes;
     const QString before = this->stored(field).toString();
     CopyingWindow w(moves.get());
-    auto *cells = new DataGrid(&w.dialog);
-    cells->setDataSet(moves.get());
     DataColumn date(QStringLiteral("SCHMOVDATE"), 12);
     date.dateTimeEditor = DateTimeEditor::Date;
-    cells->setColumns({DataColumn(QStringLiteral("LNAME"), 20), DataColumn(QStringLiteral("MOVEINT"), 6), date});
-    cells->dataModel()->setEditable(true);
-    cells->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    w.dialog.layout()->addWidget(cells);
+    DataGrid *cells = w.addCells({DataColumn(QStringLiteral("LNAME"), 20), DataColumn(QStringLiteral("MOVEINT"), 6), date});
     w.dialog.show();
     QApplication::setActiveWindow(&w.dialog);
     QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
@@ -583,6 +593,37 @@ class TestTypedInput : public QObject {
       QCOMPARE(this->stored(field).toDateTime().date(), shown);
     else
       QCOMPARE(this->stored(field).toString(), stored);
+  }
+
+  // A cell editor opened and left without a change begins no edit and
+  // writes nothing, also over a value never set, which it shows empty.
+  void aCellEditorLeftUntouchedWritesNothing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addRow("text") << "SEX";
+    QTest::addRow("number") << "INJAIL";
+  }
+  void aCellEditorLeftUntouchedWritesNothing() {
+    QFETCH(QString, field);
+    ScopedMessageResponder boxes;
+    CopyingWindow w(moves.get());
+    DataColumn column(field, 10);
+    column.checkBox = CheckBoxMode::Off;  // edited in a cell editor
+    DataGrid *cells = w.addCells({column});
+    w.dialog.show();
+    QApplication::setActiveWindow(&w.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+    const QModelIndex cell = cells->model()->index(4, 0);  // MOV0005: nothing set
+    cells->setCurrentIndex(cell);
+    QCOMPARE(moves->recNo(), 4);
+    cells->edit(cell);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != cells && cells->isAncestorOf(editor));
+    QTest::mouseClick(w.saveSoFar, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(w.saves, 1);
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(moves->state(), DataSetState::Browse);
+    QVERIFY(fx->scalar(QStringLiteral("SELECT %1 FROM KRMOVE WHERE UNIQUEKEY = 'K5'").arg(field)).isNull());
   }
 
   // Painting a grid over the record reads its fields and asks no control.
