@@ -220,7 +220,9 @@ QWidget *TfraMedicalScreeningShared::buildGeneralPage() {
     dbedtMedicalHistBy->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 40, QStringLiteral("NAME")),
                                      hv::ui::DataColumn(QStringLiteral("PERNO"), 15, QStringLiteral("PER. NO."))});
   }
-  connect(dbedtMedicalHistBy, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) { dbedtMedicalHistByCloseUp(); });
+  connect(dbedtMedicalHistBy, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (picked) dbedtMedicalHistByCloseUp();
+  });
   addField(g, 4, 0, QStringLiteral("Respiration"), "RESPIRATION", ds, editors_, new hv::ui::DBEdit);
   addField(g, 4, 2, QStringLiteral("Pulse"), "PULSE", ds, editors_, new hv::ui::DBEdit);
   addField(g, 5, 0, QStringLiteral("Temperature"), "TEMPERATURE", ds, editors_, new hv::ui::DBEdit);

@@ -300,7 +300,9 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
         }
         dbedtInterviewedBy->setMinimumWidth(fm.averageCharWidth() * 28);
         connect(dbedtInterviewedBy, &hv::ui::DBLookupCombo::closeUp, this,
-                [this](bool) { dbedtInterviewedByCloseUp(); });
+                [this](bool picked) {
+                  if (picked) dbedtInterviewedByCloseUp();
+                });
         h->addWidget(dbedtInterviewedBy);
         break;
       }

@@ -469,7 +469,8 @@ void TfrmKRInmRecView::wireClassificationActions() {
   });
 
   // ---- Info field handlers.
-  connect(f.dlstWorkRelease, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+  connect(f.dlstWorkRelease, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     DataSet &b = Booking();
     if (!editing(b)) b.edit();
     // No type: the colour box is cleared, the stored colour stays.
@@ -484,7 +485,8 @@ void TfrmKRInmRecView::wireClassificationActions() {
     b.fieldByName(QStringLiteral("workrelcolor")).setValue(colour.isEmpty() ? QVariant() : QVariant(colour));
     ShowWorkReleaseColour(colour);
   });
-  connect(f.wwDBLookupComboDlg1, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+  connect(f.wwDBLookupComboDlg1, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     DataSet &b = Booking();
     if (!editing(b)) b.edit();
     const bool chosen = !fraKRInmRecView1->wwDBLookupComboDlg1->currentText().isEmpty();
@@ -493,7 +495,8 @@ void TfrmKRInmRecView::wireClassificationActions() {
                       ? dtmJAILCFG->tblCFGCLASS.fieldByName(QStringLiteral("CLASSDESC")).asString()
                       : QString());
   });
-  connect(f.lkplstInmateStatus, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+  connect(f.lkplstInmateStatus, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     try {
       DataSet &b = Booking();
       if (!editing(b)) b.edit();

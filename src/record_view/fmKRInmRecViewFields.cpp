@@ -100,7 +100,9 @@ void TfrmKRInmRecView::wireFields() {
   for (const auto &o : officers) {
     hv::ui::DBLookupCombo *c = o.first;
     const char *number = o.second;
-    connect(c, &hv::ui::DBLookupCombo::closeUp, this, [this, c, number](bool) { OfficerCloseUp(c, number); });
+    connect(c, &hv::ui::DBLookupCombo::closeUp, this, [this, c, number](bool picked) {
+      if (picked) OfficerCloseUp(c, number);
+    });
   }
   for (hv::ui::DBLookupCombo *c : {f.dlstOfficerName, f.dlstSupervisorName}) {
     const char *number = c == f.dlstOfficerName ? "RELOFFNO" : "RELSUPNO";
@@ -113,7 +115,9 @@ void TfrmKRInmRecView::wireFields() {
   connect(f.dlstMugType, QOverload<int>::of(&QComboBox::activated), this, [this](int) { MugTypeCloseUp(); });
   connect(f.BitBtn3, &QPushButton::clicked, this, [this] { ShowEmbassyInformation(); });
   connect(f.DBChkbxFedInmate, &QCheckBox::clicked, this, [this](bool) { FederalChanged(); });
-  connect(f.lkpINSCountryCode, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) { INSCountryCodeCloseUp(); });
+  connect(f.lkpINSCountryCode, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (picked) INSCountryCodeCloseUp();
+  });
   connect(f.dbchkICE, &QCheckBox::toggled, this, [this](bool on) {
     TfraKRInmRecView &fr = *fraKRInmRecView1;
     fr.lkpINSCountryCode->setEnabled(on && fr.dbchkICE->isEnabled());

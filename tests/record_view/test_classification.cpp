@@ -576,14 +576,18 @@ class TestClassification : public QObject {
     QTest::keyClick(last, Qt::Key_Tab);
     QVERIFY(!last->hasFocus());
     hv::ui::Action::updateAll();
+    // Nothing of the key was taken: the edit begun for it was given up, and
+    // the save is not offered (nothing to store); its key pressed anyway
+    // does nothing.
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
     hv::ui::Action *save = andExit ? w->actSaveAndExit : w->actSaveInmateSoFar;
-    QVERIFY(save->isEnabled());
-    save->trigger();
+    QVERIFY(!save->isEnabled());
+    QTest::keyClick(w.get(), andExit ? Qt::Key_E : Qt::Key_S, Qt::AltModifier);
     QApplication::processEvents();
     answering.stop();
     QCOMPARE(told.size(), 1);
     QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
-    QCOMPARE(w->isVisible(), !andExit);
+    QVERIFY(w->isVisible());
     QCOMPARE(stored().toString(), QStringLiteral("2026-12-01 00:00:00"));
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), auditRows);
     w->hide();

@@ -7,7 +7,8 @@
 // message and the control shows the stored value, so that the save rests
 // on what the officer saw. An input on a value nobody changed is taken,
 // and the save keeps what the other workstation stored in the rest of the
-// charge.
+// charge. A refused input took nothing: a save right after stores nothing
+// and writes no audit row.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "record_details/cases/fmKRCharges.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
+#include "lookuppick.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -460,22 +462,9 @@ class TestEditAsShown : public QObject {
         own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kChargeKey}});
       auto *c = editor->findChild<hv::ui::DBLookupCombo *>(combo);
       QVERIFY(c);
-      int row = -1;
-      for (int r = 0; r < c->listModel()->rowCount(); ++r)
-        if (c->listModel()->displayText(r, 0) == picked) row = r;
-      QVERIFY(row >= 0);
       {
         ScopedMessageResponder answers;
-        c->setFocus();
-        c->showPopup();
-        QTRY_VERIFY(c->listView()->isVisible());
-        const QRect cell = c->listView()->visualRect(c->listModel()->index(row, 0));
-        QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, cell.center());
-        QTRY_VERIFY(!c->listView()->isVisible());
-        // The list's closing is reported once the click is done with.
-        QApplication::processEvents();
-        QApplication::processEvents();
-        hv::ui::Action::updateAll();
+        recordview_test::PickFromTheList(c, picked);
         told = answers.texts();
       }
       shownCode = Shown(editor).value(combo);
@@ -491,6 +480,51 @@ class TestEditAsShown : public QObject {
     QVERIFY(closed);
     QCOMPARE(stored(codeColumn), code);
     QCOMPARE(stored(descColumn), desc);
+  }
+
+  // After Edit Charge Record, the officer's first input rests on a value
+  // another workstation changed meanwhile and is refused (told once).
+  // Nothing of his was taken: Save So Far right after stores nothing and
+  // writes no audit row, and the charge stays as the other workstation
+  // stored it.
+  void saveAfterARefusedInputStoresNothing_data() {
+    QTest::addColumn<QString>("input");      // Status (picked from the list) or Counts (typed)
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::newRow("status picked over a status changed elsewhere")
+        << "Status" << "CHRGDISPO = 'BOND', STATUSDESC = 'Bonded out'";
+    QTest::newRow("status picked over a status closed elsewhere") << "Status" << "CHRGDISPO = 'CLOSED'";
+    QTest::newRow("counts typed over counts changed elsewhere") << "Counts" << "COUNTS = 5";
+  }
+  void saveAfterARefusedInputStoresNothing() {
+    QFETCH(QString, input);
+    QFETCH(QString, elsewhere);
+    const QString rowSql = QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k");
+    QString storedBefore;
+    int logBefore = 0;
+    QStringList told, toldSaving;
+    onChargeEditor([&](TfrmKRCharges *editor) {
+      press(editor, QStringLiteral("Edit Charge Record"));
+      own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kChargeKey}});
+      storedBefore = recordview_test::RowsText(*s, rowSql, {{"k", kChargeKey}});
+      logBefore = logRows();
+      {
+        ScopedMessageResponder answers;
+        if (input == QLatin1String("Status"))
+          recordview_test::PickFromTheList(editor->dblcStatus, QStringLiteral("DISM"));
+        else
+          recordview_test::TypeInto(editor->dbedtCounts, QStringLiteral("7"));
+        hv::ui::Action::updateAll();
+        told = answers.texts();
+      }
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo});
+      press(editor, QStringLiteral("Save So Far"));
+      toldSaving = answers.texts();
+    });
+    QCOMPARE(told, QStringList{kChangedElsewhere});
+    QCOMPARE(logRows(), logBefore);
+    QCOMPARE(recordview_test::RowsText(*s, rowSql, {{"k", kChargeKey}}), storedBefore);
+    // Nothing to store: not even the case's bond is asked about.
+    QCOMPARE(toldSaving, QStringList());
   }
 };
 

@@ -334,7 +334,8 @@ void TfrmInitialCustody::buildAssessment() {
   t->addWidget(new QLabel(QStringLiteral("Officer No.:"), pnlTotals), 2, 4);
   dbedtOfficerNo = readOnlyEdit(pnlTotals, cu, QStringLiteral("ASSESSOFFICERNO"), "dbedtOfficerNo");
   t->addWidget(dbedtOfficerNo, 2, 5);
-  connect(cbOfficer, &DBLookupCombo::closeUp, this, [this](bool) {
+  connect(cbOfficer, &DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     ensureEditing();
     setText("ASSESSOFFICERNO", cbOfficer->currentText().isEmpty() || employees_.isEmpty()
                                    ? QVariant()
@@ -442,8 +443,8 @@ void TfrmInitialCustody::buildSummary() {
       logError(QStringLiteral("cbPopulationCloseUp"), e);
     }
   };
-  connect(cbRecommendedPopulation, &DBLookupCombo::closeUp, this, [this, copyPopulation](bool) {
-    copyPopulation(cbRecommendedPopulation, "RECOMMENDEDPOPULATIONCODE", "RECOMMENDEDPOPULATIONDESC");
+  connect(cbRecommendedPopulation, &DBLookupCombo::closeUp, this, [this, copyPopulation](bool picked) {
+    if (picked) copyPopulation(cbRecommendedPopulation, "RECOMMENDEDPOPULATIONCODE", "RECOMMENDEDPOPULATIONDESC");
   });
   g->addWidget(new QLabel(QStringLiteral("Housing Unit:"), pnlSummary), r, 0);
   dbedtHousingUnit = readOnlyEdit(pnlSummary, cu, QStringLiteral("HOUSINGUNIT"), "dbedtHousingUnit");
@@ -497,7 +498,8 @@ void TfrmInitialCustody::buildSummary() {
   a->addWidget(new QLabel(QStringLiteral("Supervisor Per No."), gbApproval));
   dbedtSupervisorNo = readOnlyEdit(gbApproval, cu, QStringLiteral("SUPERVISORNO"), "dbedtSupervisorNo");
   a->addWidget(dbedtSupervisorNo);
-  connect(cbSupervisor, &DBLookupCombo::closeUp, this, [this](bool) {
+  connect(cbSupervisor, &DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (!picked) return;
     ensureEditing();
     setText("SUPERVISORNO", cbSupervisor->currentText().isEmpty() || employees_.isEmpty()
                                 ? QVariant()
@@ -511,8 +513,8 @@ void TfrmInitialCustody::buildSummary() {
       readOnlyEdit(gbApproval, cu, QStringLiteral("FINALRECOMMENDEDPOPULATIONDESC"), "dbedtFinalPopulationDesc");
   a->addWidget(dbedtFinalPopulationDesc);
   a->addStretch(1);
-  connect(cbFinalPopulation, &DBLookupCombo::closeUp, this, [this, copyPopulation](bool) {
-    copyPopulation(cbFinalPopulation, "FINALRECOMMENDEDPOPULATIONCODE", "FINALRECOMMENDEDPOPULATIONDESC");
+  connect(cbFinalPopulation, &DBLookupCombo::closeUp, this, [this, copyPopulation](bool picked) {
+    if (picked) copyPopulation(cbFinalPopulation, "FINALRECOMMENDEDPOPULATIONCODE", "FINALRECOMMENDEDPOPULATIONDESC");
   });
   gbApproval->setEnabled(false);
   outer->addWidget(gbApproval, 1);

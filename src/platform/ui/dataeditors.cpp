@@ -212,8 +212,11 @@ bool editAsShown(DataSet &ds, const QString &fieldName) {
     ds.edit();
     asShown = shown.stillStored();
   }
-  if (!asShown) refusalBox(hv::db::rowChangedMessage());
-  return asShown;
+  if (asShown) return true;
+  // The edit begun for the refused input is given up, as an editor's is.
+  ds.cancel();
+  refusalBox(hv::db::rowChangedMessage());
+  return false;
 }
 
 bool FieldLink::edit() {
@@ -250,10 +253,16 @@ bool FieldLink::edit() {
   const bool asShown = shown.stillStored();
   writing_ = wasWriting;
   // Another workstation changed this value after it was shown: the input
-  // rests on a value no longer stored. It is refused once; the row stays
-  // in edit, read again, and the editor shows the stored value.
+  // rests on a value no longer stored. It is refused once, and the editor
+  // shows the stored value. The edit was begun for this input alone and
+  // took nothing of the officer's: it is given up (its lock let go), so
+  // that the record, read again, is as stored and a save finds nothing to
+  // store.
   if (ok && !asShown) {
     ok = false;
+    runGuarded([&] {
+      if (ds_) ds_->cancel();
+    });
     refusalBox(hv::db::rowChangedMessage());
   }
   // Once told, the list is read again so the officer sees the row is gone

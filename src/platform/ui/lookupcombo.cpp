@@ -199,9 +199,15 @@ void DBLookupCombo::pick(int row) {
     return;
   }
   const QVariant v = ds->valueAt(row, f->index());
+  const int before = ds->recNo();
   runGuarded([&] { ds->setRecNo(row); });
   if (bound() && !link_.write(v)) {
+    // Refused (told by the link): no pick was made. The combo shows the
+    // field's value and the lookup dataset stands on its row again, so
+    // nothing of the row clicked can be copied from it.
     showField();
+    const int back = lookupRow() >= 0 ? lookupRow() : before;
+    if (back >= 0 && back < ds->recordCount()) runGuarded([&] { ds->setRecNo(back); });
     return;
   }
   setLookupValue(v);

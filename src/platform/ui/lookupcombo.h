@@ -5,7 +5,10 @@
 // another dataset it shows that field's value and writes the chosen value
 // to it; unbound, the lookup value is read and set directly (search
 // fields). Picking a row also makes it the lookup dataset's current
-// record, so that handlers of closeUp can copy other columns of it.
+// record, so that handlers of closeUp(true) can copy other columns of it.
+// A pick the bound field refuses (the link told why) is no pick: closeUp
+// reports none, and the lookup dataset stands again on the row of the
+// value shown. A handler of closeUp acts only on a pick.
 // A drop-down-list combo takes only values of the list; a drop-down combo
 // also takes typed text, which becomes the value when no row shows it.
 // Backspace or Delete on a drop-down-list combo clears its value, as they
@@ -73,7 +76,8 @@ class DBLookupCombo : public DataAware<QComboBox> {
   void hidePopup() override;
 
  signals:
-  // The list closed; `modified` when a row was picked.
+  // The list closed; `modified` when a row was picked and taken (a
+  // cleared value too). Without it nothing changed: no handler writes.
   void closeUp(bool modified);
   void lookupValueChanged();
   // The officer is done with the text he typed into a drop-down combo: he

@@ -31,8 +31,9 @@ class ShownValue {
 
 // Puts `ds` into edit on its current row, the row read again as the edit
 // begins (a failure to begin throws). False when the value of `fieldName`
-// read again is not the one shown: the officer is told once, and the row
-// stays in edit showing its stored values.
+// read again is not the one shown: the officer is told once, and the edit
+// is given up, the row showing its stored values (a save then finds
+// nothing to store).
 bool editAsShown(hv::db::DataSet &ds, const QString &fieldName);
 
 }  // namespace hv::ui

@@ -249,7 +249,9 @@ QWidget *TfrmKRDISPLNedit::buildPaper() {
   label(QStringLiteral("Reported By:"), 0, 0);
   dbedtReportedBy = officer("REPT_BY");
   dbedtReportedBy->setObjectName(QStringLiteral("dbedtReportedBy"));
-  connect(dbedtReportedBy, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) { dbedtReportedByCloseUp(); });
+  connect(dbedtReportedBy, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
+    if (picked) dbedtReportedByCloseUp();
+  });
   g->addWidget(dbedtReportedBy, 0, 1);
   label(QStringLiteral("Officer ID:"), 0, 2);
   g->addWidget(edit("REPT_BY_PERNO", true), 0, 3);

@@ -429,7 +429,9 @@ QWidget *TfrmKRIncident::buildGeneralPage() {
     g->addWidget(role.numberLabel, r, 2);
     g->addWidget(role.numberEdit, r, 3);
     ++r;
-    connect(role.lookup, &hv::ui::DBLookupCombo::closeUp, this, [this, i](bool) { RoleCloseUp(i); });
+    connect(role.lookup, &hv::ui::DBLookupCombo::closeUp, this, [this, i](bool picked) {
+      if (picked) RoleCloseUp(i);
+    });
   }
   g->setColumnStretch(1, 1);
   pnlGeneral->setEnabled(false);

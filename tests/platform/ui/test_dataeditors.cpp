@@ -773,10 +773,10 @@ class TestDataEditors : public QObject {
     QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
     QCOMPARE(afterKey, shown);
     QCOMPARE(exits, 0);
-    QCOMPARE(ds->state(), DataSetState::Edit);
+    // Nothing of the key was taken: the edit begun for it is given up.
+    QCOMPARE(ds->state(), DataSetState::Browse);
     QVERIFY(!ds->modified());
     QCOMPARE(ds->fieldByName(field).asString(), shown);
-    ds->post();
     QCOMPARE(stored(field, rowKey).toString(), elsewhere);
   }
 

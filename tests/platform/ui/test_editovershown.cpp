@@ -98,7 +98,9 @@ class TestEditOverShown : public QObject {
     box.selectAll();
     QTest::keyClick(&box, Qt::Key_1);
     QCOMPARE(answers.texts(), refused ? QStringList{kChanged} : QStringList());
-    QCOMPARE(ds.state(), DataSetState::Edit);
+    // A refused key took nothing: the edit begun for it is given up, and
+    // a save finds nothing to store.
+    QCOMPARE(ds.state(), refused ? DataSetState::Browse : DataSetState::Edit);
     if (refused) {
       // The editor shows the value stored elsewhere, not the key.
       QCOMPARE(box.text(), ds.fieldByName(column).asString());

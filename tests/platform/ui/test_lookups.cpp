@@ -13,6 +13,7 @@
 #include "grid_fixture.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
+#include "platform/ui/messagebox.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -109,6 +110,50 @@ class TestLookups : public QObject {
     QCOMPARE(c->currentText(), QStringLiteral("CIRCUIT"));
     moves->setRecNo(4);
     QVERIFY(c->currentText().isEmpty());
+  }
+
+  // A row clicked in the list over a court another workstation stored
+  // meanwhile: the field refuses it (told once) and it is no pick. The
+  // list's close reports nothing picked, the combo shows the stored court
+  // and the courts stand on its row (a handler copying the current court's
+  // columns copies the stored one's); the edit begun for the click is
+  // given up, so nothing is left to store.
+  void aRefusedPickIsNoPick() {
+    auto c = courtCombo();
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("COURT"));
+    moves->setRecNo(1);  // no court shown
+    QVERIFY(c->currentText().isEmpty());
+    courts->setRecNo(0);
+    {
+      const hv::test::TestOwnSql own;
+      fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET COURT = 'DISTRICT' WHERE UNIQUEKEY = 'K2'"));
+    }
+    QList<bool> closed;
+    connect(c.get(), &DBLookupCombo::closeUp, this, [&](bool modified) { closed << modified; });
+    ScopedMessageResponder answers;
+    c->showPopup();
+    QTRY_VERIFY(c->listView()->isVisible());
+    const QRect circuit = c->listView()->visualRect(c->listModel()->index(0, 0));
+    QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, circuit.center());
+    QTRY_COMPARE(closed.size(), 1);
+    QCOMPARE(closed.first(), false);
+    QCOMPARE(answers.texts(),
+             QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(c->currentText(), QStringLiteral("DISTRICT"));
+    QCOMPARE(courts->recNo(), 1);
+    QCOMPARE(moves->state(), hv::db::DataSetState::Browse);
+    QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), QStringLiteral("DISTRICT"));
+    // The same click again rests on the court shown now, and is taken.
+    c->showPopup();
+    QTRY_VERIFY(c->listView()->isVisible());
+    QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, circuit.center());
+    QTRY_COMPARE(closed.size(), 2);
+    QCOMPARE(closed.last(), true);
+    QCOMPARE(answers.texts().size(), 1);
+    QCOMPARE(courts->recNo(), 0);
+    QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), QStringLiteral("CIRCUIT"));
+    moves->cancel();
   }
 
   // A value picked from a list wider than the bound column (a facility's
