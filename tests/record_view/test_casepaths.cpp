@@ -32,6 +32,7 @@
 #include "record_details/dmJailArrest.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
+#include "lookuppick.h"
 #include "recordview_fixture.h"
 #include "support/longvalues.h"
 #include "support/testsql.h"
@@ -590,6 +591,72 @@ class TestCasePaths : public QObject {
     else
       QVERIFY2(afterReEdit != shown, qPrintable(afterReEdit));
     QCOMPARE(stored(), before);
+  }
+
+  // A disposition's code or officer picked from its list over one another
+  // workstation changed since it was shown: the pick is refused once, the
+  // description and number stay as stored, and the disposition's Save So
+  // Far stores nothing: no audit row, no movement.
+  void refusedDispositionPickWritesNothing_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("Dispo Code") << "dblcDispoCode" << "DISPOCODE = 'GLTY', DISPOCODEDESC = 'Guilty'" << "DISM";
+    QTest::newRow("Entry by Officer") << "dblcEntryByOff" << "ENTRYBYOFF = 'HERNANDEZ, ANTHONY J', OFFICERNO = '1005'"
+                                      << "ABBOTT, KEVIN";
+  }
+  void refusedDispositionPickWritesNothing() {
+    QFETCH(QString, combo);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, picked);
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString dispoKey = QStringLiteral("TDISPOKEY0000000000094");
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, UNIQUEKEY) VALUES "
+                       "(:c, :b, :e, 'DISPO0001', 'ARRAIGNMENT SET', :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", dispoKey}});
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({});
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT CONCAT(DISPOCODE, '|', DISPOCODEDESC, '|', ENTRYBYOFF, '|', OFFICERNO) FROM "
+                                   "KRDISPO WHERE UNIQUEKEY = :k"),
+                    {{"k", dispoKey}})
+          .toString();
+    };
+    const auto count = [&](const char *table) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    };
+    QString storedAfterElsewhere;
+    int logRows = 0, moves = 0, logRowsAfter = -1, movesAfter = -1;
+    QStringList told;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+      QApplication::processEvents();
+      QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), dispoKey));
+      own(QStringLiteral("UPDATE KRDISPO SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", dispoKey}});
+      storedAfterElsewhere = stored();
+      logRows = count("JAILTRANSLOG");
+      moves = count("KRMOVE");
+      auto *lookup = f->findChild<hv::ui::DBLookupCombo *>(combo);
+      QVERIFY(lookup && lookup->isEnabled());
+      hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrNo));
+      recordview_test::PickFromTheList(lookup, picked);
+      auto *save = f->findChild<QWidget *>(QStringLiteral("btnSaveDispo"));
+      if (save && save->isEnabled()) click(save);
+      QApplication::processEvents();
+      told = boxes.texts();
+      logRowsAfter = count("JAILTRANSLOG");
+      movesAfter = count("KRMOVE");
+    });
+    QVERIFY2(told.size() >= 1 && told.first() == QStringLiteral("The record was changed by another user meanwhile. This "
+                                                                "change was not saved."),
+             qPrintable(told.join(u'|')));
+    QCOMPARE(stored(), storedAfterElsewhere);
+    QCOMPARE(logRowsAfter, logRows);
+    QCOMPARE(movesAfter, moves);
   }
 
   // ---- First appearance done ------------------------------------------------------------

@@ -560,7 +560,9 @@ void TfraCases::buildCaseRecordPage() {
     combo->setDataSet(c);
     combo->setDataField(QLatin1String(field));
     connect(combo, &hv::ui::DBLookupCombo::closeUp, this,
-            [this, combo, number](bool) { Guarded("OfficerPicked", [&] { OfficerPicked(combo, number); }); });
+            [this, combo, number](bool picked) {
+              if (picked) Guarded("OfficerPicked", [&] { OfficerPicked(combo, number); });
+            });
     put(new QLabel(caption, gbGeneralInformation), combo);
     return combo;
   };
@@ -583,7 +585,9 @@ void TfraCases::buildCaseRecordPage() {
   dblcAgencyName->setDataSet(c);
   dblcAgencyName->setDataField(QStringLiteral("AGENCYNAME"));
   connect(dblcAgencyName, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { Guarded("AgencyPicked", [this] { AgencyPicked(); }); });
+          [this](bool picked) {
+            if (picked) Guarded("AgencyPicked", [this] { AgencyPicked(); });
+          });
   connect(dblcAgencyName, &hv::ui::DBLookupCombo::exited, this,
           [this] { Guarded("AgencyTyped", [this] { AgencyTyped(); }); });
   put(new QLabel(QStringLiteral("Arresting Agency"), gbGeneralInformation), dblcAgencyName);
@@ -656,7 +660,9 @@ void TfraCases::buildCaseRecordPage() {
   dblcCaseLevel->setDataSet(c);
   dblcCaseLevel->setDataField(QStringLiteral("STATUS"));
   connect(dblcCaseLevel, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { Guarded("CaseLevelPicked", [this] { CaseLevelPicked(); }); });
+          [this](bool picked) {
+            if (picked) Guarded("CaseLevelPicked", [this] { CaseLevelPicked(); });
+          });
   dbedtStatusDesc = new hv::ui::DBEdit(gbCaseLevel);
   dbedtStatusDesc->setObjectName(QStringLiteral("dbedtStatusDesc"));
   dbedtStatusDesc->setDataSet(c);

@@ -389,7 +389,9 @@ void TfraCases::buildDispositionPage() {
   dblcEntryByOff->setDataSet(q);
   dblcEntryByOff->setDataField(QStringLiteral("ENTRYBYOFF"));
   connect(dblcEntryByOff, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { Guarded("DispositionOfficerPicked", [this] { DispositionOfficerPicked(); }); });
+          [this](bool picked) {
+            if (picked) Guarded("DispositionOfficerPicked", [this] { DispositionOfficerPicked(); });
+          });
   dbedtOfficerNo = edit("OFFICERNO", "dbedtOfficerNo", true);
   g->addWidget(label("Entry by Officer"), 3, 0);
   g->addWidget(dblcEntryByOff, 3, 1);
@@ -404,7 +406,9 @@ void TfraCases::buildDispositionPage() {
   dblcDispoCode->setDataSet(q);
   dblcDispoCode->setDataField(QStringLiteral("DISPOCODE"));
   connect(dblcDispoCode, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { Guarded("DispositionCodePicked", [this] { DispositionCodePicked(); }); });
+          [this](bool picked) {
+            if (picked) Guarded("DispositionCodePicked", [this] { DispositionCodePicked(); });
+          });
   dbedtDispoCodeDesc = edit("DISPOCODEDESC", "dbedtDispoCodeDesc", true);
   g->addWidget(label("Dispo Code"), 4, 0);
   g->addWidget(dblcDispoCode, 4, 1);
