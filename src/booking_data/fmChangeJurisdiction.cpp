@@ -21,6 +21,7 @@
 #include "foundation/spelling/spellcheck.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datetimepicker.h"
@@ -49,6 +50,12 @@ void inOneTransaction(DataSet &booking, Work &&work) {
   try {
     work(tx);
     tx.commit();
+  } catch (const BookingGoneError &) {
+    // Released or deleted elsewhere: the record view keeps showing the
+    // booking as it was, held; reading it again would empty it.
+    tx.rollback();
+    if (booking.state() != hv::db::DataSetState::Browse) booking.cancel();
+    throw;
   } catch (...) {
     tx.rollback();
     if (booking.state() != hv::db::DataSetState::Browse) booking.cancel();
@@ -58,6 +65,34 @@ void inOneTransaction(DataSet &booking, Work &&work) {
     }
     throw;
   }
+}
+
+// The open periods of the history as a window shows them (key and code).
+QStringList openPeriodsShown(DataSet &rows) {
+  QStringList shown;
+  for (int row = 0; row < rows.recordCount(); ++row) {
+    const DataSet::DisplayRow at(rows, row);
+    if (rows.fieldByName(QStringLiteral("EndDate")).isNull())
+      shown << rows.fieldByName(QStringLiteral("UniqueKey")).asString() + u'|' +
+                   rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+  }
+  shown.sort();
+  return shown;
+}
+
+// A change decided on the booking's jurisdiction and its open period as
+// shown: read again under the booking's lock (the booking in edit), in the
+// transaction that writes. Another workstation's change meanwhile is
+// refused, not ended unseen.
+void requireAsShown(Connection &tx, DataSet &booking, const QString &shownCode, const QStringList &shownOpen) {
+  QStringList storedOpen;
+  const auto open = tx.select(QStringLiteral("SELECT UniqueKey, JurisdictionCode FROM JURISDICTIONHISTORY WHERE "
+                                             "BookNo = :BookNo AND EndDate IS NULL"),
+                              {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
+  for (const auto &r : open.rows) storedOpen << r.value(0).toString() + u'|' + r.value(1).toString();
+  storedOpen.sort();
+  if (storedOpen != shownOpen || booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString() != shownCode)
+    throw hv::db::RowNotChangedError(hv::db::rowChangedMessage());
 }
 
 QString shortDate(const QDateTime &d) { return QLocale().toString(d.date(), QLocale::ShortFormat); }
@@ -180,7 +215,9 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
       const bool pending = Booking().state() != hv::db::DataSetState::Browse;
       const bool chosen = !cbJurisdiction->lookupValue().toString().isEmpty();
       if (pending) Booking().cancel();
-      if (pending || chosen)
+      // A booking found released or deleted elsewhere (the officer was
+      // told) had nothing left that could be saved: nothing given up.
+      if ((pending || chosen) && HeldBookingViewOnlyReason().isEmpty())
         dm().WriteKarrowTransLog(Booking().fieldByName(QStringLiteral("BOOKNO")).asString(),
                                  Booking().fieldByName(QStringLiteral("ECSOID")).asString(),
                                  Booking().fieldByName(QStringLiteral("JURISDICTION")).asString(),
@@ -236,6 +273,7 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
     OldJurisdictionCode = Booking().fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
     history->qryJurisdictionHistory_Select.paramByName(QStringLiteral("BookNo")).value = dm().xsKRNO;
     history->qryJurisdictionHistory_Select.open();
+    following_.followBooking({&history->qryJurisdictionHistory_Select}, [this] { UpdateActions(); });
     // Live spell checking with the officer's own dictionaries, kept in the
     // officer's folder under the suite configuration folder.
     if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm().xsKRUserName, mmNewJurisdictionComments);
@@ -405,75 +443,44 @@ void TfrmChangeJurisdiction::actSaveExecute() {
     const QString bookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
     // The open period as this window shows it: the one the new period ends.
-    QStringList shownOpen;
-    {
-      DataSet &rows = history.qryJurisdictionHistory_Select;
-      for (int row = 0; row < rows.recordCount(); ++row) {
-        const DataSet::DisplayRow shown(rows, row);
-        if (rows.fieldByName(QStringLiteral("EndDate")).isNull())
-          shownOpen << rows.fieldByName(QStringLiteral("UniqueKey")).asString() + u'|' +
-                           rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
-      }
-    }
+    const QStringList shownOpen = openPeriodsShown(history.qryJurisdictionHistory_Select);
     const bool wasBrowsing = booking.state() == hv::db::DataSetState::Browse;
     setScreenCursor(Qt::WaitCursor);
     try {
       inOneTransaction(booking, [&](Connection &tx) {
         if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
-        // Decided on the booking's jurisdiction and its open period as
-        // shown: read again under the booking's lock, in the transaction
-        // that writes. Another workstation's change meanwhile is not ended
-        // unseen.
-        QStringList storedOpen;
-        const auto open = tx.select(QStringLiteral("SELECT UniqueKey, JurisdictionCode FROM JURISDICTIONHISTORY WHERE "
-                                                   "BookNo = :BookNo AND EndDate IS NULL"),
-                                    {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
-        for (const auto &r : open.rows) storedOpen << r.value(0).toString() + u'|' + r.value(1).toString();
-        shownOpen.sort();
-        storedOpen.sort();
-        if (storedOpen != shownOpen ||
-            booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString() != OldJurisdictionCode)
-          throw hv::db::RowNotChangedError(
-              QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+        requireAsShown(tx, booking, OldJurisdictionCode, shownOpen);
         booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(code);
-      booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(name);
-      booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
-      booking.post();
-      {
-        ConnectionSwitch use(history.qryJurisdictionHistory_Update, &tx);
-        history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("BookingNumber")).value = bookNo;
-        history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("EndDate")).value = QDateTime(effective, QTime(0, 0));
-        history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("EndTime")).value =
-            QDateTime(QDate(1899, 12, 30), edtEffectiveTime->time());
-        ExecSQL(&history.qryJurisdictionHistory_Update);
-      }
-      {
-        TNvMSQuery &insert = history.qryJurisdictionHistory_Insert;
-        ConnectionSwitch use(insert, &tx);
-        const hv::db::ParamValues values = {{QStringLiteral("BookingNumber"), bookNo},
-                                            {QStringLiteral("MNINumber"), mniNo},
-                                            {QStringLiteral("StartDate"), QDateTime(effective, QTime(0, 0))},
-                                            {QStringLiteral("StartTime"), QDateTime(QDate(1899, 12, 30), edtEffectiveTime->time())},
-                                            {QStringLiteral("JurisdictionCode"), code},
-                                            {QStringLiteral("Jurisdiction"), name},
-                                            {QStringLiteral("Comments"), mmNewJurisdictionComments->toPlainText()},
-                                            {QStringLiteral("UniqueKey"), GenerateUniqueKey()}};
-        for (const auto &[param, value] : values) insert.paramByName(param).value = value;
-        ExecSQL(&insert);
-      }
-      dm().WriteKarrowTransLog(bookNo, code, name, QStringLiteral("Save (Change Jurisdiction)"), kHistoryTable, etUpdate);
+        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(name);
+        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
+        booking.post();
+        {
+          ConnectionSwitch use(history.qryJurisdictionHistory_Update, &tx);
+          history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("BookingNumber")).value = bookNo;
+          history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("EndDate")).value = QDateTime(effective, QTime(0, 0));
+          history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("EndTime")).value =
+              QDateTime(QDate(1899, 12, 30), edtEffectiveTime->time());
+          ExecSQL(&history.qryJurisdictionHistory_Update);
+        }
+        {
+          TNvMSQuery &insert = history.qryJurisdictionHistory_Insert;
+          ConnectionSwitch use(insert, &tx);
+          const hv::db::ParamValues values = {{QStringLiteral("BookingNumber"), bookNo},
+                                              {QStringLiteral("MNINumber"), mniNo},
+                                              {QStringLiteral("StartDate"), QDateTime(effective, QTime(0, 0))},
+                                              {QStringLiteral("StartTime"), QDateTime(QDate(1899, 12, 30), edtEffectiveTime->time())},
+                                              {QStringLiteral("JurisdictionCode"), code},
+                                              {QStringLiteral("Jurisdiction"), name},
+                                              {QStringLiteral("Comments"), mmNewJurisdictionComments->toPlainText()},
+                                              {QStringLiteral("UniqueKey"), GenerateUniqueKey()}};
+          for (const auto &[param, value] : values) insert.paramByName(param).value = value;
+          ExecSQL(&insert);
+        }
+        dm().WriteKarrowTransLog(bookNo, code, name, QStringLiteral("Save (Change Jurisdiction)"), kHistoryTable, etUpdate);
       });
     } catch (const hv::db::RowNotChangedError &e) {
-      // Told once; the window shows the history and the booking as they
-      // are stored now, the officer's choice kept to be saved again.
-      setScreenCursor(Qt::ArrowCursor);
-      if (wasBrowsing && booking.state() != hv::db::DataSetState::Browse) booking.cancel();
-      if (booking.state() == hv::db::DataSetState::Browse) booking.refresh();
-      OldJurisdictionCode = booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
-      history.qryJurisdictionHistory_Select.close();
-      history.qryJurisdictionHistory_Select.open();
-      UpdateActions();
-      warningBox(exceptionText(e));
+      // Told once; the officer's choice kept to be saved again.
+      ShowRefusal(e, wasBrowsing);
       return;
     }
     setScreenCursor(Qt::ArrowCursor);
@@ -483,31 +490,59 @@ void TfrmChangeJurisdiction::actSaveExecute() {
   }
 }
 
+void TfrmChangeJurisdiction::ShowRefusal(const hv::db::RowNotChangedError &e, bool wasBrowsing) {
+  setScreenCursor(Qt::ArrowCursor);
+  DataSet &booking = Booking();
+  // Released or deleted elsewhere: the booking stays shown as it was, held
+  // (every command here goes off). Changed elsewhere: the booking and its
+  // history are shown as stored now.
+  if (!dynamic_cast<const BookingGoneError *>(&e)) {
+    if (wasBrowsing && booking.state() != hv::db::DataSetState::Browse) booking.cancel();
+    if (booking.state() == hv::db::DataSetState::Browse) booking.refresh();
+    OldJurisdictionCode = booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
+    if (dtmJurisdictionHistory) {
+      dtmJurisdictionHistory->qryJurisdictionHistory_Select.close();
+      dtmJurisdictionHistory->qryJurisdictionHistory_Select.open();
+    }
+  }
+  UpdateActions();
+  warningBox(exceptionText(e));
+}
+
 void TfrmChangeJurisdiction::ClearJurisdiction() {
   try {
     if (!btnClear->isEnabled()) return;
     DataSet &booking = Booking();
     const QString bookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
-    inOneTransaction(booking, [&](Connection &tx) {
-      if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
-      booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
-      booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
-      booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
-      booking.post();
-      // The routine frees the module it finds; the window keeps its own.
-      TdtmJurisdictionHistory *own = dtmJurisdictionHistory;
-      dtmJurisdictionHistory = nullptr;
-      try {
-        CloseBillingRecord(bookNo, &tx);
-      } catch (...) {
+    const QStringList shownOpen = openPeriodsShown(dtmJurisdictionHistory->qryJurisdictionHistory_Select);
+    const bool wasBrowsing = booking.state() == hv::db::DataSetState::Browse;
+    try {
+      inOneTransaction(booking, [&](Connection &tx) {
+        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+        // The billing the officer saw is the one ended.
+        requireAsShown(tx, booking, OldJurisdictionCode, shownOpen);
+        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
+        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
+        booking.post();
+        // The routine frees the module it finds; the window keeps its own.
+        TdtmJurisdictionHistory *own = dtmJurisdictionHistory;
+        dtmJurisdictionHistory = nullptr;
+        try {
+          CloseBillingRecord(bookNo, &tx);
+        } catch (...) {
+          dtmJurisdictionHistory = own;
+          throw;
+        }
         dtmJurisdictionHistory = own;
-        throw;
-      }
-      dtmJurisdictionHistory = own;
-      dm().WriteKarrowTransLog(bookNo, mniNo, QString(), QStringLiteral("Clear Jurisdiction and Terminate Billing"),
-                               QStringLiteral("KARROW"), etUpdate);
-    });
+        dm().WriteKarrowTransLog(bookNo, mniNo, QString(), QStringLiteral("Clear Jurisdiction and Terminate Billing"),
+                                 QStringLiteral("KARROW"), etUpdate);
+      });
+    } catch (const hv::db::RowNotChangedError &e) {
+      ShowRefusal(e, wasBrowsing);
+      return;
+    }
     setModalResult(mrOk);
   } catch (const std::exception &e) {
     ShowError(e, QStringLiteral("btnClearJurisdictionClick"));
@@ -549,6 +584,11 @@ void TfrmChangeJurisdiction::DeleteRecord() {
         dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable,
                                  etDelete);
       });
+    } catch (const BookingGoneError &e) {
+      // Told once; the booking is held from now on.
+      UpdateActions();
+      warningBox(exceptionText(e));
+      return;
     } catch (const hv::db::RowNotChangedError &e) {
       // Told once; the history shown as stored.
       rows.refresh();

@@ -5,6 +5,7 @@
 // periods and its audit row commit together or not at all.
 #include <QString>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QLabel;
@@ -18,6 +19,7 @@ class LookupDialog;
 }  // namespace hv::ui
 namespace hv::db {
 class DataSet;
+class RowNotChangedError;
 }
 
 class TfrmChangeJurisdiction : public TOrnThemeForm {
@@ -64,6 +66,9 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
  private:
   void ResetNewJurisdiction();
   void ShowError(const std::exception &e, const QString &handler);
+  // A change refused because the booking or its history changed, or the
+  // booking went, elsewhere since shown: told once.
+  void ShowRefusal(const hv::db::RowNotChangedError &e, bool wasBrowsing);
   hv::db::DataSet &Booking() const;
 
   QString OldJurisdictionCode;
@@ -72,4 +77,7 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   // names them when the edit is saved.
   QString FEditedCode, FEditedName;
   void SetGridEditable(bool on);
+  // Follows the booking in view: found released or deleted elsewhere, the
+  // window says so in its title and offers no change.
+  TViewOnlyHolds following_{this};
 };

@@ -282,6 +282,32 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), afterSecondSave == storedPeriods ? 0 : 1);
   }
 
+  // Clear Jurisdiction and Terminate Billing ends the billing the window
+  // showed: a period another workstation began since is refused once,
+  // nothing written, the history shown as stored.
+  void clearOnAHistoryChangedElsewhere() {
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(w.btnClear->isEnabled());
+    own(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = '1899-12-30 08:00:00' "
+                       "WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"));
+    own(QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, JurisdictionCode, "
+                       "Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', 'TST26MNI000001', '2026-11-01 00:00:00', "
+                       "'1899-12-30 08:00:00', 'APD', 'Ashby Police Department', 'TestJurisdiction000009')"));
+    own(QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department' WHERE "
+                       "BOOKNO = 'TST26JUR000001'"));
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseClick(w.btnClear, Qt::LeftButton);
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QVERIFY(w.isVisible());
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open"));
+    QCOMPARE(booking(), QStringLiteral("APD|Ashby Police Department|1"));
+    QCOMPARE(audits(QStringLiteral("Clear Jurisdiction and Terminate Billing")), 0);
+    QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), 3);
+  }
+
   void refusedStarts_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QDate>("date");

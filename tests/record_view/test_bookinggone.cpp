@@ -28,6 +28,7 @@
 #include "booking_data/fmKRCellAssigment.h"
 #include "movement/fmKPFROM.h"
 #include "record_actions/classification/assessmenthub.h"
+#include "booking_data/fmChangeJurisdiction.h"
 #include "platform/ui/datetimepicker.h"
 #include "record_actions/visits/scheduledvisits.h"
 #include "record_actions/visits/visitrestriction.h"
@@ -415,6 +416,22 @@ class TestBookingGone : public QObject {
       };
       f.leave = [](QWidget *w) { click(qobject_cast<TfrmScheduledVisits *>(w)->btnClose); };
       map.insert(QStringLiteral("scheduled visits"), f);
+    }
+    {
+      Follower f;
+      f.open = [](TfrmKRInmRecView &v) {
+        dtmKarrow->xsChangeJurisdictionAccess = QStringLiteral("FA");
+        dtmKarrow->xsEditJurisdictionHistoryAccess = QStringLiteral("FA");
+        hv::ui::Action::updateAll();
+        QVERIFY(v.actChangeJurisdiction->execute());
+      };
+      f.isIt = [](QWidget *w) { return qobject_cast<TfrmChangeJurisdiction *>(w) != nullptr; };
+      f.offers = [](QWidget *w) {
+        auto *form = qobject_cast<TfrmChangeJurisdiction *>(w);
+        return QList<QObject *>{form->btnSave, form->btnEdit};
+      };
+      f.leave = [](QWidget *w) { click(qobject_cast<TfrmChangeJurisdiction *>(w)->btnCancel); };
+      map.insert(QStringLiteral("change jurisdiction"), f);
     }
     {
       Follower f;
@@ -1661,7 +1678,7 @@ class TestBookingGone : public QObject {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("saving");  // the editor's save pressed (its only write where none)
-    for (const char *window : {"suicide test", "special requirement"})
+    for (const char *window : {"suicide test", "special requirement", "change jurisdiction"})
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << QString();
@@ -1715,6 +1732,21 @@ class TestBookingGone : public QObject {
         auto *form = qobject_cast<TfrmKRDISPLNedit *>(m);
         return QList<QObject *>{form->SAVESOFAR1, form->SaveAndExit1};
       };
+    } else if (window == QLatin1String("change jurisdiction")) {
+      // A new jurisdiction chosen with its transfer comments, saved.
+      comments = [](QWidget *m) { return qobject_cast<TfrmChangeJurisdiction *>(m)->mmNewJurisdictionComments; };
+      edit = [&](QWidget *m) {
+        auto *form = qobject_cast<TfrmChangeJurisdiction *>(m);
+        const QString shown = dtmKarrow->tblKarrow.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
+        form->cbJurisdiction->setLookupValue(shown == QLatin1String("HCSO") ? QStringLiteral("APD") : QStringLiteral("HCSO"));
+        form->UpdateActions();
+        typeText(form->mmNewJurisdictionComments, typed);
+      };
+      write = [](QWidget *m) { click(qobject_cast<TfrmChangeJurisdiction *>(m)->btnSave); };
+      saves = [](QWidget *m) {
+        auto *form = qobject_cast<TfrmChangeJurisdiction *>(m);
+        return QList<QObject *>{form->btnSave, form->btnClear, form->btnEdit, form->btnDelete};
+      };
     } else if (window == QLatin1String("suicide test")) {
       comments = [](QWidget *m) { return qobject_cast<TfrmSuiQuestions *>(m)->dbmmoComments; };
       edit = [&](QWidget *m) {
@@ -1740,7 +1772,7 @@ class TestBookingGone : public QObject {
       write = [](QWidget *m) { click(qobject_cast<TfrmSpecialRequirement *>(m)->btnSave); };
       saves = [](QWidget *m) { return QList<QObject *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
     }
-    bool reached = false, stayed = false, leftAtOnce = false;
+    bool reached = false, stayed = false, leftAtOnce = false, bookingStillShown = false;
     QStringList told, askedLeaving, stillOffered;
     QString shownAfter, titleAfter;
     QMap<QString, QByteArray> before, afterLeaving;
@@ -1761,6 +1793,9 @@ class TestBookingGone : public QObject {
         hv::ui::Action::updateAll();
         stayed = m->isVisible();
         shownAfter = comments(m)->toPlainText();
+        // The record view behind still shows the booking as it was.
+        bookingStillShown = dtmKarrow->tblKarrow.active() && !dtmKarrow->tblKarrow.isEmpty() &&
+                            !dtmKarrow->tblKarrow.fieldByName(QStringLiteral("LNAME")).asString().isEmpty();
         titleAfter = m->windowTitle();
         for (QObject *c : saves(m))
           if (c->property("enabled").toBool()) stillOffered << c->objectName();
@@ -1787,6 +1822,7 @@ class TestBookingGone : public QObject {
     QVERIFY2(reached, "the window did not open");
     QVERIFY2(afterwards.texts().isEmpty(), qPrintable(afterwards.texts().join(u'/')));
     QVERIFY2(told.size() == 1 && told.first().startsWith(goneText(released)), qPrintable(told.join(u'/')));
+    QVERIFY(bookingStillShown);
     QVERIFY2(stayed, "the window closed on the refused write");
     QVERIFY2(shownAfter.contains(typed), qPrintable(shownAfter));
     QVERIFY2(titleAfter.endsWith(released ? QStringLiteral(" - view only: released")
