@@ -78,17 +78,3 @@ void InBookingTransaction(TdtmKarrow &karrow, const QList<hv::db::DataSet *> &ro
     throw;
   }
 }
-
-void StoreKeepingEdit(TdtmKarrow &karrow, hv::db::DataSet &row, const std::function<void()> &work) {
-  try {
-    InBookingTransaction(karrow, {}, work);
-  } catch (...) {
-    if (row.state() != hv::db::DataSetState::Edit && row.state() != hv::db::DataSetState::Insert) {
-      try {
-        if (row.active()) RefreshAndRelocate(&row);
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-}

@@ -47,10 +47,3 @@ struct TBookingActionContext {
 // fails, all of it is rolled back, each of `rows` is cancelled (its lock
 // let go once) and read again as stored, and the error passes on.
 void InBookingTransaction(TdtmKarrow &karrow, const QList<hv::db::DataSet *> &rows, const std::function<void()> &work);
-
-// As InBookingTransaction, for a window that stays open on a refused
-// save: `work` posts `row`; when anything fails, all of it is rolled back
-// and `row`, still in edit, keeps the officer's values and its lock for
-// the window's own save or cancel (one posted before the failure is read
-// again as stored), and the error passes on.
-void StoreKeepingEdit(TdtmKarrow &karrow, hv::db::DataSet &row, const std::function<void()> &work);

@@ -193,6 +193,45 @@ class TestVisits : public record_actions_test::BookingActionTest {
     QCOMPARE(scalar(QStringLiteral("SELECT KEY1 FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRVISITSCHEDULED'")).toString(), kRow1);
   }
 
+  // A visit another workstation changed while the edit window was open:
+  // the Save is refused once and the window stays with the officer's date
+  // and time, now over the row as stored; his second Save stores them with
+  // their audit row.
+  void editedVisitChangedElsewhereIsSavedOnTheRowAsStored() {
+    setOption(1);
+    schedule(kExisting, kRow1, QDateTime(tomorrow(), QTime(9, 0)));
+    SetParamsAndOpen(&dm().qryScheduledVisits, QStringLiteral("KRVisitFKey"), kRow1);
+    QVERIFY(dm().qryScheduledVisits.locate(QStringLiteral("UniqueKey"), kExisting));
+    QStringList first, second;
+    bool stayed = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmScheduledVisitsEdit *>(w);
+      QVERIFY(form);
+      form->dtpVisitDate->setDate(tomorrow().addDays(1));
+      form->dtpVisitTime->setTime(QTime(16, 0));
+      own(QStringLiteral("UPDATE KRVisitScheduled SET ScheduledDateTime = :t WHERE UniqueKey = :k"),
+          {{"t", QDateTime(tomorrow(), QTime(11, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}, {"k", kExisting}});
+      {
+        ScopedMessageResponder boxes;
+        form->btnSave->click();
+        first = boxes.texts();
+      }
+      stayed = form->isVisible();
+      ScopedMessageResponder boxes;
+      if (form->isVisible()) form->btnSave->click();
+      second = boxes.texts();
+      if (form->isVisible()) form->btnCancel->click();
+    });
+    QVERIFY(EditScheduledVisit(context()));
+    QCOMPARE(first, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QVERIFY(stayed);
+    QCOMPARE(second, QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT ScheduledDateTime FROM KRVisitScheduled WHERE UniqueKey = :k"), {{"k", kExisting}})
+                 .toDateTime(),
+             QDateTime(tomorrow().addDays(1), QTime(16, 0)));
+    QCOMPARE(audits(QStringLiteral("Edit Scheduled Visit Record for: "), etUpdate), 1);
+  }
+
   void pastTimeFrames_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QTime>("time");

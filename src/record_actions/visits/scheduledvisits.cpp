@@ -10,6 +10,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/db/translog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/sqldialect.h"
@@ -46,8 +47,9 @@ bool editAndSave(const TBookingActionContext &c, const QString &visitKey, const 
     TfrmScheduledVisitsEdit form(q, visitKey);
     form.store = [&] {
       const QDateTime when = q.fieldByName(QStringLiteral("ScheduledDateTime")).asDateTime();
-      StoreKeepingEdit(c.karrow, q, [&] {
-        if (IsEditing(q)) q.post();
+      // Refused, the officer's date and time stay in edit under the row's
+      // lock (a row changed elsewhere read again beneath them).
+      PostInTransaction(c.karrow.dbJAIL, q, [&] {
         c.audit(visitKey, QString(), QString(), notePrefix + dateTimeText(when), kScheduledTable, event);
       });
     };
