@@ -248,6 +248,25 @@ class TestBookingGone : public QObject {
       click(hub->btnView);
     };
   }
+  // The record view on the Visitors tab of the demo booking, which allows
+  // visits and has one visitor with one visit scheduled in two days.
+  std::unique_ptr<TfrmKRInmRecView> openOnVisitorWithAVisit(QString &key) {
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                  "'TESTVISIT0000000000001')"),
+                   {{"b", book}});
+      jail.execute(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
+                                  "('TESTSCHED0000000000001', 'TESTVISIT0000000000001', :when)"),
+                   {{"when", QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}});
+      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    }
+    return openOnTab(TfrmKRInmRecView::tiVisitors, key);
+  }
   QMap<QString, Follower> followers() {
     const QString book = s->demoBooking();
     const QString person =
@@ -2036,10 +2055,6 @@ class TestBookingGone : public QObject {
     QCOMPARE(s->tableDigests(), before);
   }
 
-  // The Scheduled Visits window open when another workstation releases the
-  // inmate or deletes the booking: its first change is refused in one plain
-  // warning (never the program's error report), nothing is written, and
-  // the window then offers no change.
   // The "Scheduled Visit" window's Save meets the booking released or
   // deleted elsewhere: told once, the window stays with the typed date,
   // marked, its Save off; Cancel then leaves, nothing written.
@@ -2053,22 +2068,8 @@ class TestBookingGone : public QObject {
   void scheduledVisitSaveMeetsTheBookingGone() {
     QFETCH(QString, command);
     QFETCH(bool, released);
-    const QString book = s->demoBooking();
-    {
-      const hv::test::TestOwnSql own;
-      auto &jail = s->karrow().jail();
-      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
-                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
-                                  "'TESTVISIT0000000000001')"),
-                   {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
-                                  "('TESTSCHED0000000000001', 'TESTVISIT0000000000001', :when)"),
-                   {{"when", QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}});
-      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
-    }
     QString key;
-    const auto view = openOnTab(TfrmKRInmRecView::tiVisitors, key);
+    const auto view = openOnVisitorWithAVisit(key);
     QVERIFY(view);
     hv::ui::ActionButton *schedule = commandButton(view.get(), QStringLiteral("Schedule Visits"));
     QVERIFY(schedule && schedule->isEnabled());
@@ -2127,6 +2128,10 @@ class TestBookingGone : public QObject {
     QCOMPARE(afterLeaving, before);
   }
 
+  // The Scheduled Visits window open when another workstation releases the
+  // inmate or deletes the booking: its first change is refused in one plain
+  // warning (never the program's error report), nothing is written, and
+  // the window then offers no change.
   void scheduledVisitsOpenWhenTheBookingGoes_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("released");  // else deleted
@@ -2137,22 +2142,8 @@ class TestBookingGone : public QObject {
   void scheduledVisitsOpenWhenTheBookingGoes() {
     QFETCH(QString, command);
     QFETCH(bool, released);
-    const QString book = s->demoBooking();
-    {
-      const hv::test::TestOwnSql own;
-      auto &jail = s->karrow().jail();
-      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
-                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
-                                  "'TESTVISIT0000000000001')"),
-                   {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
-                                  "('TESTSCHED0000000000001', 'TESTVISIT0000000000001', :when)"),
-                   {{"when", QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}});
-      jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
-    }
     QString key;
-    const auto view = openOnTab(TfrmKRInmRecView::tiVisitors, key);
+    const auto view = openOnVisitorWithAVisit(key);
     QVERIFY(view);
     hv::ui::ActionButton *schedule = commandButton(view.get(), QStringLiteral("Schedule Visits"));
     QVERIFY(schedule && schedule->isEnabled());
