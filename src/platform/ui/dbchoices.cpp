@@ -1,8 +1,11 @@
 #include "platform/ui/dbchoices.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include "platform/ui/commandkey.h"
 
 namespace hv::ui {
 
@@ -25,6 +28,15 @@ DBComboBox::DBComboBox(QWidget *parent) : DataAware(parent) {
   connect(this, &QComboBox::textActivated, this, &DBComboBox::chosen);
   connect(lineEdit(), &QLineEdit::textEdited, this, &DBComboBox::chosen);
   showValue();
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent *e) {
+  // A command's key never picks an item by its letter.
+  if (isCommandKey(e)) {
+    e->ignore();
+    return;
+  }
+  DataAware::keyPressEvent(e);
 }
 
 void DBComboBox::setItems(const QStringList &items) {

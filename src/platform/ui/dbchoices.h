@@ -33,6 +33,9 @@ class DBComboBox : public DataAware<QComboBox> {
   void setComboStyle(Style s);
   Style comboStyle() const { return style_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent *e) override;
+
  private:
   void showValue();
   void chosen(const QString &text);

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "platform/ui/commandkey.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/typedinput.h"
 
@@ -229,6 +230,12 @@ void DBLookupCombo::clearValue() {
 }
 
 void DBLookupCombo::keyPressEvent(QKeyEvent *e) {
+  // A command's key (a mnemonic, a shortcut) never picks a row by its
+  // letter, also when its command is off.
+  if (isCommandKey(e)) {
+    e->ignore();
+    return;
+  }
   const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
   if (!isEditable() && plain && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
     clearValue();

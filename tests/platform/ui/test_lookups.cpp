@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "grid_fixture.h"
+#include "platform/ui/dbchoices.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
@@ -154,6 +155,31 @@ class TestLookups : public QObject {
     QCOMPARE(courts->recNo(), 0);
     QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), QStringLiteral("CIRCUIT"));
     moves->cancel();
+  }
+
+  // A window command's key (Alt or Ctrl with a letter) pressed while a
+  // list has the focus never picks a row by its letter, its command on or
+  // off; a letter typed alone still does.
+  void aCommandKeyPicksNothing() {
+    auto c = courtCombo();
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("COURT"));
+    moves->setRecNo(1);  // no court shown
+    QVERIFY(c->currentText().isEmpty());
+    c->setFocus();
+    for (Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ControlModifier}) {
+      QTest::keyClick(c.get(), Qt::Key_D, m);
+      QCOMPARE(c->currentText(), QString());
+      QCOMPARE(moves->state(), hv::db::DataSetState::Browse);
+    }
+    DBComboBox plain;
+    plain.setComboStyle(DBComboBox::Style::DropDownList);
+    plain.setItems({QStringLiteral("ALPHA"), QStringLiteral("DELTA")});
+    plain.setCurrentIndex(0);
+    QTest::keyClick(&plain, Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(plain.currentText(), QStringLiteral("ALPHA"));
+    QTest::keyClick(&plain, Qt::Key_D);
+    QCOMPARE(plain.currentText(), QStringLiteral("DELTA"));
   }
 
   // A value picked from a list wider than the bound column (a facility's

@@ -1,0 +1,13 @@
+#include "platform/ui/commandkey.h"
+
+#include <QKeyEvent>
+
+namespace hv::ui {
+
+bool isCommandKey(const QKeyEvent *e) {
+  if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) return false;
+  const int k = e->key();
+  return k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Alt && k != Qt::Key_Control;
+}
+
+}  // namespace hv::ui

@@ -1,0 +1,14 @@
+#pragma once
+// Keys that belong to a window's commands, not to the control that has the
+// focus.
+class QKeyEvent;
+
+namespace hv::ui {
+
+// A key with Alt or Ctrl that belongs to a window's command (a mnemonic, a
+// shortcut), not to a list's own keys (Alt+Down/Up opens and closes it): a
+// list never takes it as a letter typed to pick a row, also when the
+// command is off.
+bool isCommandKey(const QKeyEvent *e);
+
+}  // namespace hv::ui
