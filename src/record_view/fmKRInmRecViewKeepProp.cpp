@@ -97,7 +97,10 @@ void ViewKeepFromRow(DataSet &list, bool deleted) {
   }
   context().auditBooking(text(list, "KPF_BOOKNO"), QStringLiteral("View Keep From Record"), QStringLiteral("KRKPFROM"),
                          etView);
-  TfrmKPFROM::ViewKPFromRec(text(list, "UNIQUEKEY"), dm.xsKRUserName, deleted || !fa(dm.xsKRAccessLevel), deleted);
+  // A booking only viewed (view mode, released without the right to edit
+  // released bookings) shows its entries read-only too.
+  const bool viewOnly = deleted || !fa(dm.xsKRAccessLevel) || !BookingRecordsViewOnlyReason(dm).isEmpty();
+  TfrmKPFROM::ViewKPFromRec(text(list, "UNIQUEKEY"), dm.xsKRUserName, viewOnly, deleted);
   RefreshAndRelocate(&list);
 }
 

@@ -17,6 +17,7 @@
 #include "../record_actions/booking_in_view.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmKRCellAssigment.h"
+#include "movement/fmKPFROM.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -553,6 +554,38 @@ class TestKeepProp : public QObject {
       QVERIFY(w->actUnAssignCell->execute());
       QCOMPARE(info.texts(), QStringList{QStringLiteral("Unable to unassign.  No cell has been assigned to this inmate.")});
     }
+  }
+
+  // A booking opened only to be viewed shows its keep-from entries
+  // read-only: no comment typed, no picture changed.
+  void keepFromEntryOfABookingOnlyViewed() {
+    const QStringList books = currentBookings(2);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(books[0], ecsoidOf(books[0]), books[1], ecsoidOf(books[1]), QStringLiteral("AAA"));
+    std::unique_ptr<TfrmKRInmRecView> w;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      w = s->open(QStringLiteral("DEMO_FA"), Mode::ViewOnly, books[0]);
+    }
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    hv::ui::Action::updateAll();
+    bool reached = false, commentsTakeInput = true, pictureOffered = true;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *form = qobject_cast<TfrmKPFROM *>(m);
+      if (!form) return;
+      reached = true;
+      hv::ui::Action::updateAll();
+      commentsTakeInput = !form->redKeepFromComments->isReadOnly();
+      pictureOffered = form->actChangeKeepFromMNIPicture->isEnabled();
+      form->reject();
+    });
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(w->actViewKeepFromRec->execute());
+    QVERIFY(reached);
+    QVERIFY(!commentsTakeInput);
+    QVERIFY(!pictureOffered);
+    QCOMPARE(boxes.texts(), QStringList());
   }
 
   // Assign Cell (its cell picker cancelled) and Unassign Cell hold the
