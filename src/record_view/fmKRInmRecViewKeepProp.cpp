@@ -26,6 +26,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/bookingcontext.h"
 #include "record_actions/cells/cellactions.h"
 #include "record_actions/keepfrom/keepfromactions.h"
@@ -45,8 +46,11 @@ bool fa(const QString &level) { return level == QLatin1String("FA"); }
 bool hasRow(DataSet &ds) { return ds.active() && !ds.isEmpty(); }
 QString text(DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name)).asString(); }
 
-// The window's re-raise style: the error named with its handler.
+// The window's re-raise style: the error named with its handler. A
+// refusal (the record changed or went, the inmate released, elsewhere)
+// passes as it is, told in its own words as every window tells it.
 [[noreturn]] void reraise(const std::exception &e, const char *handler) {
+  if (hv::ui::isRefusal(e)) throw;
   throw std::runtime_error(
       (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") + QLatin1String(handler))
           .toStdString());
@@ -263,7 +267,10 @@ void TfrmKRInmRecView::wireKeepPropActions() {
       if (!bookingRecords_.holding())
         Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
+      if (hv::ui::isRefusal(e))
+        hv::ui::refusalBox(hv::ui::exceptionText(e));
+      else
+        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
     }
     if (locked) ignoring([] { keepFromRowsLocked(false); });
   });
@@ -283,7 +290,10 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     try {
       if (LocateOwnFacility() && ReserveCellForInmate()) ShowReservedCell();
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actReserveCellExecute"));
+      if (hv::ui::isRefusal(e))
+        hv::ui::refusalBox(hv::ui::exceptionText(e));
+      else
+        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actReserveCellExecute"));
     }
   });
   cellRight(actReserveCell, &TdtmKarrow::xsReserveCellAccess);

@@ -556,6 +556,45 @@ class TestKeepProp : public QObject {
     }
   }
 
+  // Unassign Cell on a booking another workstation released or deleted:
+  // told once, as a warning in the booking's words.
+  void unassignCellOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::newRow("released") << true;
+    QTest::newRow("deleted") << false;
+  }
+  void unassignCellOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    const QString book = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
+                                               "IFNULL(NAMERELEAS, 0) = 0 AND CELLKEY IN (SELECT CELLKEY FROM CFGCELL)"))
+                             .toString();
+    QVERIFY(!book.isEmpty());
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
+    hv::ui::Action::updateAll();
+    hv::ui::Action *command = w->actUnAssignCell;
+    QVERIFY(command->isEnabled());
+    if (released) own(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    own(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    const auto before = s->tableDigests();
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    command->execute();
+    QApplication::processEvents();
+    QStringList told;
+    QList<hv::ui::MsgKind> kinds;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) {
+        told << r.text;
+        kinds << r.kind;
+      }
+    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
+    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    QCOMPARE(s->tableDigests(), before);
+  }
+
   // A booking opened only to be viewed shows its keep-from entries
   // read-only: no comment typed, no picture changed.
   void keepFromEntryOfABookingOnlyViewed() {
