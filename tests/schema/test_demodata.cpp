@@ -284,8 +284,8 @@ class TestDemoData : public QObject {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO AND "
                                   "j.EndDate IS NULL WHERE k.JURISDICTIONCODE = j.JurisdictionCode")),
              3);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = (SELECT BOOKNO FROM KARROW "
-                                  "WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO LIMIT 1)")),
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = (SELECT TOP 1 BOOKNO FROM "
+                                  "KARROW WHERE ISNULL(JUVENILE, 0) = 0 AND ISNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO)")),
              3);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRHISTO k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO WHERE "
                                   "j.EndDate = k.RELDATE AND j.EndTime = k.RELTIME AND k.OTHERCOUNTY = 1")),
