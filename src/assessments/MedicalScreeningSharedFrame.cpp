@@ -78,6 +78,12 @@ TfraMedicalScreeningShared::TfraMedicalScreeningShared(QWidget *AOwner, bool Has
 
 void TfraMedicalScreeningShared::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
+  // A refusal (the record changed or went, the inmate released,
+  // elsewhere) is told in its own words, as every window tells it.
+  if (hv::ui::isRefusal(e)) {
+    hv::ui::refusalBox(hv::ui::exceptionText(e));
+    return;
+  }
   hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: ") + kClass + u'.' +
                      QLatin1String(handler));
 }

@@ -28,6 +28,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::Connection;
 using hv::db::DataSet;
@@ -345,9 +346,10 @@ TfrmKRCellAssigment::~TfrmKRCellAssigment() {
 
 void TfrmKRCellAssigment::ShowError(const std::exception &e, const QString &handler) {
   setScreenCursor(Qt::ArrowCursor);
-  // Released or deleted elsewhere: told once, in the booking's words.
-  if (dynamic_cast<const BookingGoneError *>(&e)) {
-    warningBox(text(e));
+  // A refusal (released or deleted, or the row changed, elsewhere): told
+  // once, in its own words.
+  if (hv::ui::isRefusal(e)) {
+    hv::ui::refusalBox(text(e));
     return;
   }
   WriteErrorLog(QStringLiteral("N/A"), text(e) + QStringLiteral(" / procedure : TfrmKRCellAssigment.") + handler, 0);

@@ -864,7 +864,7 @@ class TestBookingGone : public QObject {
     const bool editPressed = change == QLatin1String("medical screening edit");
     QVERIFY2(told.first().startsWith(goneText(released) + (editPressed ? QString() : QStringLiteral(" Nothing was saved."))),
              qPrintable(told.first()));
-    QVERIFY2(!editPressed || !told.first().contains(QStringLiteral("Nothing was saved")), qPrintable(told.first()));
+    if (editPressed) QCOMPARE(told.first(), goneText(released));
     const auto after = s->tableDigests();
     for (auto it = before.cbegin(); it != before.cend(); ++it)
       QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
