@@ -773,7 +773,10 @@ int TfrmKRCellAssigment::ReserveCell() {
       qryCfgBed.refresh();
       return mrNone;
     }
-    if (!noMovement) warningBox(text(e) + QStringLiteral(" / procedure: TfrmKRCellAssigment.bbAssignCellClick"));
+    if (hv::ui::isRefusal(e))
+      hv::ui::refusalBox(text(e));
+    else if (!noMovement)
+      warningBox(text(e) + QStringLiteral(" / procedure: TfrmKRCellAssigment.bbAssignCellClick"));
     return mrCancel;
   }
   qryCfgBed.refresh();

@@ -693,19 +693,22 @@ class TestKeepProp : public QObject {
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<bool>("inCell");
     QTest::addColumn<bool>("reserved");  // a bed of its cell reserved for it
+    QTest::addColumn<bool>("reserving");  // Reserve Cell, else Assign Cell
     // The first write that meets the booking gone: its own row, the move
     // out of its cell, the cancel of its reservation (the question
-    // answered yes).
+    // answered yes), the reservation's movement.
     for (bool released : {true, false})
-      for (const auto &[name, inCell, reserved] : {std::tuple{"without a cell", false, false},
-                                                   std::tuple{"in a cell", true, false},
-                                                   std::tuple{"in a cell, a bed reserved", true, true}})
-        QTest::addRow("%s, %s", released ? "released" : "deleted", name) << released << inCell << reserved;
+      for (const auto &[name, inCell, reserved, reserving] :
+           {std::tuple{"without a cell", false, false, false}, std::tuple{"in a cell", true, false, false},
+            std::tuple{"in a cell, a bed reserved", true, true, false},
+            std::tuple{"Reserve Cell, without a cell", false, false, true}})
+        QTest::addRow("%s, %s", released ? "released" : "deleted", name) << released << inCell << reserved << reserving;
   }
   void assignCellOfABookingGoneElsewhere() {
     QFETCH(bool, released);
     QFETCH(bool, inCell);
     QFETCH(bool, reserved);
+    QFETCH(bool, reserving);
     const QString book =
         scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
                               "IFNULL(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND ") +
@@ -723,7 +726,8 @@ class TestKeepProp : public QObject {
     auto w = openOn(book, TfrmKRInmRecView::tiClassification);
     s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
     hv::ui::Action::updateAll();
-    QVERIFY(w->actAssignCell->isEnabled());
+    hv::ui::Action *command = reserving ? w->actReserveCell : w->actAssignCell;
+    QVERIFY(command->isEnabled());
     const auto others = [&] {
       auto d = s->tableDigests();
       d.remove(QStringLiteral("JAIL.JAILTRANSLOG"));
@@ -777,7 +781,7 @@ class TestKeepProp : public QObject {
       closed = !cells->isVisible();
       if (!closed) cells->reject();
     });
-    QVERIFY(w->actAssignCell->execute());
+    QVERIFY(command->execute());
     QApplication::processEvents();
     QVERIFY(reached);
     QVERIFY2(picked, "no free bed of another cell in the demo suite");
