@@ -22,6 +22,7 @@
 
 #include "assessments/suicide/fmSuiQuestions.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "movement/faTrasportation.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmChangeJurisdiction.h"
 #include "devices/attachmentsframe/faAttachments.h"
@@ -148,11 +149,23 @@ void TfrmKRInmRecView::wireClassificationActions() {
   };
   warnUpdate(move.add, moveRule, "actAddMoveUpdate");
   warnUpdate(move.del, moveRule, "actDeleteMoveUpdate");
-  move.add->setOnExecute([this, audit, &dm] {
+  move.add->setOnExecute([this, &dm] {
     try {
-      // The movement is audited once it was saved, with its own number.
-      if (ViewDetails(ActiveTab(), true) == hv::ui::mrOk)
-        audit(text(dm.qryKRMove, "MOVENO"), "Add Move Record", "KRMOVE", etAdd);
+      // The movement's audit row is written by the save that first stores
+      // it, with its own number, in that save's transaction: never for an
+      // add given up, however the window is left.
+      std::unique_ptr<TFirstStoreStep> added;
+      ViewDetails(ActiveTab(), true, [&] {
+        auto *frame = frmDetails ? frmDetails->findChild<TfraTrasportation *>() : nullptr;
+        if (!frame) return;
+        const QString key = frame->qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+        added = std::make_unique<TFirstStoreStep>(TRecordNumberKind::Move, key, [&dm](DataSet &stored) {
+          // On the connection of the transaction that stores it.
+          dm.WriteKarrowTransLogIn(*stored.connection(), dm.xsKRNO, dm.xsKRMNINO,
+                                   stored.fieldByName(QStringLiteral("MOVENO")).asString(),
+                                   QStringLiteral("Add Move Record"), QStringLiteral("KRMOVE"), etAdd);
+        });
+      });
     } catch (const std::exception &e) {
       hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAddMoveExecute"));
     }

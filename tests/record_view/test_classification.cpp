@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "movement/faTrasportation.h"
 #include "assessmenthub/fmAssesSelection.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/cic/cicserviceinterface.h"
@@ -715,6 +716,37 @@ class TestClassification : public QObject {
     QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->execute());
     QVERIFY(closed);
     QCOMPARE(audits(QStringLiteral("Add Move Record")), 0);
+    w->hide();
+  }
+
+  // A movement added and saved (Save And Exit, the past-date question
+  // answered yes) is audited once, "Add Move Record" with its own number.
+  void addingAMovementThatIsSavedWritesItsAuditRow() {
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrYes));
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->isEnabled());
+    QString moveNo;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *frame = m->findChild<TfraTrasportation *>();
+      QVERIFY(frame);
+      moveNo = frame->qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("MOVENO")).asString();
+      hv::ui::Action::updateAll();
+      QVERIFY(frame->actSaveAndExit->execute());
+      QApplication::processEvents();
+      if (m->isVisible())
+        if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+    });
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->execute());
+    QVERIFY(!moveNo.isEmpty());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE MOVENO = :m AND BOOKNO = :b"),
+                       {{"m", moveNo}, {"b", s->dm().xsKRNO}})
+                 .toInt(),
+             1);
+    QCOMPARE(audits(QStringLiteral("Add Move Record")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Move Record'")).toString(), moveNo);
     w->hide();
   }
 
