@@ -600,6 +600,24 @@ class TestCasesFrame : public QObject {
     QCOMPARE(caseValue(QStringLiteral("TransmitStatusKey")).toInt(), after);
   }
 
+  // Transmit To Court decides on the transmit status shown: one the court
+  // interface or another workstation changed since (the case now being
+  // transmitted) is told once and not written over, no audit row.
+  void transmitOverAStatusChangedElsewhere() {
+    own(QStringLiteral("UPDATE KRCASE SET TransmitStatusKey = 2, OBTS = 'OBTS1' WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    openFrame();
+    own(QStringLiteral("UPDATE KRCASE SET TransmitStatusKey = 3 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    const int rows = audits(QStringLiteral("Transmit Case To Court - Case Record Window"));
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrOk});
+    click(frame->btnTransmitToCourt);
+    QCOMPARE(answers.texts(),
+             (QStringList{QStringLiteral("This Case had already been transmitted to the Court; do you really want to "
+                                         "retransmit?"),
+                          QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")}));
+    QCOMPARE(caseValue(QStringLiteral("TransmitStatusKey")).toInt(), 3);
+    QCOMPARE(audits(QStringLiteral("Transmit Case To Court - Case Record Window")), rows);
+  }
+
   // Transmit To Court stores the case being edited first: a value typed
   // over with the one the case holds is no change, so nothing is stored
   // and no audit row says it was; another value is stored with its row.

@@ -1350,7 +1350,9 @@ void TfraCases::actTransmitToCourtExecute() {
     int status = c.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger();
     if (status == 0) status = 1;
     auto markPending = [&] {
-      c.edit();
+      // Decided on the transmit status as shown: one another workstation or
+      // the court interface changed meanwhile is told, not written over.
+      if (!EditAsShown(c, {QStringLiteral("TransmitStatusKey")})) return;
       set(c, "TransmitStatusKey", 2);
       PostCaseWithAudit(QStringLiteral("Transmit Case To Court - Case Record Window"), etSent);
     };
