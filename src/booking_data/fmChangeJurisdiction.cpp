@@ -444,7 +444,6 @@ void TfrmChangeJurisdiction::actSaveExecute() {
     const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
     // The open period as this window shows it: the one the new period ends.
     const QStringList shownOpen = openPeriodsShown(history.qryJurisdictionHistory_Select);
-    const bool wasBrowsing = booking.state() == hv::db::DataSetState::Browse;
     setScreenCursor(Qt::WaitCursor);
     try {
       inOneTransaction(booking, [&](Connection &tx) {
@@ -480,7 +479,7 @@ void TfrmChangeJurisdiction::actSaveExecute() {
       });
     } catch (const hv::db::RowNotChangedError &e) {
       // Told once; the officer's choice kept to be saved again.
-      ShowRefusal(e, wasBrowsing);
+      ShowRefusal(e);
       return;
     }
     setScreenCursor(Qt::ArrowCursor);
@@ -490,17 +489,18 @@ void TfrmChangeJurisdiction::actSaveExecute() {
   }
 }
 
-void TfrmChangeJurisdiction::ShowRefusal(const hv::db::RowNotChangedError &e, bool wasBrowsing) {
+void TfrmChangeJurisdiction::ShowRefusal(const hv::db::RowNotChangedError &e) {
   setScreenCursor(Qt::ArrowCursor);
   DataSet &booking = Booking();
   // Released or deleted elsewhere: the booking stays shown as it was, held
   // (every command here goes off). Changed elsewhere: the booking and its
   // history are shown as stored now.
   if (!dynamic_cast<const BookingGoneError *>(&e)) {
-    if (wasBrowsing && booking.state() != hv::db::DataSetState::Browse) booking.cancel();
-    if (booking.state() == hv::db::DataSetState::Browse) booking.refresh();
+    // The booking was read again as the transaction rolled back.
     OldJurisdictionCode = booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
-    if (dtmJurisdictionHistory) {
+    // A period being edited in the grid keeps the officer's values.
+    if (dtmJurisdictionHistory &&
+        dtmJurisdictionHistory->qryJurisdictionHistory_Select.state() == hv::db::DataSetState::Browse) {
       dtmJurisdictionHistory->qryJurisdictionHistory_Select.close();
       dtmJurisdictionHistory->qryJurisdictionHistory_Select.open();
     }
@@ -516,7 +516,6 @@ void TfrmChangeJurisdiction::ClearJurisdiction() {
     const QString bookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
     const QStringList shownOpen = openPeriodsShown(dtmJurisdictionHistory->qryJurisdictionHistory_Select);
-    const bool wasBrowsing = booking.state() == hv::db::DataSetState::Browse;
     try {
       inOneTransaction(booking, [&](Connection &tx) {
         if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
@@ -540,7 +539,7 @@ void TfrmChangeJurisdiction::ClearJurisdiction() {
                                  QStringLiteral("KARROW"), etUpdate);
       });
     } catch (const hv::db::RowNotChangedError &e) {
-      ShowRefusal(e, wasBrowsing);
+      ShowRefusal(e);
       return;
     }
     setModalResult(mrOk);

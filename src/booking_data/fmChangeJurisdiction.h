@@ -68,7 +68,7 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   void ShowError(const std::exception &e, const QString &handler);
   // A change refused because the booking or its history changed, or the
   // booking went, elsewhere since shown: told once.
-  void ShowRefusal(const hv::db::RowNotChangedError &e, bool wasBrowsing);
+  void ShowRefusal(const hv::db::RowNotChangedError &e);
   hv::db::DataSet &Booking() const;
 
   QString OldJurisdictionCode;

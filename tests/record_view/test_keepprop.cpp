@@ -110,6 +110,27 @@ class TestKeepProp : public QObject {
     hv::ui::Action::updateAll();
     return w;
   }
+  // Another workstation releases the inmate (the row moved to the booking
+  // history) or deletes the booking.
+  void goElsewhere(bool released, const QString &key) {
+    if (released) own(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    own(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+  }
+  // The boxes told (not asked): only one, a warning saying the booking
+  // went and nothing was saved.
+  static void toldOnceBookingGone(const hv::ui::ScopedMessageResponder &boxes, bool released) {
+    QStringList told;
+    QList<hv::ui::MsgKind> kinds;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) {
+        told << r.text;
+        kinds << r.kind;
+      }
+    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
+    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+  }
   QStringList currentBookings(int n) {
     QStringList out;
     hv::test::ownSql([&] {
@@ -575,23 +596,12 @@ class TestKeepProp : public QObject {
     hv::ui::Action::updateAll();
     hv::ui::Action *command = w->actUnAssignCell;
     QVERIFY(command->isEnabled());
-    if (released) own(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
-    own(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    goElsewhere(released, key);
     const auto before = s->tableDigests();
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
     command->execute();
     QApplication::processEvents();
-    QStringList told;
-    QList<hv::ui::MsgKind> kinds;
-    for (const auto &r : boxes.requests())
-      if (r.orderedButtons().size() <= 1) {
-        told << r.text;
-        kinds << r.kind;
-      }
-    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
-                                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
-    QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
-    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    toldOnceBookingGone(boxes, released);
     QCOMPARE(s->tableDigests(), before);
   }
 
@@ -768,13 +778,7 @@ class TestKeepProp : public QObject {
         cells->reject();
         return;
       }
-      {
-        const hv::test::TestOwnSql own;
-        auto &jail = s->karrow().jail();
-        if (released)
-          jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
-        jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
-      }
+      goElsewhere(released, key);
       before = others();
       QTest::mouseClick(cells->bbAssignCell, Qt::LeftButton);
       QApplication::processEvents();
@@ -785,17 +789,7 @@ class TestKeepProp : public QObject {
     QApplication::processEvents();
     QVERIFY(reached);
     QVERIFY2(picked, "no free bed of another cell in the demo suite");
-    QStringList told;
-    QList<hv::ui::MsgKind> kinds;
-    for (const auto &r : boxes.requests())
-      if (r.orderedButtons().size() <= 1) {
-        told << r.text;
-        kinds << r.kind;
-      }
-    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
-                                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
-    QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
-    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    toldOnceBookingGone(boxes, released);
     QVERIFY(closed);
     QCOMPARE(others(), before);
   }

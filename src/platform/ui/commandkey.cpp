@@ -4,8 +4,10 @@
 
 namespace hv::ui {
 
-bool isCommandKey(const QKeyEvent *e) {
-  if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) return false;
+bool isCommandKey(const QKeyEvent *e, bool editable) {
+  const Qt::KeyboardModifiers command = editable ? Qt::KeyboardModifiers(Qt::AltModifier)
+                                                 : (Qt::AltModifier | Qt::ControlModifier);
+  if (!(e->modifiers() & command)) return false;
   const int k = e->key();
   return k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Alt && k != Qt::Key_Control;
 }

@@ -32,7 +32,7 @@ DBComboBox::DBComboBox(QWidget *parent) : DataAware(parent) {
 
 void DBComboBox::keyPressEvent(QKeyEvent *e) {
   // A command's key never picks an item by its letter.
-  if (isCommandKey(e)) {
+  if (isCommandKey(e, isEditable())) {
     e->ignore();
     return;
   }

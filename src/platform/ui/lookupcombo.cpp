@@ -232,7 +232,7 @@ void DBLookupCombo::clearValue() {
 void DBLookupCombo::keyPressEvent(QKeyEvent *e) {
   // A command's key (a mnemonic, a shortcut) never picks a row by its
   // letter, also when its command is off.
-  if (isCommandKey(e)) {
+  if (isCommandKey(e, isEditable())) {
     e->ignore();
     return;
   }
