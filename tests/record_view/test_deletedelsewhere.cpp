@@ -5,6 +5,8 @@
 // A record another workstation changed opens as stored.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -12,10 +14,12 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recorddetailframes.h"
+#include "record_actions/watches/specialrequirements.h"
 #include "recordview_fixture.h"
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
@@ -41,6 +45,7 @@ class TestDeletedElsewhere : public QObject {
       case TfrmKRInmRecView::tiCases: return d.qryCases;
       case TfrmKRInmRecView::tiEvents: return d.qryEvent;
       case TfrmKRInmRecView::tiTransportation: return d.qryKRMove;
+      case TfrmKRInmRecView::tiSpecialRequirements: return d.qrySpecialRequirements;
       default: return d.qryVictims;
     }
   }
@@ -256,6 +261,79 @@ class TestDeletedElsewhere : public QObject {
     QCOMPARE(told, QStringList{QStringLiteral("This medical screening no longer exists: another user has deleted it.")});
     QVERIFY(left);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Edit Medical%'")).toInt(), logBefore);
+    QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(rows.recordCount(), listed - 1);
+  }
+
+  // Save of a special requirement another workstation deleted while its
+  // window was open: refused once ("not found"), and from then on the
+  // window offers no save (the Save button, its Alt key: nothing more is
+  // told) while the typed comment stays shown; Cancel leaves without
+  // another word, no audit row is written and the tab lists the
+  // requirements as stored.
+  void saveOfARequirementDeletedWhileOpen() {
+    DataSet &rows = showTab(TfrmKRInmRecView::tiSpecialRequirements);
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a special requirement");
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int listed = rows.recordCount();
+    const auto requirementRows = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE '%Special Req%'")).toInt();
+    };
+    const int logBefore = requirementRows();
+    bool opened = false, stayed = false, saveOffered = true, left = false;
+    QString commentShown;
+    QStringList toldAtSave, toldAfter;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmSpecialRequirement *>(w);
+      QVERIFY(form);
+      opened = true;
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
+      form->mmComments->setFocus();
+      form->mmComments->moveCursor(QTextCursor::End);
+      QTest::keyClicks(form->mmComments, QStringLiteral(" WS1"));
+      {
+        hv::test::SessionCheckPause pause;  // another workstation on purpose
+        hv::test::ownSql([&] {
+          s->execute(QStringLiteral("DELETE FROM KRSpecialRequirements WHERE UniqueKey = :k"), {{"k", key}});
+        });
+      }
+      {
+        ScopedMessageResponder answers;
+        QTest::mouseClick(form->btnSave, Qt::LeftButton);
+        QApplication::processEvents();
+        toldAtSave = answers.texts();
+      }
+      stayed = form->isVisible();
+      if (!stayed) return;
+      saveOffered = form->btnSave->isEnabled();
+      commentShown = form->mmComments->toPlainText();
+      ScopedMessageResponder answers;
+      QTest::mouseClick(form->btnSave, Qt::LeftButton);
+      QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+      QApplication::processEvents();
+      QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+      QApplication::processEvents();
+      left = !form->isVisible();
+      toldAfter = answers.texts();
+      if (!left) form->close();
+    });
+    QAbstractButton *b = shownButton(QStringLiteral("Edit Record"));
+    QVERIFY(b && b->isEnabled());
+    {
+      ScopedMessageResponder around;
+      QTest::mouseClick(b, Qt::LeftButton);
+      QApplication::processEvents();
+      QCOMPARE(around.texts(), QStringList());
+    }
+    QVERIFY(opened);
+    QCOMPARE(toldAtSave, QStringList{hv::db::rowGoneMessage()});
+    QVERIFY(stayed);
+    QVERIFY(!saveOffered);
+    QVERIFY2(commentShown.endsWith(QStringLiteral(" WS1")), qPrintable(commentShown));
+    QCOMPARE(toldAfter, QStringList());
+    QVERIFY(left);
+    QCOMPARE(requirementRows(), logBefore);
     QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(rows.recordCount(), listed - 1);
   }

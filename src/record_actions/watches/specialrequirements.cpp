@@ -160,6 +160,12 @@ bool TfrmSpecialRequirement::CanSave() {
   return true;
 }
 
+void TfrmSpecialRequirement::RowDeletedElsewhere() {
+  rowDeleted_ = true;
+  following_.hold({&requirement_}, QStringLiteral("another workstation has deleted it"));
+  btnSave->setEnabled(false);
+}
+
 void TfrmSpecialRequirement::SaveClick() {
   if (!CanSave()) return;
   // A save refused stays here with the officer's values shown.
@@ -195,13 +201,17 @@ bool ShowSpecialRequirementDialog(const TBookingActionContext &c, bool requireme
                                   const std::function<void()> &alsoWrite) {
   TNvMSQuery &r = requirements(c);
   int result = mrCancel;
+  bool gone = false;
   {
     TfrmSpecialRequirement form(r, bookingKey(c), requirementEnabled, activeRequirement);
     // A refused save keeps the row in edit (its values and its lock) for
     // the window; Cancel drops it. A row another user changed meanwhile is
     // read again as stored under the officer's changes: told once, the
-    // next Save stores them.
+    // next Save stores them. One another user deleted meanwhile is gone:
+    // told once, the window then offers no save.
     form.store = [&] {
+      const bool stored = r.state() == DataSetState::Edit;
+      const QString key = r.fieldByName(QStringLiteral("UniqueKey")).asString();
       try {
         PostInTransaction(c.karrow.dbJAIL, r, [&] {
           if (alsoWrite) alsoWrite();
@@ -209,14 +219,18 @@ bool ShowSpecialRequirementDialog(const TBookingActionContext &c, bool requireme
         }, {});
       } catch (const std::exception &e) {
         warningBox(exceptionText(e));
+        if (stored && IsEditing(r) && RowGone(r, key)) form.RowDeletedElsewhere();
         return false;
       }
       return true;
     };
     result = form.exec();
+    gone = form.rowDeleted();
   }
   if (result != mrOk) {
     CancelIfEditing(r);
+    // The list shows what is stored: without the row gone.
+    if (gone) RefreshSpecialRequirements(c, currentIndex(c));
     return false;
   }
   return true;

@@ -37,6 +37,12 @@ class TfrmSpecialRequirement : public TOrnThemeForm {
   // Stores the row (the window closes) or tells why not (the window stays).
   std::function<bool()> store;
 
+  // A save found the row deleted by another workstation (and told so):
+  // nothing is left to store, the window only shows the officer's values
+  // and leaves without asking.
+  void RowDeletedElsewhere();
+  bool rowDeleted() const { return rowDeleted_; }
+
   void SaveClick();
   bool CanSave();
   // A date picker's exit: an end date before the start date becomes the
@@ -50,6 +56,7 @@ class TfrmSpecialRequirement : public TOrnThemeForm {
   hv::db::DataSet &requirement_;
   QString bookingKey_;
   bool active_;
+  bool rowDeleted_ = false;
   // The requirement follows the booking in view: held, with no save
   // offered, once the booking is found released or deleted elsewhere.
   TViewOnlyHolds following_{this};
