@@ -95,6 +95,27 @@ void requireAsShown(Connection &tx, DataSet &booking, const QString &shownCode, 
     throw hv::db::RowNotChangedError(hv::db::rowChangedMessage());
 }
 
+// The periods of the history as a window shows them (their keys).
+QStringList periodsShown(DataSet &rows) {
+  QStringList shown;
+  for (int row = 0; row < rows.recordCount(); ++row) {
+    const DataSet::DisplayRow at(rows, row);
+    shown << rows.fieldByName(QStringLiteral("UniqueKey")).asString();
+  }
+  shown.sort();
+  return shown;
+}
+
+// The booking's periods as stored, read in the transaction `tx`.
+QStringList periodsStored(Connection &tx, const QString &bookNo) {
+  QStringList stored;
+  const auto periods = tx.select(QStringLiteral("SELECT UniqueKey FROM JURISDICTIONHISTORY WHERE BookNo = :BookNo"),
+                                 {{QStringLiteral("BookNo"), bookNo}});
+  for (const auto &r : periods.rows) stored << r.value(0).toString();
+  stored.sort();
+  return stored;
+}
+
 QString shortDate(const QDateTime &d) { return QLocale().toString(d.date(), QLocale::ShortFormat); }
 
 }  // namespace
@@ -568,13 +589,27 @@ void TfrmChangeJurisdiction::DeleteRecord() {
     DataSet &booking = Booking();
     const QString code = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
     const QString name = rows.fieldByName(QStringLiteral("Jurisdiction")).asString();
+    // The periods the officer saw left once this one is deleted: none when
+    // he was asked about the last one.
+    QStringList othersShown = periodsShown(rows);
+    othersShown.removeOne(rows.fieldByName(QStringLiteral("UniqueKey")).asString());
+    bool lockTaken = false;
     try {
-      inOneTransaction(booking, [&](Connection &) {
+      inOneTransaction(booking, [&](Connection &tx) {
+        // Under the booking's lock, so that no period is begun or ended
+        // meanwhile.
+        if (booking.state() == hv::db::DataSetState::Browse) {
+          booking.edit();
+          lockTaken = true;
+        }
         // The period as shown: one another workstation changed or deleted
         // meanwhile is refused, nothing deleted.
         rows.deleteRecord();
+        // Whether it was the last is decided on the history as stored: a
+        // period added or deleted elsewhere since it was shown is refused.
+        if (periodsStored(tx, booking.fieldByName(QStringLiteral("BOOKNO")).asString()) != othersShown)
+          throw hv::db::RowNotChangedError(hv::db::rowChangedMessage());
         if (last) {
-          if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
           booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
           booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
           booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
@@ -583,16 +618,10 @@ void TfrmChangeJurisdiction::DeleteRecord() {
         dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable,
                                  etDelete);
       });
-    } catch (const BookingGoneError &e) {
-      // Told once; the booking is held from now on.
-      UpdateActions();
-      warningBox(exceptionText(e));
-      return;
     } catch (const hv::db::RowNotChangedError &e) {
-      // Told once; the history shown as stored.
-      rows.refresh();
-      UpdateActions();
-      warningBox(exceptionText(e));
+      // Told once; the history (and the booking) shown as stored, or the
+      // booking held from now on when it went elsewhere.
+      ShowRefusal(e);
       return;
     } catch (...) {
       // Nothing deleted: the history shown as stored.
@@ -602,6 +631,8 @@ void TfrmChangeJurisdiction::DeleteRecord() {
       }
       throw;
     }
+    // The lock was taken only to decide: nothing of the booking changed.
+    if (lockTaken && booking.state() == hv::db::DataSetState::Edit) booking.cancel();
     rows.refresh();
     if (last) {
       OldJurisdictionCode.clear();

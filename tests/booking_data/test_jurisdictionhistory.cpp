@@ -33,6 +33,18 @@ namespace {
 const QString kBook = QStringLiteral("TST26JUR000001");
 const QDateTime kRelDate(QDate(2026, 11, 20), QTime(0, 0));
 const QDateTime kRelTime(QDate(1899, 12, 30), QTime(14, 35, 10));
+
+// Another workstation's new period: the open one ended, an APD period
+// begun, the booking billed to APD.
+QStringList aPeriodBegunElsewhere() {
+  return {QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = "
+                         "'1899-12-30 08:00:00' WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"),
+          QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, JurisdictionCode, "
+                         "Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', 'TST26MNI000001', '2026-11-01 00:00:00', "
+                         "'1899-12-30 08:00:00', 'APD', 'Ashby Police Department', 'TestJurisdiction000009')"),
+          QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department' WHERE "
+                         "BOOKNO = 'TST26JUR000001'")};
+}
 }  // namespace
 
 class TestJurisdictionHistory : public QObject {
@@ -233,14 +245,7 @@ class TestJurisdictionHistory : public QObject {
     QTest::addColumn<QString>("storedBooking");
     QTest::addColumn<QString>("afterSecondSave");  // the periods after Save pressed again
     QTest::newRow("a period begun meanwhile")
-        << QStringList{QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = "
-                                      "'1899-12-30 08:00:00' WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"),
-                       QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, "
-                                      "JurisdictionCode, Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', "
-                                      "'TST26MNI000001', '2026-11-01 00:00:00', '1899-12-30 08:00:00', 'APD', "
-                                      "'Ashby Police Department', 'TestJurisdiction000009')"),
-                       QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police "
-                                      "Department' WHERE BOOKNO = 'TST26JUR000001'")}
+        << aPeriodBegunElsewhere()
         << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open" << "APD|Ashby Police Department|1"
         // The choice is now the jurisdiction billed: nothing to do.
         << "APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open";
@@ -290,13 +295,7 @@ class TestJurisdictionHistory : public QObject {
     TfrmChangeJurisdiction w;
     w.show();
     QVERIFY(w.btnClear->isEnabled());
-    own(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = '2026-11-01 00:00:00', EndTime = '1899-12-30 08:00:00' "
-                       "WHERE BookNo = 'TST26JUR000001' AND EndDate IS NULL"));
-    own(QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, JurisdictionCode, "
-                       "Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', 'TST26MNI000001', '2026-11-01 00:00:00', "
-                       "'1899-12-30 08:00:00', 'APD', 'Ashby Police Department', 'TestJurisdiction000009')"));
-    own(QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department' WHERE "
-                       "BOOKNO = 'TST26JUR000001'"));
+    for (const QString &sql : aPeriodBegunElsewhere()) own(sql);
     hv::ui::ScopedMessageResponder boxes;
     QTest::mouseClick(w.btnClear, Qt::LeftButton);
     QCOMPARE(boxes.texts(),
@@ -464,6 +463,71 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 0);
     QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), stored.count(u',') + 1);
     QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+  }
+  // Delete Record decides whether the period is the booking's last (which
+  // clears the jurisdiction) on the history as stored, read again under the
+  // booking's lock: a period another workstation added or deleted since the
+  // window read the history is refused once, nothing deleted, no audit row,
+  // the history shown as stored; pressed again, the delete rests on it.
+  void deleteOnAHistoryChangedElsewhere_data() {
+    QTest::addColumn<QStringList>("before");     // the history the window reads
+    QTest::addColumn<QStringList>("elsewhere");  // another workstation's change since
+    QTest::addColumn<QString>("storedPeriods");
+    QTest::addColumn<QString>("storedBooking");
+    QTest::addColumn<QString>("afterSecondDelete");  // periods|booking
+    QTest::newRow("a period added after the last one shown")
+        << QStringList{QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'")}
+        << aPeriodBegunElsewhere()
+        << "HCSO:2026-11-01 00:00:00,APD:open" << "APD|Ashby Police Department|1"
+        << "APD:open|APD|Ashby Police Department|1";
+    QTest::newRow("an earlier period added, the booking unchanged")
+        << QStringList{QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'")}
+        << QStringList{QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, EndDate, "
+                                      "EndTime, JurisdictionCode, Jurisdiction, UniqueKey) VALUES ('TST26JUR000001', "
+                                      "'TST26MNI000001', '2026-10-05 00:00:00', '1899-12-30 08:00:00', '2026-10-10 "
+                                      "00:00:00', '1899-12-30 08:00:00', 'APD', 'Ashby Police Department', "
+                                      "'TestJurisdiction000009')")}
+        << "APD:2026-10-10 00:00:00,HCSO:open" << "HCSO|Halvern County Sheriff's Office|1"
+        << "HCSO:open|HCSO|Halvern County Sheriff's Office|1";
+    QTest::newRow("the other period deleted")
+        << QStringList()
+        << QStringList{QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000002'")}
+        << "APD:2026-10-15 00:00:00" << "HCSO|Halvern County Sheriff's Office|1"
+        // Now the last one: deleting it clears the jurisdiction.
+        << "|||0";
+  }
+  void deleteOnAHistoryChangedElsewhere() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, elsewhere);
+    QFETCH(QString, storedPeriods);
+    QFETCH(QString, storedBooking);
+    QFETCH(QString, afterSecondDelete);
+    for (const QString &sql : before) own(sql);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    const int shown = w.dbgJurisdictionHistory->model()->rowCount();
+    for (const QString &sql : elsewhere) own(sql);
+    {
+      hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrOk)});
+      QTest::mouseClick(w.btnDelete, Qt::LeftButton);  // the first row shown
+      QCOMPARE(boxes.texts().size(), 2);
+      QCOMPARE(boxes.texts().at(0).startsWith(QStringLiteral("You are about to delete the last Jurisdiction record")),
+               shown == 1);
+      QCOMPARE(boxes.texts().at(1),
+               QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(periodsText(), storedPeriods);
+    QCOMPARE(booking(), storedBooking);
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 0);
+    QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), storedPeriods.count(u',') + 1);
+    // Pressed again, on the history now shown: deleted, told nothing more.
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    QTest::mouseClick(w.btnDelete, Qt::LeftButton);
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(periodsText() + u'|' + booking(), afterSecondDelete);
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 1);
   }
   // ... and one another workstation holds under its record lock is refused
   // in one plain box naming the holder, nothing deleted, no audit row.
