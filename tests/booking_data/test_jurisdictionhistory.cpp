@@ -28,6 +28,7 @@
 #include "platform/ui/messagebox.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 
 namespace {
 const QString kBook = QStringLiteral("TST26JUR000001");
@@ -49,6 +50,7 @@ QStringList aPeriodBegunElsewhere() {
 
 class TestJurisdictionHistory : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<karrow_test::KarrowSuite> s;
 
   void own(const QString &sql, const hv::db::ParamValues &p = {}) {
@@ -137,10 +139,19 @@ class TestJurisdictionHistory : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<karrow_test::KarrowSuite>();
+    QString notServed;
+    s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
+    if (server) {
+      HV_NEED_TDS_SERVER(*server);
+      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+      QCOMPARE(s->karrow().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
+    }
     periods();
   }
-  void cleanup() { s.reset(); }
+  void cleanup() {
+    s.reset();
+    server.reset();
+  }
 
   void currentBookingClosesAtNow() {
     own(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, UNIQUEKEY) VALUES (:b, 'TST26MNI000001', 'TESTER', "
@@ -305,6 +316,81 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(booking(), QStringLiteral("APD|Ashby Police Department|1"));
     QCOMPARE(audits(QStringLiteral("Clear Jurisdiction and Terminate Billing")), 0);
     QCOMPARE(w.dbgJurisdictionHistory->model()->rowCount(), 3);
+  }
+
+  // A new period and Clear Jurisdiction through the FreeTDS driver on SQL
+  // Server: the open period read again under the booking's lock, in the
+  // transaction that writes, on the server. A period another workstation
+  // began meanwhile is refused there too, nothing written; the window then
+  // clears the billing as stored.
+  void newPeriodAndClearOnSqlServer_data() {
+    QTest::addColumn<bool>("begunElsewhere");
+    QTest::newRow("SQL Server") << false;
+    QTest::newRow("a period begun elsewhere, SQL Server") << true;
+  }
+  void newPeriodAndClearOnSqlServer() {
+    QFETCH(bool, begunElsewhere);
+    QVERIFY(server);
+    view();
+    // The open period as stored, read in the transaction.
+    const auto readInTheTransaction = [&] {
+      const QStringList sent = server->requests();
+      int began = -1;
+      for (int i = 0; i < sent.size() && began < 0; ++i)
+        if (sent[i].startsWith(QLatin1String("TM BEGIN"))) began = i;
+      return began >= 0 && !sent.mid(began)
+                                .filter(QStringLiteral("UniqueKey, JurisdictionCode FROM JURISDICTIONHISTORY WHERE BookNo = @"))
+                                .filter(QStringLiteral("EndDate IS NULL"))
+                                .isEmpty();
+    };
+    TfrmChangeJurisdiction w;
+    w.show();
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 2), QTime(10, 30));
+    if (begunElsewhere)
+      for (const QString &sql : aPeriodBegunElsewhere()) own(sql);
+    server->clearLog();
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::mouseClick(w.btnSave, Qt::LeftButton);
+      QCOMPARE(boxes.texts(), begunElsewhere ? QStringList{QStringLiteral("The record was changed by another user "
+                                                                          "meanwhile. This change was not saved.")}
+                                             : QStringList());
+    }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+    QVERIFY2(readInTheTransaction(), qPrintable(server->requests().join(u'\n')));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), begunElsewhere ? 0 : 1);
+    if (begunElsewhere) {
+      QVERIFY(w.isVisible());
+      QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open"));
+    } else {
+      QCOMPARE(w.result(), int(hv::ui::mrOk));
+      QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:2026-11-02 00:00:00,APD:open"));
+    }
+    QCOMPARE(booking(), QStringLiteral("APD|Ashby Police Department|1"));
+    // Clear Jurisdiction on the history now shown (a window opened anew
+    // after the save).
+    std::unique_ptr<TfrmChangeJurisdiction> shown;
+    TfrmChangeJurisdiction *clearing = &w;
+    if (!begunElsewhere) {
+      shown = std::make_unique<TfrmChangeJurisdiction>();
+      shown->show();
+      clearing = shown.get();
+    }
+    QVERIFY(clearing->btnClear->isEnabled());
+    server->clearLog();
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::mouseClick(clearing->btnClear, Qt::LeftButton);
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+    QVERIFY2(readInTheTransaction(), qPrintable(server->requests().join(u'\n')));
+    QCOMPARE(booking(), QStringLiteral("||0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = :b AND EndDate IS NULL"),
+                    {{"b", kBook}})
+                 .toInt(),
+             0);
+    QCOMPARE(audits(QStringLiteral("Clear Jurisdiction and Terminate Billing")), 1);
   }
 
   void refusedStarts_data() {
@@ -489,12 +575,13 @@ class TestJurisdictionHistory : public QObject {
                                       "'TestJurisdiction000009')")}
         << "APD:2026-10-10 00:00:00,HCSO:open" << "HCSO|Halvern County Sheriff's Office|1"
         << "HCSO:open|HCSO|Halvern County Sheriff's Office|1";
-    QTest::newRow("the other period deleted")
-        << QStringList()
-        << QStringList{QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000002'")}
-        << "APD:2026-10-15 00:00:00" << "HCSO|Halvern County Sheriff's Office|1"
-        // Now the last one: deleting it clears the jurisdiction.
-        << "|||0";
+    for (const char *server : {"", ", SQL Server"})
+      QTest::addRow("the other period deleted%s", server)
+          << QStringList()
+          << QStringList{QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000002'")}
+          << "APD:2026-10-15 00:00:00" << "HCSO|Halvern County Sheriff's Office|1"
+          // Now the last one: deleting it clears the jurisdiction.
+          << "|||0";
   }
   void deleteOnAHistoryChangedElsewhere() {
     QFETCH(QStringList, before);
@@ -528,6 +615,7 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(boxes.texts().size(), 1);
     QCOMPARE(periodsText() + u'|' + booking(), afterSecondDelete);
     QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 1);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
   // ... and one another workstation holds under its record lock is refused
   // in one plain box naming the holder, nothing deleted, no audit row.
