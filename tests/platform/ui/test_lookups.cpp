@@ -2,6 +2,9 @@
 // widgets: the combo's lookup value, bound and unbound, picking from the
 // open list; the dialog's search box, OK with the chosen row, Cancel with
 // nothing.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "grid_fixture.h"
 #include "platform/ui/dbchoices.h"
@@ -180,6 +184,58 @@ class TestLookups : public QObject {
     QCOMPARE(plain.currentText(), QStringLiteral("ALPHA"));
     QTest::keyClick(&plain, Qt::Key_D);
     QCOMPARE(plain.currentText(), QStringLiteral("DELTA"));
+  }
+
+  // A list that takes typed text keeps its text's Ctrl keys, pressed as an
+  // officer presses them into the focused list: Ctrl+A selects the text,
+  // Ctrl+C copies it, Ctrl+V pastes over it. Alt with a letter (a window
+  // command's key) still picks no row.
+  void anEditableListKeepsItsTextsCtrlKeys_data() {
+    QTest::addColumn<bool>("lookup");
+    QTest::newRow("combo box") << false;
+    QTest::newRow("lookup combo") << true;
+  }
+  void anEditableListKeepsItsTextsCtrlKeys() {
+    QFETCH(bool, lookup);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QComboBox *list = nullptr;
+    if (lookup) {
+      auto *c = new DBLookupCombo(&window);
+      c->setLookupTable(courts.get());
+      c->setLookupField(QStringLiteral("COURT"));
+      c->setComboStyle(DBLookupCombo::Style::DropDown);
+      list = c;
+    } else {
+      auto *c = new DBComboBox(&window);
+      c->setComboStyle(DBComboBox::Style::DropDown);
+      c->setItems({QStringLiteral("CIRCUIT"), QStringLiteral("DISTRICT")});
+      list = c;
+    }
+    layout->addWidget(list);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(list->isEditable() && list->lineEdit());
+    list->setEditText(QStringLiteral("CIRCUIT"));
+    const int row = list->currentIndex();
+    list->setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == list || focused == list->lineEdit());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list->lineEdit()->selectedText(), QStringLiteral("CIRCUIT"));
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("CIRCUIT"));
+    QApplication::clipboard()->setText(QStringLiteral("DIST"));
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(list->lineEdit()->text(), QStringLiteral("DIST"));
+    // Alt with a letter: nothing typed, no row picked.
+    list->setEditText(QStringLiteral("CIRCUIT"));
+    QTest::keyClick(focused, Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(list->lineEdit()->text(), QStringLiteral("CIRCUIT"));
+    QCOMPARE(list->currentIndex(), row);
   }
 
   // A value picked from a list wider than the bound column (a facility's
