@@ -868,8 +868,23 @@ void TfrmKRInmRecView::tabClicked(int index) {
 
 void TfrmKRInmRecView::pgctrlInmateRecViewChange() {
   TdtmKarrow &dm = *dtmKarrow;
-  RefreshShownBooking(dm.tblKarrow);
-  loadTab(ActiveTab());
+  // What stops the tab's work (the booking gone or held elsewhere when its
+  // typed change posts, a database that cannot be read) is told as any
+  // handler tells it; the Sentence tab still ends on Info.
+  try {
+    RefreshShownBooking(dm.tblKarrow);
+    loadTab(ActiveTab());
+  } catch (const std::exception &e) {
+    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e));
+    if (ActiveTab() == tiSentence) {
+      // Back on Info without reading the booking again: what failed would
+      // only be told twice.
+      navigating_ = true;
+      fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(tiInfo);
+      navigating_ = false;
+      previousTab_ = tiInfo;
+    }
+  }
 }
 
 void TfrmKRInmRecView::ReadCustodyRights() {

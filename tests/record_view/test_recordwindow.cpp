@@ -340,6 +340,60 @@ class TestRecordWindow : public QObject {
     w->close();
   }
 
+  // A change typed into the booking posts as the Sentence tab is entered:
+  // the booking released or deleted by another workstation meanwhile is
+  // told once, in its own words, nothing is written and the officer is back
+  // on Info, the typed text still shown.
+  void sentenceTabOverABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");
+    QTest::addRow("released elsewhere") << true;
+    QTest::addRow("deleted elsewhere") << false;
+  }
+  void sentenceTabOverABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    QApplication::setActiveWindow(w.get());
+    QTest::qWaitForWindowActive(w.get());
+    const QString book = s->demoBooking();
+    const QString key = s->bookingKey(book);
+    QLineEdit *sid = w->fraKRInmRecView1->dbedtSID;
+    sid->setFocus();
+    QTest::keyClick(sid, Qt::Key_End);
+    QTest::keyClicks(sid, QStringLiteral("X2"));
+    const QString typed = sid->text();
+    QVERIFY(typed.endsWith(QStringLiteral("X2")));
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      if (released)
+        jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+      jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    }
+    const auto stored = [&] {
+      return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KARROW ORDER BY UNIQUEKEY")) + u'#' +
+             recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRHISTO ORDER BY UNIQUEKEY")) + u'#' +
+             recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 NOT LIKE 'View%' "
+                                                          "ORDER BY 1"));
+    };
+    const QString before = stored();
+    boxes.clear();
+    w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiSentence);
+    QCOMPARE(boxes.requests().size(), 1);
+    const hv::ui::MessageRequest told = boxes.requests().first();
+    QCOMPARE(told.kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(told.text, released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing "
+                                                  "was saved.")
+                                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing "
+                                                  "was saved."));
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    QCOMPARE(w->fraKRInmRecView1->pgctrlInmateRecView->currentIndex(), int(TfrmKRInmRecView::tiInfo));
+    QCOMPARE(sid->text(), typed);
+    QCOMPARE(stored(), before);
+    w->close();
+  }
+
   void insertModeWithoutInmateKeepsInfo() {
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Insert);
