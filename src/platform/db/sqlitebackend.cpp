@@ -41,10 +41,16 @@ bool databaseDamaged(sqlite3 *db, const QByteArray &schema) {
   QByteArray quoted = schema;
   quoted.replace('"', "\"\"");
   sqlite3_stmt *check = nullptr;
-  bool damaged = true;
-  if (sqlite3_prepare_v2(db, "PRAGMA \"" + quoted + "\".quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
-      sqlite3_step(check) == SQLITE_ROW)
+  bool damaged = false;
+  // A check that cannot run for another cause (a full disk, the file
+  // held, a read failing) finds no damage: the caller tells that cause.
+  if (sqlite3_prepare_v2(db, "PRAGMA \"" + quoted + "\".quick_check(1)", -1, &check, nullptr) != SQLITE_OK) {
+    damaged = isDamage(sqlite3_extended_errcode(db));
+  } else if (const int rc = sqlite3_step(check); rc == SQLITE_ROW) {
     damaged = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") != 0;
+  } else {
+    damaged = isDamage(sqlite3_extended_errcode(db));
+  }
   sqlite3_finalize(check);
   return damaged;
 }
@@ -83,6 +89,9 @@ bool namesDamagedFile(const DbError &e) {
 // An error of the handle: a full database is told with the name of the
 // handle's own database ("JAIL" for JAIL.db); a damaged file with its name.
 [[noreturn]] void throwError(sqlite3 *db, const QString &msg, int code) {
+  // The shared index could not grow: on a full disk (its only common
+  // cause) it is told as full.
+  if (code == SQLITE_IOERR_SHMSIZE) code = SQLITE_FULL;
   if (db && isDamage(code))
     if (const QString file = damagedFile(db); !file.isEmpty()) throw DbError(damagedFileMessage(file), code);
   const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
@@ -392,7 +401,7 @@ void attach(Handle &h, const QString &name) {
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
-    if (namesDamagedFile(e)) throw;
+    if (namesDamagedFile(e) || e.nativeCode() == SQLITE_FULL) throw;
     // A file whose table of tables is damaged cannot be attached at all
     // ("unable to open database"): checked on a handle of its own.
     if (!h.attached.contains(upper)) {
@@ -436,7 +445,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
-    if (namesDamagedFile(e)) throw;
+    if (namesDamagedFile(e) || e.nativeCode() == SQLITE_FULL) throw;
     // "file is not a database" and the like: say which file.
     throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(QDir::toNativeSeparators(file), e.message()),
                   e.nativeCode());

@@ -823,6 +823,11 @@ bool hasShm(LayerFile *f) { return realMethods(f)->iVersion >= 2 && realMethods(
 
 int xShmMap(sqlite3_file *p, int region, int size, int extend, void volatile **out) {
   if (!hasShm(self(p))) return SQLITE_IOERR_SHMMAP;
+  // The shared index is a file of its own ("-shm"), grown as it is mapped:
+  // on a full disk SQLite's own layer answers SQLITE_IOERR_SHMSIZE.
+  if (writeFault() && writeFault()((std::string(self(p)->name ? self(p)->name : "") + "-shm").c_str(),
+                                   (long long)region * size, size))
+    return SQLITE_IOERR_SHMSIZE;
   return realMethods(self(p))->xShmMap(self(p)->real, region, size, extend, out);
 }
 

@@ -55,8 +55,10 @@ constexpr int kLogBlocks = 8;
 constexpr long long kLogWritebackBytes = 8LL * 1024 * 1024;
 
 // Tests only: called before every write of a file opened through the
-// layer (its path, the offset and size); answering true makes that write
-// fail as on a full disk. An empty function ends it.
+// layer (its path, the offset and size) and before every mapping of a
+// database's shared index (the path of its "-shm" file, the region's
+// offset and size); answering true makes that write or mapping fail as on
+// a full disk. An empty function ends it.
 void setFileWriteFaultForTesting(std::function<bool(const char *path, long long offset, int size)> fault);
 
 }  // namespace hv::db

@@ -5,6 +5,8 @@
 // SQLite had rolled it back already; nothing of either is stored. And a
 // large transaction rolled back keeps, through a crash, the rows that
 // commit on their own.
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -213,6 +215,63 @@ class TestFailedWrites : public QObject {
   // the transaction's start, writes the row again and commits it. The
   // large value's pages had been spilled to the log and rewritten there
   // before; the row is in the file when the rollback returns.
+  // A database first read while the disk is full: its shared index ("-shm")
+  // cannot grow. That is told as a full database, never as a damaged file
+  // (which would send the administrator to restore a sound one); the file
+  // is read as before once there is room again.
+  void aFullDiskAtTheFirstReadIsToldAsFull_data() {
+    QTest::addColumn<bool>("attached");
+    QTest::addRow("the connection's own file") << false;
+    QTest::addRow("a file a statement names") << true;
+  }
+  void aFullDiskAtTheFirstReadIsToldAsFull() {
+    QFETCH(bool, attached);
+    QTemporaryDir suite;
+    const QString own = suite.filePath(QStringLiteral("JAIL.db"));
+    const QString other = suite.filePath(QStringLiteral("MBI.db"));
+    for (const QString &file : {own, other}) {
+      createSqliteDatabase(file);
+      Connection c;
+      c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
+      hv::test::ownSql([&] {
+        c.execute(QStringLiteral("CREATE TABLE KRCASE (CASENO varchar(10))"));
+        c.execute(QStringLiteral("INSERT INTO KRCASE VALUES ('CASE0001')"));
+        return 0;
+      });
+      c.close();
+      QFile::remove(file + QStringLiteral("-shm"));
+    }
+    const QString sql = attached ? QStringLiteral("SELECT count(*) FROM MBI.dbo.KRCASE")
+                                 : QStringLiteral("SELECT count(*) FROM KRCASE");
+    if (attached) {
+      // The connection's own file was in use before the disk filled.
+      Connection first;
+      first.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + own);
+      hv::test::ownSql([&] { return first.select(QStringLiteral("SELECT count(*) FROM KRCASE")); });
+    }
+    const QString full = attached ? other : own;
+    Connection c;
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + own);
+    if (attached) hv::test::ownSql([&] { return c.select(QStringLiteral("SELECT count(*) FROM KRCASE")); });
+    {
+      setFileWriteFaultForTesting([full](const char *path, long long, int) {
+        return QString::fromLocal8Bit(path) == full + QStringLiteral("-shm");
+      });
+      auto noFault = qScopeGuard([] { setFileWriteFaultForTesting({}); });
+      try {
+        hv::test::ownSql([&] { return c.select(sql); });
+        QFAIL("read on a full disk");
+      } catch (const DbError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("The database ")) &&
+                     e.message().contains(QStringLiteral(" is full: nothing was saved. Ask the site's administrator to "
+                                                         "free space, then try again.")),
+                 qPrintable(e.message()));
+        QVERIFY2(!e.message().contains(QStringLiteral("damaged")), qPrintable(e.message()));
+      }
+    }
+    QCOMPARE(hv::test::ownSql([&] { return c.select(sql); }).rows.front().value(0).toInt(), 1);
+  }
+
   void aRowThatCommitsOnItsOwnOutlivesACrashAfterALargeRollback() {
     Connection module, log;
     module.setConnectionString(cs);
