@@ -164,7 +164,8 @@ void TfrmAssesSelection::buildActions() {
   // configuration, not the booking).
   if (!custodyMode_ && !FUseDefForm && fa(dm().xsJailCFGAccessLevel))
     actDesignForm = action("Desi&gn Form", "actDesignForm", &TfrmAssesSelection::actDesignFormExecute);
-  actClose = new Action(QStringLiteral("&Close"), this);
+  // Alt+C is Copy Record's; Close is also the Esc key.
+  actClose = new Action(QStringLiteral("Cl&ose"), this);
   actClose->setObjectName(QStringLiteral("actClose"));
   actClose->setOnExecute([this] { setModalResult(hv::ui::mrCancel); });
   actAddCustodyAssessRec =

@@ -20,6 +20,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
 #include "support/failingwrites.h"
 #include "support/foreignlock.h"
 #include "support/testprogram.h"
@@ -267,6 +268,42 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(interviews(), before + (right ? 1 : 0));
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Copy Assessment Record")), right ? 1 : 0);
     if (!right) QCOMPARE(answers.texts(), QStringList{QStringLiteral("No Rights")});
+  }
+
+  // Copy Record and Close each have a key of their own, pressed as the
+  // officer presses it: Alt+C copies the interview and the window stays;
+  // Alt+O and Esc close it and copy nothing. No key of the window has two
+  // owners, over the interviews or the custody records.
+  void copyAndCloseHaveKeysOfTheirOwn_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<bool>("copies");
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << int(Qt::AltModifier) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+  }
+  void copyAndCloseHaveKeysOfTheirOwn() {
+    QFETCH(int, key);
+    QFETCH(int, modifier);
+    QFETCH(bool, copies);
+    for (bool custody : {true, false}) {
+      auto w = openOnARecord(custody);
+      QVERIFY2(hv::ui::ambiguousShortcuts(w.get()).isEmpty(), qPrintable(hv::ui::ambiguousShortcuts(w.get()).join(u'\n')));
+    }
+    auto w = openOnARecord(false);
+    const int before = interviews();
+    ScopedMessageResponder answers;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->dbgInterview->setFocus();
+    QTest::keyClick(w->dbgInterview, Qt::Key(key), Qt::KeyboardModifiers(modifier));
+    // A caption's Alt key clicks its button as the button comes up; Close
+    // gives the window its result (it closes a window run modally).
+    QVERIFY(QTest::qWaitFor([&] { return copies ? interviews() == before + 1 : w->ModalResult() == hv::ui::mrCancel; }));
+    QCOMPARE(w->ModalResult(), int(copies ? hv::ui::mrNone : hv::ui::mrCancel));
+    QCOMPARE(interviews(), before + (copies ? 1 : 0));
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Copy Assessment Record")), copies ? 1 : 0);
+    QCOMPARE(answers.texts(), QStringList());
   }
 
   void deleteAsksFirst_data() {

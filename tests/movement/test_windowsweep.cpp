@@ -24,7 +24,7 @@
 //    keyboard; the value is stored, or still there with the window, or a
 //    box told the officer.
 // Always: an audit row only for a change stored; no raw dataset error
-// reaches the officer.
+// reaches the officer; each key of every window has one owner.
 //
 // CMake runs each condition as tests of their own, in slices
 // (HALVERN_SWEEP names the condition, HALVERN_TEST_SLICE the slice); a
@@ -404,6 +404,8 @@ class TestMoveWindowSweep : public QObject {
     clock.start();
     const QString name = QStringLiteral("movement list, part %1").arg(part);
     sweep.sweep(w.get(), name, take);
+    // One owner for each key of every window met.
+    for (const QString &k : sweep.keyClashes()) find(c, name, QStringLiteral("keys"), QStringLiteral("two owners of one key: ") + k);
     Totals &all = totals();
     for (const QString &n : sweep.windowNames()) all.windows.insert(n);
     all.actions += sweep.actions();

@@ -36,6 +36,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/incidents/fmIncStatement.h"
@@ -959,6 +960,35 @@ class TestIncidentForm : public QObject {
     frame.wdgrAttachments->setFocus();
     QTest::keyClick(frame.wdgrAttachments, Qt::Key_Return);
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/jail/use-of-force-policy"))});
+  }
+
+  // Each key of the form has one owner on every page; on the attachments
+  // page the menu's Alt+E still begins the edit and Alt+R still opens
+  // Report Status.
+  void everyPageLeavesTheMenuItsKeys() {
+    auto form = open(kOpen);
+    for (int i = 0; i < form->pgcIncident->count(); ++i) {
+      form->pgcIncident->setCurrentIndex(i);
+      QApplication::processEvents();
+      const QStringList clashes = hv::ui::ambiguousShortcuts(form.get());
+      QVERIFY2(clashes.isEmpty(), qPrintable(form->pgcIncident->tabText(i) + QStringLiteral(": ") + clashes.join(u'\n')));
+    }
+    form->pgcIncident->setCurrentWidget(form->tsAttachments);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->fraAttachments->wdgrAttachments->setFocus();
+    QVERIFY(!form->pnlGeneral->isEnabled());
+    QTest::keyClick(form->fraAttachments->wdgrAttachments, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(form->pnlGeneral->isEnabled());
+    QTest::keyClick(form->fraAttachments->wdgrAttachments, Qt::Key_R, Qt::AltModifier);
+    QMenu *status = nullptr;
+    for (QAction *a : form->mnuMain->actions())
+      if (a->menu()) status = a->menu();
+    QVERIFY(status);
+    QTRY_VERIFY(status->isVisible());
+    status->close();
+    ScopedMessageResponder boxes;
+    clickMenu(form->mnuMain, form->actExit);
   }
 
   // Only the author or a supervisor edits a finished narrative.

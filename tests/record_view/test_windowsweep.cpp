@@ -26,7 +26,7 @@
 //    closes, no edit under way is given up without a question or its
 //    audit row.
 // Always: an audit row only for a change stored; no raw dataset error
-// reaches the officer. Each finding names the window, the action, the
+// reaches the officer; each key of every window has one owner. Each finding names the window, the action, the
 // condition and what was sent or changed.
 //
 // The table is long: CMake runs each condition as a test of its own, in
@@ -784,6 +784,8 @@ class TestWindowSweep : public QObject {
     clock.start();
     const QString name = QStringLiteral("record view, %1").arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'));
     sweep.sweep(view.get(), name, take);
+    // One owner for each key of every window met.
+    for (const QString &k : sweep.keyClashes()) find(c, name, QStringLiteral("keys"), QStringLiteral("two owners of one key: ") + k);
     Totals &all = totals();
     for (const QString &w : sweep.windowNames()) all.windows.insert(w);
     all.actions += sweep.actions();

@@ -209,6 +209,14 @@ TfrmKRIncident::TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeF
   fraAttachments = new TfraAttachments(tsAttachments);
   fraAttachments->setObjectName(QStringLiteral("fraAttachments"));
   av->addWidget(fraAttachments);
+  // The menu's Report Status and Edit keep Alt+R and Alt+E (and Mark Report
+  // Approved its Alt+M): the attachments' Edit Comments and Refresh
+  // underline other letters here.
+  for (const auto &[a, caption] : {std::pair{fraAttachments->actEditComments, "Edit &Comments..."},
+                                   std::pair{fraAttachments->actRefresh, "Re&fresh"}}) {
+    a->setText(QLatin1String(caption));
+    a->setIconText(QLatin1String(caption));
+  }
   pgcIncident->addTab(tsAttachments, QStringLiteral("Attachments"));
   connect(pgcIncident, &QTabWidget::currentChanged, this, [this](int) {
     // The persons page shows the persons as stored now.

@@ -46,6 +46,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
 
 namespace sweep_test {
 
@@ -775,6 +776,7 @@ void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
     sweepWindow(m, path + QStringLiteral(" > ") + key, depth, {});
     if (alive && alive->isVisible()) leave(m, key);
   } else {
+    if (!visited_.contains(key)) checkKeys(m, path + QStringLiteral(" > ") + key);
     leave(m, key);
   }
   if (alive && alive->isVisible()) {
@@ -820,8 +822,25 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
   }
 }
 
+void WindowSweep::checkKeys(QWidget *w, const QString &path) {
+  if (!w || !w->isVisible()) return;
+  const QString window = QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() + u'"';
+  for (const QString &line : hv::ui::ambiguousShortcuts(w)) {
+    const QString clash = window + QStringLiteral(": ") + line;
+    if (!keyClashes_.contains(clash)) keyClashes_.insert(clash, path);
+  }
+}
+
+QStringList WindowSweep::keyClashes() const {
+  QStringList out;
+  for (auto it = keyClashes_.cbegin(); it != keyClashes_.cend(); ++it)
+    out << it.key() + QStringLiteral(" (reached by: ") + it.value() + u')';
+  return out;
+}
+
 void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const std::function<bool(const Target &)> &take) {
   QPointer<QWidget> window(w);
+  checkKeys(w, path);
   QSet<QString> done;
   QList<Target> waysOut;
   const auto runAll = [&](QWidget *within) {
@@ -855,6 +874,8 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
         if (!t.action || !t.action->isEnabled()) continue;
       }
       run(w, t, path, depth);
+      // The window as the target left it (an edit begun shows its Save).
+      checkKeys(window, path);
     }
   };
   runAll(nullptr);
@@ -879,7 +900,10 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
         QApplication::processEvents();
         if (!window || !window->isVisible()) break;
-        if (tabs->currentIndex() == i) runAll(tabs->widget(i));
+        if (tabs->currentIndex() == i) {
+          checkKeys(window, path);
+          runAll(tabs->widget(i));
+        }
         if (!window || !window->isVisible() || !tabs) break;
       }
     }

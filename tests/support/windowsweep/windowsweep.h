@@ -12,9 +12,13 @@
 // (the sweep cannot choose a file headless); a plain input dialog is
 // answered OK (Yes) or Cancel (No).
 //
-// The sweep itself checks nothing: its hooks are told before and after
-// each target, with the texts the program sent to the databases meanwhile
-// (hv::db::SqlCaptureTap) and the message boxes it asked for.
+// The sweep checks one thing itself: that each key of every window it
+// visits has one owner (hv::ui::ambiguousShortcuts), in each state it
+// meets (as the window opens, each tab page turned to, after each of its
+// targets); keyClashes() lists the keys that have two. Beyond that its
+// hooks are told before and after each target, with the texts the
+// program sent to the databases meanwhile (hv::db::SqlCaptureTap) and the
+// message boxes it asked for.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -108,6 +112,10 @@ class WindowSweep {
   // but not set off, and why.
   QStringList notDriven() const { return QStringList(notDriven_.begin(), notDriven_.end()); }
   QStringList windowNames() const { return QStringList(visited_.begin(), visited_.end()); }
+  // The keys with two owners that can be in effect together, one line per
+  // window and key: `TfrmX "Title": Alt+C: button "&Copy" (btnCopy); ...`,
+  // with the way the window was reached.
+  QStringList keyClashes() const;
 
  private:
   void sweepWindow(QWidget *w, const QString &path, int depth, const std::function<bool(const Target &)> &take);
@@ -118,6 +126,8 @@ class WindowSweep {
   static QWidget *keyReceiver(QWidget *w);
   void handleWindow(QWidget *m, const QString &path, int depth);
   void leave(QWidget *m, const QString &key);
+  // Notes the keys of `w` (shown) that have two owners now.
+  void checkKeys(QWidget *w, const QString &path);
   int reply(const hv::ui::MessageRequest &r);
 
   Answer answer_;
@@ -127,6 +137,9 @@ class WindowSweep {
   QSet<QString> notDriven_;
   QHash<QString, QSet<QString>> waysOutTaken_;
   QSet<QWidget *> handling_;
+  // Each window's clashing keys (window, key and owners) with the way the
+  // window was first reached.
+  QMap<QString, QString> keyClashes_;
   // Every text and box since the sweep began; an outcome takes its slice.
   struct Sent {
     QString by;
