@@ -38,9 +38,12 @@ class TestDeletedElsewhere : public QObject {
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
     return hv::test::ownSql([&] { return s->scalar(sql, p); });
   }
+  // The Property tab's "Issued Property" page, in the tables below.
+  static constexpr int kIssuedProperty = -1;
   DataSet &tabRows(int tab) {
     TdtmKarrow &d = s->dm();
     switch (tab) {
+      case kIssuedProperty: return d.qryKRIssuedProp;
       case TfrmKRInmRecView::tiProperty: return d.qryProperty;
       case TfrmKRInmRecView::tiMedical: return d.qryMedical;
       case TfrmKRInmRecView::tiCases: return d.qryCases;
@@ -53,7 +56,20 @@ class TestDeletedElsewhere : public QObject {
   }
   // Turns to the tab; the rows it lists.
   DataSet &showTab(int tab) {
-    view->NavigateTabs(tab);
+    if (tab == kIssuedProperty) {
+      // A second item issued, so that a view in place of a gone one would
+      // show.
+      hv::test::ownSql([&] {
+        s->execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, CfgIssuePropFKey, Item, Returned, Quantity, UniqueKey) "
+                                  "SELECT BookNo, CfgIssuePropFKey, 'SECOND ITEM', 0, 1, 'TestIssuedItem00000002' "
+                                  "FROM KRISSUEDPROP WHERE BookNo = :b LIMIT 1"),
+                   {{"b", s->dm().xsKRNO}});
+      });
+      view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+      view->fraKRInmRecView1->pgcProperty->setCurrentIndex(1);
+    } else {
+      view->NavigateTabs(tab);
+    }
     QApplication::processEvents();
     hv::ui::Action::updateAll();
     return tabRows(tab);
@@ -132,6 +148,7 @@ class TestDeletedElsewhere : public QObject {
     QTest::newRow("property record") << int(TfrmKRInmRecView::tiProperty) << "button"
                                      << QStringLiteral("This property record") + gone;
     QTest::newRow("victim") << int(TfrmKRInmRecView::tiAllVictims) << "button" << QStringLiteral("This victim") + gone;
+    QTest::newRow("issued property") << kIssuedProperty << "button" << QStringLiteral("This issued property record") + gone;
     QTest::newRow("incident") << int(TfrmKRInmRecView::tiIncidents) << "button" << QStringLiteral("This incident") + gone;
     QTest::newRow("incident, double click") << int(TfrmKRInmRecView::tiIncidents) << "double click"
                                             << QStringLiteral("This incident") + gone;
