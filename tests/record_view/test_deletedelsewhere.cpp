@@ -38,12 +38,15 @@ class TestDeletedElsewhere : public QObject {
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
     return hv::test::ownSql([&] { return s->scalar(sql, p); });
   }
-  // The Property tab's "Issued Property" page, in the tables below.
+  // The Property tab's "Issued Property" page and the Classification
+  // tab's keep-from list, in the tables below.
   static constexpr int kIssuedProperty = -1;
+  static constexpr int kKeepFrom = -2;
   DataSet &tabRows(int tab) {
     TdtmKarrow &d = s->dm();
     switch (tab) {
       case kIssuedProperty: return d.qryKRIssuedProp;
+      case kKeepFrom: return d.qryKpFrom;
       case TfrmKRInmRecView::tiProperty: return d.qryProperty;
       case TfrmKRInmRecView::tiMedical: return d.qryMedical;
       case TfrmKRInmRecView::tiCases: return d.qryCases;
@@ -67,6 +70,11 @@ class TestDeletedElsewhere : public QObject {
       });
       view->NavigateTabs(TfrmKRInmRecView::tiProperty);
       view->fraKRInmRecView1->pgcProperty->setCurrentIndex(1);
+    } else if (tab == kKeepFrom) {
+      TfraKRInmRecView &f = *view->fraKRInmRecView1;
+      view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+      f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+      f.pgcKeepFrom->setCurrentWidget(f.grdKeepFrom);
     } else {
       view->NavigateTabs(tab);
     }
@@ -149,6 +157,9 @@ class TestDeletedElsewhere : public QObject {
                                      << QStringLiteral("This property record") + gone;
     QTest::newRow("victim") << int(TfrmKRInmRecView::tiAllVictims) << "button" << QStringLiteral("This victim") + gone;
     QTest::newRow("issued property") << kIssuedProperty << "button" << QStringLiteral("This issued property record") + gone;
+    QTest::newRow("keep from") << kKeepFrom << "button" << QStringLiteral("This keep from record") + gone;
+    QTest::newRow("keep from, double click") << kKeepFrom << "double click"
+                                             << QStringLiteral("This keep from record") + gone;
     QTest::newRow("incident") << int(TfrmKRInmRecView::tiIncidents) << "button" << QStringLiteral("This incident") + gone;
     QTest::newRow("incident, double click") << int(TfrmKRInmRecView::tiIncidents) << "double click"
                                             << QStringLiteral("This incident") + gone;
