@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "assessments/common/assessmentcommon.h"
 #include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "assessments/memodialog.h"
 #include "booking_data/dmJailGetNextNumber.h"
@@ -618,8 +619,7 @@ void TfraMedicalScreeningShared::save(const QString &note) {
   // An edit in which nothing was changed (what the controls hold typed
   // counts as changed) stores nothing, so no audit row says it was: the
   // screening is let go as stored, with its lock.
-  FMedicalData->takePendingInput();
-  if (FMedicalData->state() == DataSetState::Edit && !FMedicalData->modified()) {
+  if (FMedicalData->state() == DataSetState::Edit && !hv::assessments::SaveHasChange(*FMedicalData)) {
     FMedicalData->cancel();
     setEditable(false);
     UpdateActions();

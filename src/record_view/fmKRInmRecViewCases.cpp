@@ -525,8 +525,13 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
 
 void TfrmKRInmRecView::actViewIncidentExecute() {
   TdtmKarrow &dm = *dtmKarrow;
-  DataSet &list = KRIncident().qryMainGridIncidents;
+  TNvMSQuery &list = KRIncident().qryMainGridIncidents;
   if (!hasRow(list)) return;
+  // An incident another workstation deleted since the tab read it is
+  // told once and leaves the list; no window opens on it.
+  if (!StillStoredBeforeViewing(list, text(list, "UNIQUEKEY"),
+                                "This incident no longer exists: another user has deleted it."))
+    return;
   TIncidentFromEvent request;
   request.userName = dm.xsKRUserName;
   request.bookNo = dm.xsKRNO;

@@ -93,12 +93,17 @@ bool AtChosenFacility(QWidget *parent, const std::function<void()> &work) {
 
 // Shows the current entry of the keep-from list (or of its deleted
 // entries, read-only) in the keep-from window, with its audit row.
-void ViewKeepFromRow(DataSet &list, bool deleted) {
+void ViewKeepFromRow(TNvMSQuery &list, bool deleted) {
   TdtmKarrow &dm = *dtmKarrow;
   if (!hasRow(list) || list.fieldByName(QStringLiteral("BOOKNO")).isNull()) {
     hv::ui::informationBox(QStringLiteral("There are no records available to view."));
     return;
   }
+  // An entry another workstation deleted since the list read it is told
+  // once and leaves the list: no window opens, and no view is logged.
+  if (!StillStoredBeforeViewing(list, text(list, "UNIQUEKEY"),
+                                "This keep from record no longer exists: another user has deleted it."))
+    return;
   context().auditBooking(text(list, "KPF_BOOKNO"), QStringLiteral("View Keep From Record"), QStringLiteral("KRKPFROM"),
                          etView);
   // A booking only viewed (view mode, released without the right to edit

@@ -337,7 +337,8 @@ class TestWatches : public record_actions_test::BookingActionTest {
     QVERIFY(!dormSelection);
   }
 
-  // The view of a linked officer-log entry is logged once the entry was shown.
+  // The view of a linked officer-log entry is logged once the entry was
+  // shown; a link whose entry is gone says so.
   void viewOfficerLog_data() {
     QTest::addColumn<bool>("linked");
     QTest::addColumn<bool>("entryStored");
@@ -370,7 +371,10 @@ class TestWatches : public record_actions_test::BookingActionTest {
     ScopedMessageResponder boxes;
     QCOMPARE(ViewOfficerLogExecute(context()), entryStored);
     QCOMPARE(viewerShown, entryStored);
-    QCOMPARE(boxes.texts(), linked ? QStringList() : QStringList{QStringLiteral("There are no records available to view.")});
+    QStringList told;
+    if (!linked) told << QStringLiteral("There are no records available to view.");
+    else if (!entryStored) told << QStringLiteral("This officer log entry no longer exists: another user has deleted it.");
+    QCOMPARE(boxes.texts(), told);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Related Officer Log Record' AND KEY3 = :n "
                                    "AND EVENT = :e"),
                     {{"n", logNo}, {"e", int(etView)}})

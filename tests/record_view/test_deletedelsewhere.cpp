@@ -20,6 +20,7 @@
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recorddetailframes.h"
 #include "record_actions/watches/specialrequirements.h"
+#include "record_details/dmKRIncident.h"
 #include "recordview_fixture.h"
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
@@ -37,21 +38,46 @@ class TestDeletedElsewhere : public QObject {
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
     return hv::test::ownSql([&] { return s->scalar(sql, p); });
   }
+  // The Property tab's "Issued Property" page and the Classification
+  // tab's keep-from list, in the tables below.
+  static constexpr int kIssuedProperty = -1;
+  static constexpr int kKeepFrom = -2;
   DataSet &tabRows(int tab) {
     TdtmKarrow &d = s->dm();
     switch (tab) {
+      case kIssuedProperty: return d.qryKRIssuedProp;
+      case kKeepFrom: return d.qryKpFrom;
       case TfrmKRInmRecView::tiProperty: return d.qryProperty;
       case TfrmKRInmRecView::tiMedical: return d.qryMedical;
       case TfrmKRInmRecView::tiCases: return d.qryCases;
       case TfrmKRInmRecView::tiEvents: return d.qryEvent;
       case TfrmKRInmRecView::tiTransportation: return d.qryKRMove;
       case TfrmKRInmRecView::tiSpecialRequirements: return d.qrySpecialRequirements;
+      case TfrmKRInmRecView::tiIncidents: return KRIncident().qryMainGridIncidents;
       default: return d.qryVictims;
     }
   }
   // Turns to the tab; the rows it lists.
   DataSet &showTab(int tab) {
-    view->NavigateTabs(tab);
+    if (tab == kIssuedProperty) {
+      // A second item issued, so that a view in place of a gone one would
+      // show.
+      hv::test::ownSql([&] {
+        s->execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, CfgIssuePropFKey, Item, Returned, Quantity, UniqueKey) "
+                                  "SELECT BookNo, CfgIssuePropFKey, 'SECOND ITEM', 0, 1, 'TestIssuedItem00000002' "
+                                  "FROM KRISSUEDPROP WHERE BookNo = :b LIMIT 1"),
+                   {{"b", s->dm().xsKRNO}});
+      });
+      view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+      view->fraKRInmRecView1->pgcProperty->setCurrentIndex(1);
+    } else if (tab == kKeepFrom) {
+      TfraKRInmRecView &f = *view->fraKRInmRecView1;
+      view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+      f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+      f.pgcKeepFrom->setCurrentWidget(f.grdKeepFrom);
+    } else {
+      view->NavigateTabs(tab);
+    }
     QApplication::processEvents();
     hv::ui::Action::updateAll();
     return tabRows(tab);
@@ -66,6 +92,36 @@ class TestDeletedElsewhere : public QObject {
     for (hv::ui::DataGrid *g : view->findChildren<hv::ui::DataGrid *>())
       if (g->isVisible() && g->dataSet() == &rows) return g;
     return nullptr;
+  }
+
+  // View Record of the list's current row, asked for `how` (the button,
+  // a double click or Enter in the list); `opened` names the window that
+  // came up, closed at once.
+  void viewBy(const QString &how, DataSet &rows, QString &opened) {
+    auto watching = std::make_shared<bool>(true);
+    auto stopWatching = qScopeGuard([watching] { *watching = false; });
+    hv::test::whenModal([&, watching](QWidget *w) {
+      if (!*watching) return;
+      opened = w->objectName();
+      w->close();
+    });
+    if (how == QLatin1String("button")) {
+      QAbstractButton *b = shownButton(QStringLiteral("View Record"));
+      QVERIFY(b);
+      QVERIFY(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    } else {
+      hv::ui::DataGrid *g = shownGrid(rows);
+      QVERIFY(g);
+      const QRect cell = g->visualRect(g->model()->index(rows.recNo() < 0 ? 0 : rows.recNo(), 0));
+      if (how == QLatin1String("double click")) {
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+      } else {
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Return);
+      }
+    }
+    QApplication::processEvents();
   }
 
  private slots:
@@ -100,6 +156,13 @@ class TestDeletedElsewhere : public QObject {
     QTest::newRow("property record") << int(TfrmKRInmRecView::tiProperty) << "button"
                                      << QStringLiteral("This property record") + gone;
     QTest::newRow("victim") << int(TfrmKRInmRecView::tiAllVictims) << "button" << QStringLiteral("This victim") + gone;
+    QTest::newRow("issued property") << kIssuedProperty << "button" << QStringLiteral("This issued property record") + gone;
+    QTest::newRow("keep from") << kKeepFrom << "button" << QStringLiteral("This keep from record") + gone;
+    QTest::newRow("keep from, double click") << kKeepFrom << "double click"
+                                             << QStringLiteral("This keep from record") + gone;
+    QTest::newRow("incident") << int(TfrmKRInmRecView::tiIncidents) << "button" << QStringLiteral("This incident") + gone;
+    QTest::newRow("incident, double click") << int(TfrmKRInmRecView::tiIncidents) << "double click"
+                                            << QStringLiteral("This incident") + gone;
   }
   void viewOfARecordDeletedElsewhere() {
     QFETCH(int, tab);
@@ -116,37 +179,53 @@ class TestDeletedElsewhere : public QObject {
       hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}); });
     }
     QString opened;
-    auto watching = std::make_shared<bool>(true);
-    auto stopWatching = qScopeGuard([watching] { *watching = false; });
-    hv::test::whenModal([&, watching](QWidget *w) {
-      if (!*watching) return;
-      opened = w->objectName();
-      w->close();
-    });
     ScopedMessageResponder answers;
-    if (how == QLatin1String("button")) {
-      QAbstractButton *b = shownButton(QStringLiteral("View Record"));
-      QVERIFY(b);
-      QVERIFY(b->isEnabled());
-      QTest::mouseClick(b, Qt::LeftButton);
-    } else {
-      hv::ui::DataGrid *g = shownGrid(rows);
-      QVERIFY(g);
-      const QRect cell = g->visualRect(g->model()->index(rows.recNo() < 0 ? 0 : rows.recNo(), 0));
-      if (how == QLatin1String("double click")) {
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-      } else {
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_Return);
-      }
-    }
-    QApplication::processEvents();
+    viewBy(how, rows, opened);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(opened, QString());
     QCOMPARE(answers.texts(), QStringList{told});
     // The tab shows what is stored: the record is gone from its list.
     QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(rows.recordCount(), listed - 1);
     // Nothing was viewed: no "View ... Record" row, nor any other.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logged);
+  }
+
+  // The Officer Log tab lists the booking's links to officer-log entries.
+  // An entry another workstation deleted (its link left behind) is told
+  // once, no viewer opens, no view is logged, and the list is read again:
+  // the link stays listed, without the entry's date, code and officer.
+  void viewOfAnOfficerLogEntryDeletedElsewhere_data() {
+    QTest::addColumn<QString>("how");  // button, double click, Enter
+    QTest::newRow("button") << "button";
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("Enter") << "Enter";
+  }
+  void viewOfAnOfficerLogEntryDeletedElsewhere() {
+    QFETCH(QString, how);
+    view->NavigateTabs(TfrmKRInmRecView::tiOfficerLog);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    DataSet &rows = s->dm().qryJL_KR_XRef;
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists an officer-log entry");
+    const QString logNo = rows.fieldByName(QStringLiteral("JAILOGNO")).asString();
+    QVERIFY(!rows.fieldByName(QStringLiteral("LOGCODE")).asString().isEmpty());
+    const int listed = rows.recordCount();
+    const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    {
+      hv::test::SessionCheckPause pause;  // another workstation on purpose
+      hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM KRLOG WHERE JAILLOGNO = :n"), {{"n", logNo}}); });
+    }
+    QString opened;
+    ScopedMessageResponder answers;
+    viewBy(how, rows, opened);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(opened, QString());
+    QCOMPARE(answers.texts(),
+             QStringList{QStringLiteral("This officer log entry no longer exists: another user has deleted it.")});
+    QCOMPARE(rows.recordCount(), listed);
+    QVERIFY(rows.locate(QStringLiteral("JAILOGNO"), logNo));
+    QVERIFY(rows.fieldByName(QStringLiteral("LOGCODE")).isNull());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logged);
   }
 

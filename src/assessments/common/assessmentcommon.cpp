@@ -29,6 +29,11 @@ void WarnHandlerError(const QString &where, const std::exception_ptr &error) {
 
 namespace hv::assessments {
 
+bool SaveHasChange(hv::db::DataSet &row) {
+  row.takePendingInput();
+  return row.state() == hv::db::DataSetState::Insert || (row.state() == hv::db::DataSetState::Edit && row.modified());
+}
+
 bool MayCloseInterview(hv::db::DataSet &row, bool canEdit, const std::function<void(const std::exception &)> &report) {
   try {
     FinishAssessmentOnClose(row, canEdit);

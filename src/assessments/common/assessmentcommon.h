@@ -34,6 +34,12 @@ namespace hv::assessments {
 // when the window may close.
 bool MayCloseInterview(hv::db::DataSet &row, bool canEdit, const std::function<void(const std::exception &)> &report);
 
+// Whether a save of the row has anything to store: a new row, or an edit
+// in which a value was changed (what the controls hold typed is handed
+// over first, and counts). An edit in which nothing changed stores
+// nothing, so no audit row may say it was saved.
+bool SaveHasChange(hv::db::DataSet &row);
+
 // Live spell checking of a comments field for the officer of the booking
 // side (when the spelling module is there).
 void AttachSpellChecker(QWidget *control);

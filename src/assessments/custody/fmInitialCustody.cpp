@@ -1072,6 +1072,11 @@ QString TfrmInitialCustody::UpdateSecurityHousing() {
 }
 
 bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLevel) {
+  // An edit in which nothing changed stores nothing of the classification
+  // and writes no audit row saying it was saved; the booking's flags the
+  // officer agreed to bring in line are still stored, with their own row.
+  const bool changed = hv::assessments::SaveHasChange(row());
+  if (!changed && housingLevel.isEmpty()) return false;
   TNvSQLDatabase &db = dm().dbJAIL;
   DataSet *booking = housingLevel.isEmpty() ? nullptr : dm().xsJailTableInUse;
   const QVector<QPair<QString, QVariant>> flags = ObservationFlags(housingLevel);
@@ -1098,8 +1103,9 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
   // theirs, are stored together or not at all; after a failure the
   // officer's values stay in edit.
   PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
-    hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
-                                             action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
+    if (changed)
+      hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
+                                               action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
     if (booking) WriteHousingLevel(table, bookingKey, bookNo, person, housingLevel);
   });
   unlock.dismiss();
@@ -1146,7 +1152,8 @@ void TfrmInitialCustody::actSaveAndExitExecute() {
   try {
     ScoreAndShow();
     if (!CheckForSave()) return;
-    SaveRow(QStringLiteral("Save and Exit"), UpdateSecurityHousing());
+    // With nothing to store the row is let go as stored, with its lock.
+    if (!SaveRow(QStringLiteral("Save and Exit"), UpdateSecurityHousing())) row().cancel();
     dm().xbNewAssessment = false;
     closing_ = true;
     setModalResult(mrOk);
@@ -1164,7 +1171,8 @@ void TfrmInitialCustody::actSaveSoFarExecute() {
     // with: a decision first saved here is offered the housing update on
     // Save and Exit.
     SaveRow(QStringLiteral("Save So Far"), QString());
-    // The window goes on editing the row.
+    // The window goes on editing the row (an edit with nothing to store
+    // never left it).
     ensureEditing();
     ShowLevels();
   } catch (const std::exception &e) {

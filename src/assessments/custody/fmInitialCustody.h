@@ -147,7 +147,9 @@ class TfrmInitialCustody : public TOrnThemeForm {
   void actViewPriorConvictionsExecute();
   void HousingUnitButtonClick();
   // Saves the row with its audit row; a housing level also sets the
-  // booking's observation flags in the same transaction.
+  // booking's observation flags in the same transaction. False when
+  // nothing was stored: an edit in which nothing changed, and no housing
+  // level (the row then stays in edit, as it was).
   bool SaveRow(const QString &action, const QString &housingLevel);
   // The booking's security housing flags for `level` with their audit
   // row, inside the save's transaction, in the booking master `table`

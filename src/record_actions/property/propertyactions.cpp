@@ -253,7 +253,14 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
 
 void ViewIssuedPropertyExecute(const TBookingActionContext &c) {
   TNvMSQuery &issued = c.karrow.qryKRIssuedProp;
-  RefreshAndRelocate(&issued);
+  // An item another workstation deleted since the list read it is told
+  // once and leaves the list: no editor opens on it, nor on another item
+  // in its place. One still stored is read again as stored.
+  if (!hasRow(issued))
+    RefreshAndRelocate(&issued);
+  else if (!StillStoredBeforeViewing(issued, text(issued, "UniqueKey"),
+                                     "This issued property record no longer exists: another user has deleted it."))
+    return;
   c.auditBooking(QString(), QStringLiteral("View Issued Property Record"), QStringLiteral("KRISSUEDPROP"), etView);
   TfrmIssuedProperty dialog;
   if (dialog.exec() == QDialog::Accepted) {

@@ -3,12 +3,18 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
+#include "platform/db/readagain.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "reports/logs/fmOfficerLogView.h"
 #include "reports/logs/fmWatchLogRpt.h"
 
 using namespace hv::ui;
+
+namespace {
+// An entry another workstation deleted after the tab listed it.
+constexpr char kOfficerLogGone[] = "This officer log entry no longer exists: another user has deleted it.";
+}  // namespace
 
 bool ViewOfficerLogExecute(const TBookingActionContext &c) {
   TdtmKarrow &k = c.karrow;
@@ -21,13 +27,20 @@ bool ViewOfficerLogExecute(const TBookingActionContext &c) {
     const QString logNo = k.qryJL_KR_XRef.fieldByName(QStringLiteral("JAILOGNO")).asString();
     k.qryOfficerLog.close();
     SetParamsAndOpenMany({&k.qryOfficerLog}, QStringLiteral("JailLogNo"), logNo);
-    if (!k.qryOfficerLog.isEmpty()) {
-      ShowOfficerLogView();
-      shown = true;
+    if (k.qryOfficerLog.isEmpty()) {
+      // Deleted by another workstation since the tab read it: told once,
+      // and the tab's list read again to show what is stored; nothing was
+      // viewed.
+      k.qryOfficerLog.close();
+      warningBox(QLatin1String(kOfficerLogGone));
+      hv::db::ReadListAgain(k.qryJL_KR_XRef);
+      return false;
     }
+    ShowOfficerLogView();
+    shown = true;
     k.qryOfficerLog.close();
     // The view is logged once the entry was shown.
-    if (shown) c.auditBooking(logNo, QStringLiteral("View Related Officer Log Record"), QStringLiteral("JL_KR_XREF"), etView);
+    c.auditBooking(logNo, QStringLiteral("View Related Officer Log Record"), QStringLiteral("JL_KR_XREF"), etView);
   } catch (const std::exception &e) {
     k.qryOfficerLog.close();
     warningBox(exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actViewOfficerLogExecute"));

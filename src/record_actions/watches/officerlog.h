@@ -6,7 +6,8 @@
 
 // "View Record" of the related officer log: the entry of the current
 // cross-reference row (qryJL_KR_XRef) in the officer-log viewer. True when
-// an entry was shown.
+// an entry was shown. An entry another workstation deleted is told once
+// and the list read again.
 bool ViewOfficerLogExecute(const TBookingActionContext &context);
 
 // "&Print Watch": a watch row is current.

@@ -145,6 +145,18 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
   }
 
+  // The new row scored MINIMUM without an override, stored by Save and
+  // Exit (no housing question: the booking's flags are set low first);
+  // the custody query stands on it.
+  void storeScoredClassification() {
+    auto first = open(true);
+    answer(*first, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*first);
+    ScopedMessageResponder none;
+    QTest::mouseClick(first->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY2(!first->isVisible(), qPrintable(none.texts().join(u'|')));
+  }
+
   void clickOverride(TfrmInitialCustody &w) {
     w.pgctrlCustodyAssess->setCurrentIndex(2);
     // On the box itself, left of its caption.
@@ -914,14 +926,8 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QFETCH(bool, change);
     setObservation(1, 0, 0);
     addRow(QStringLiteral("I"));
-    {
-      auto first = open(true);
-      answer(*first, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
-      chooseOfficer(*first);
-      ScopedMessageResponder none;
-      QTest::mouseClick(first->bbSaveAndExit, Qt::LeftButton);
-      QVERIFY2(!first->isVisible(), qPrintable(none.texts().join(u'|')));
-    }
+    storeScoredClassification();
+    if (QTest::currentTestFailed()) return;
     dm().xbNewAssessment = false;
     auto w = open(false);
     QCOMPARE(custody().state(), DataSetState::Edit);
@@ -954,6 +960,113 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(lockedTables(), QString());
   }
 
+  // A save over an edit in which nothing changed stores nothing of the
+  // classification and writes no audit row saying it was saved: Save So
+  // Far goes on editing it under its lock, Save and Exit lets it go. A
+  // decision stored by an earlier Save So Far is still offered the
+  // security housing update; Yes stores the booking's flags with their own
+  // row. Typed comments are a change, saved with their row.
+  void saveWithNothingChangedWritesNothing_data() {
+    QTest::addColumn<bool>("decisionSavedFirst");  // an approved override to MAXIMUM, then Save So Far
+    QTest::addColumn<bool>("typeComments");
+    QTest::addColumn<bool>("andExit");
+    QTest::addColumn<int>("housingAnswer");  // 0: no question expected
+    QTest::addColumn<int>("saveRows");
+    QTest::addColumn<QString>("flags");  // low/close/high stored afterwards
+    QTest::newRow("Save So Far, nothing changed") << false << false << false << 0 << 0 << "1/0/0";
+    QTest::newRow("Save and Exit, nothing changed") << false << false << true << 0 << 0 << "1/0/0";
+    QTest::newRow("Save So Far again after Save So Far") << true << false << false << 0 << 0 << "1/0/0";
+    QTest::newRow("Save and Exit after Save So Far, housing No") << true << false << true << int(mrNo) << 0 << "1/0/0";
+    QTest::newRow("Save and Exit after Save So Far, housing Yes") << true << false << true << int(mrYes) << 0 << "0/0/1";
+    QTest::newRow("Save So Far, comments typed") << false << true << false << 0 << 1 << "1/0/0";
+    QTest::newRow("Save and Exit, comments typed") << false << true << true << 0 << 1 << "1/0/0";
+  }
+  void saveWithNothingChangedWritesNothing() {
+    QFETCH(bool, decisionSavedFirst);
+    QFETCH(bool, typeComments);
+    QFETCH(bool, andExit);
+    QFETCH(int, housingAnswer);
+    QFETCH(int, saveRows);
+    QFETCH(QString, flags);
+    setObservation(1, 0, 0);
+    addRow(QStringLiteral("I"));
+    storeScoredClassification();
+    if (QTest::currentTestFailed()) return;
+    dm().xbNewAssessment = false;
+    const QString key = custody().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const auto storedRow = [&] {
+      const auto r = hv::test::ownSql([&] {
+        return s->jail().select(QStringLiteral("SELECT * FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k"), {{"k", key}});
+      });
+      QStringList values;
+      for (const QVariant &v : r.rows.at(0)) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+      return values.join(u'|');
+    };
+    auto w = open(false);
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    if (decisionSavedFirst) {
+      approveMaximum(*w);
+      ScopedMessageResponder saving;
+      QTest::mouseClick(w->bbSaveSoFar, Qt::LeftButton);
+      QCOMPARE(saving.texts(), QStringList());
+      QCOMPARE(audits(QStringLiteral("Save So Far (Custody Classification)")), 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT RECOMMENDEDLEVEL || '/' || SUPERVISORAPPROVAL FROM KRCUSTODYASSESS "
+                                     "WHERE UNIQUEKEY = :k"),
+                      {{"k", key}})
+                   .toString(),
+               QStringLiteral("MAXIMUM/A"));
+    }
+    for (int i = 0; i < 3; ++i) {
+      Action::updateAll();
+      QApplication::processEvents();
+    }
+    if (typeComments) {
+      // The caret stays in the comments: what they hold typed is saved.
+      w->pgctrlCustodyAssess->setCurrentIndex(3);
+      w->dbmmoComments->setFocus();
+      QTest::keyClicks(w->dbmmoComments, QStringLiteral("typed"));
+    }
+    const QString rowBefore = storedRow();
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    const QString note = andExit ? QStringLiteral("Save and Exit (Custody Classification)")
+                                 : QStringLiteral("Save So Far (Custody Classification)");
+    const int noteBefore = audits(note);
+    ScopedMessageResponder answers;
+    if (housingAnswer) answers.addAnswer(housingAnswer);
+    Action::updateAll();
+    QTest::mouseClick(andExit ? w->bbSaveAndExit : w->bbSaveSoFar, Qt::LeftButton);
+    QStringList told;
+    if (housingAnswer)
+      told << QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
+                             "assessment result [MAXIMUM]?");
+    if (housingAnswer == int(mrYes)) told << QStringLiteral("Update completed.");
+    QCOMPARE(answers.texts(), told);
+    QCOMPARE(audits(note) - noteBefore, saveRows);
+    const int housingRows = housingAnswer == int(mrYes) ? 1 : 0;
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), housingRows);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt() - logBefore, saveRows + housingRows);
+    QCOMPARE(storedObservation(), flags);
+    if (saveRows == 0) QCOMPARE(storedRow(), rowBefore);
+    else QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k"), {{"k", key}})
+                     .toString()
+                     .contains(QStringLiteral("typed")));
+    QCOMPARE(w->isVisible(), !andExit);
+    if (andExit) {
+      QCOMPARE(custody().state(), DataSetState::Browse);
+      QCOMPARE(lockedTables(), QString());
+      return;
+    }
+    // Save So Far goes on editing the classification under its lock; left
+    // untouched now, it closes without a question.
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    QCOMPARE(lockedTables(), QStringLiteral("KRCUSTODYASSESS"));
+    answers.clear();
+    QTest::mouseClick(w->bbCancel, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(lockedTables(), QString());
+  }
+
   // Leaving a changed classification without saving on a full disk (or a
   // failing jail database): the officer answers the question, the window
   // closes with nothing stored and no lock left, and the one thing that
@@ -978,12 +1091,8 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     setObservation(1, 0, 0);
     addRow(QStringLiteral("I"));
     if (!newOne) {
-      auto first = open(true);
-      answer(*first, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
-      chooseOfficer(*first);
-      ScopedMessageResponder none;
-      QTest::mouseClick(first->bbSaveAndExit, Qt::LeftButton);
-      QVERIFY2(!first->isVisible(), qPrintable(none.texts().join(u'|')));
+      storeScoredClassification();
+      if (QTest::currentTestFailed()) return;
       dm().xbNewAssessment = false;
     }
     const int before = stored();
