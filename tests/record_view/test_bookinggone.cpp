@@ -1701,6 +1701,12 @@ class TestBookingGone : public QObject {
       for (bool released : {true, false})
         QTest::addRow("%s, %s", window, released ? "released" : "deleted")
             << QString::fromLatin1(window) << released << QString();
+    // The suicide test's other writes: an answer ticked in a run under
+    // way, and Start pressed on a window that has none.
+    for (const char *saving : {"answer", "Start"})
+      for (bool released : {true, false})
+        QTest::addRow("suicide test, %s, %s", saving, released ? "released" : "deleted")
+            << QStringLiteral("suicide test") << released << QString::fromLatin1(saving);
     for (const char *window : {"warning editor", "disciplinary report"})
       for (const char *saving : {"Save So Far", "Save And Exit"})
         for (bool released : {true, false})
@@ -1770,12 +1776,19 @@ class TestBookingGone : public QObject {
       comments = [](QWidget *m) { return qobject_cast<TfrmSuiQuestions *>(m)->dbmmoComments; };
       edit = [&](QWidget *m) {
         auto *form = qobject_cast<TfrmSuiQuestions *>(m);
+        if (saving == QLatin1String("Start")) return;
         click(form->bbStart);
         QApplication::processEvents();
+        if (saving == QLatin1String("answer")) return;
         clickAt(form->rbYes);
         typeText(form->dbmmoComments, typed);
       };
-      write = [](QWidget *m) { click(qobject_cast<TfrmSuiQuestions *>(m)->bbNext); };
+      write = [&](QWidget *m) {
+        auto *form = qobject_cast<TfrmSuiQuestions *>(m);
+        if (saving == QLatin1String("answer")) clickAt(form->rbYes);
+        else if (saving == QLatin1String("Start")) click(form->bbStart);
+        else click(form->bbNext);
+      };
       saves = [](QWidget *m) {
         auto *form = qobject_cast<TfrmSuiQuestions *>(m);
         return QList<QObject *>{form->bbNext, form->bbFinish, form->bbStart, form->rbYes};
@@ -1791,9 +1804,14 @@ class TestBookingGone : public QObject {
       write = [](QWidget *m) { click(qobject_cast<TfrmSpecialRequirement *>(m)->btnSave); };
       saves = [](QWidget *m) { return QList<QObject *>{qobject_cast<TfrmSpecialRequirement *>(m)->btnSave}; };
     }
+    // Typed text only where the officer typed some before the write.
+    const bool typedFirst = window != QLatin1String("suicide test") || saving.isEmpty();
     bool reached = false, stayed = false, leftAtOnce = false, bookingStillShown = false;
     QStringList told, askedLeaving, stillOffered;
     QString shownAfter, titleAfter;
+    // The suicide test: the answer shown and the questions counted once the write was refused.
+    bool answerShown = false;
+    QString questionsOf;
     QMap<QString, QByteArray> before, afterLeaving;
     std::function<void(QWidget *)> onModal = [&](QWidget *m) {
       if (w.isIt(m)) {
@@ -1816,6 +1834,10 @@ class TestBookingGone : public QObject {
         bookingStillShown = dtmKarrow->tblKarrow.active() && !dtmKarrow->tblKarrow.isEmpty() &&
                             !dtmKarrow->tblKarrow.fieldByName(QStringLiteral("LNAME")).asString().isEmpty();
         titleAfter = m->windowTitle();
+        if (auto *form = qobject_cast<TfrmSuiQuestions *>(m)) {
+          answerShown = form->rbYes->isChecked() || form->rbNo->isChecked();
+          questionsOf = form->lblOf->text();
+        }
         for (QObject *c : saves(m))
           if (c->property("enabled").toBool()) stillOffered << c->objectName();
         hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrYes));
@@ -1843,7 +1865,10 @@ class TestBookingGone : public QObject {
     QVERIFY2(told.size() == 1 && told.first().startsWith(goneText(released)), qPrintable(told.join(u'/')));
     QVERIFY(bookingStillShown);
     QVERIFY2(stayed, "the window closed on the refused write");
-    QVERIFY2(shownAfter.contains(typed), qPrintable(shownAfter));
+    if (typedFirst) QVERIFY2(shownAfter.contains(typed), qPrintable(shownAfter));
+    // An answer that was not stored is not shown as given; no run, no count of its questions.
+    if (saving == QLatin1String("answer")) QVERIFY(!answerShown);
+    if (saving == QLatin1String("Start")) QCOMPARE(questionsOf, QStringLiteral("?"));
     QVERIFY2(titleAfter.endsWith(released ? QStringLiteral(" - view only: released")
                                           : QStringLiteral(" - view only: deleted")),
              qPrintable(titleAfter));

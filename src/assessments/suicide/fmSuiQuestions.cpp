@@ -301,7 +301,8 @@ void TfrmSuiQuestions::SetRunning(bool on) {
   // The comments are those of the run under way: an earlier run's are not
   // shown before Start or after Finish.
   dbmmoComments->setDataSet(on ? &answers() : nullptr);
-  bbStart->setEnabled(!on && FNewSuicidalTest);
+  // A window held view-only (the booking gone meanwhile) starts no run.
+  bbStart->setEnabled(!on && FNewSuicidalTest && !following_.holding());
 }
 
 void TfrmSuiQuestions::ShowQuestion() {
@@ -324,9 +325,16 @@ bool TfrmSuiQuestions::SameRunAnswer() const {
 
 void TfrmSuiQuestions::AnswerClicked(int id) {
   if (!SameRunAnswer()) return;
-  DataSet &a = answers();
-  if (a.state() != DataSetState::Edit && a.state() != DataSetState::Insert) a.edit();
-  a.fieldByName(QStringLiteral("ANSWER")).setValue(id == 1);
+  try {
+    DataSet &a = answers();
+    if (a.state() != DataSetState::Edit && a.state() != DataSetState::Insert) a.edit();
+    a.fieldByName(QStringLiteral("ANSWER")).setValue(id == 1);
+  } catch (...) {
+    // The answer could not be taken (the booking gone, the row held): it
+    // is told, and the buttons show the answer as it stands.
+    hv::assessments::WarnHandlerError(kClass + QStringLiteral("rgAnswerClick"));
+    ShowAnswer();
+  }
 }
 
 void TfrmSuiQuestions::Audit(const QString &key1, const QString &key2, const QString &key3, const QString &note,
@@ -400,6 +408,7 @@ void TfrmSuiQuestions::bbStartClick() {
       ReleaseRunLock();
       try {
         SetRunning(false);
+        lblOf->setText(QStringLiteral("?"));
       } catch (...) {
       }
     }
