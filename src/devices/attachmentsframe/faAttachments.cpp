@@ -39,7 +39,9 @@
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 namespace hv::attachments {
 
@@ -636,20 +638,33 @@ void TfraAttachments::actEditCommentsExecute() {
   UpdateActions();
   if (!actEditComments->isEnabled()) return;
   TNvMSQuery *list = FdtmAttachments->qryAttachmentList;
+  const QString key = list->fieldByName(QStringLiteral("UniqueKey")).asString();
   list->edit();
-  TCommentsMemoDialog dialog(this);
-  dialog.memo->setPlainText(list->fieldByName(QStringLiteral("Comments")).asString());
-  if (dialog.exec() == QDialog::Accepted) {
-    try {
-      list->fieldByName(QStringLiteral("Comments")).setValue(dialog.memo->toPlainText());
-      list->post();
-    } catch (...) {
-      if (list->state() != hv::db::DataSetState::Browse) list->cancel();
-      throw;
+  QString comments = list->fieldByName(QStringLiteral("Comments")).asString();
+  for (;;) {
+    TCommentsMemoDialog dialog(this);
+    dialog.memo->setPlainText(comments);
+    if (dialog.exec() != QDialog::Accepted) {
+      list->cancel();
+      break;
     }
-    FdtmAttachments->RefreshDataSet();
-  } else {
-    list->cancel();
+    comments = dialog.memo->toPlainText();
+    try {
+      list->fieldByName(QStringLiteral("Comments")).setValue(comments);
+      list->post();
+      FdtmAttachments->RefreshDataSet();
+      break;
+    } catch (const std::exception &e) {
+      if (list->state() != hv::db::DataSetState::Browse) list->cancel();
+      if (!hv::ui::isRefusal(e)) throw;
+      // Another workstation changed (or deleted) the attachment since it
+      // was read: told once, the list shows it as stored, and the officer's
+      // comments are offered again over the row as it now is.
+      hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e));
+      FdtmAttachments->RefreshDataSet();
+      if (!list->active() || list->isEmpty() || list->fieldByName(QStringLiteral("UniqueKey")).asString() != key) break;
+      list->edit();
+    }
   }
   SetFocus();
 }

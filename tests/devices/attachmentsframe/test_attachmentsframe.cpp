@@ -610,6 +610,73 @@ class TestAttachmentsFrame : public QObject {
     QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->state(), hv::db::DataSetState::Browse);
   }
 
+  // Comments another workstation changed meanwhile: the officer is told
+  // once, the list shows the comments as stored, and the window opens
+  // again with what he typed, to be stored over them or given up.
+  void refusedCommentsAreKeptForAnotherTry_data() {
+    QTest::addColumn<bool>("whileOpen");  // changed while the window is open, else before it opened
+    QTest::addColumn<bool>("again");      // OK pressed again, else Cancel
+    for (bool again : {true, false})
+      QTest::addRow("while open, %s", again ? "stored again" : "given up") << true << again;
+    QTest::addRow("before") << false << true;
+  }
+  void refusedCommentsAreKeptForAnotherTry() {
+    QFETCH(bool, whileOpen);
+    QFETCH(bool, again);
+    const QString a = writeFile(QStringLiteral("receipt.txt"), "receipt");
+    Host h(&jail, otherBook);
+    chooseFiles({a});
+    QVERIFY(h.frame->actAddFromFile->execute());
+    const QString key = h.frame->dtmAttachments()->CurrentAttachment().UniqueKey;
+    const QString theirs = QStringLiteral("Signed receipt - WS2");
+    const QString typed = QStringLiteral("Copy given to the attorney");
+    auto changeElsewhere = [&] {
+      hv::test::ownSql([&] {
+        jail.execute(QStringLiteral("UPDATE KRAttachments SET Comments = :c WHERE UniqueKey = :k"),
+                     {{QStringLiteral("c"), theirs}, {QStringLiteral("k"), key}});
+      });
+    };
+    if (!whileOpen) changeElsewhere();
+    QStringList openedWith, listShowed;
+    std::function<void(QWidget *)> answer = [&](QWidget *w) {
+      auto *memo = w->findChild<QPlainTextEdit *>();
+      QVERIFY(memo);
+      openedWith << memo->toPlainText();
+      listShowed << h.frame->wdgrAttachments->model()->index(0, 4).data().toString();
+      auto *d = qobject_cast<QDialog *>(w);
+      if (openedWith.size() == 1) {
+        memo->setPlainText(typed);
+        if (whileOpen) {
+          changeElsewhere();
+          hv::test::whenModal(answer);
+        }
+        d->accept();
+      } else {
+        again ? d->accept() : d->reject();
+      }
+    };
+    hv::test::whenModal(answer);
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrOk, hv::ui::mrOk});
+    h.frame->actEditComments->execute();
+    const QString sql = QStringLiteral("SELECT Comments FROM KRAttachments WHERE UniqueKey = :k");
+    const QString stored = scalar(sql, {{QStringLiteral("k"), key}}).toString();
+    if (whileOpen) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().at(0).contains(QStringLiteral("changed by another user")), qPrintable(boxes.texts().at(0)));
+      // The second window: what he typed, the list behind it as stored.
+      QCOMPARE(openedWith, (QStringList{QString(), typed}));
+      QCOMPARE(listShowed.value(1), theirs);
+      QCOMPARE(stored, again ? typed : theirs);
+    } else {
+      // The window opened on the comments as stored; nothing was refused.
+      QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+      QCOMPARE(openedWith, QStringList{theirs});
+      QCOMPARE(stored, typed);
+    }
+    QCOMPARE(h.frame->wdgrAttachments->model()->index(0, 4).data().toString(), stored);
+    QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->state(), hv::db::DataSetState::Browse);
+  }
+
   // A frame on a page that is not shown ignores Refresh.
   void hiddenFrameIgnoresRefresh() {
     QTabWidget tabs;
