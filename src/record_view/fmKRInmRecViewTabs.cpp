@@ -1001,7 +1001,10 @@ void TfrmKRInmRecView::loadTab(int index) {
     }
     case tiSentence:
       open(dm.qryCases, "BookNo", dm.xsKRNO);
-      if (Booking().state() == hv::db::DataSetState::Edit || Booking().state() == hv::db::DataSetState::Insert)
+      // A booking held since it went elsewhere keeps the officer's typing
+      // on screen (he was told it cannot be stored) and is not posted again.
+      if ((Booking().state() == hv::db::DataSetState::Edit || Booking().state() == hv::db::DataSetState::Insert) &&
+          !bookingRecords_.holding())
         Booking().post();
       gSentencingLibraryName = shared("Sentencing", "DLLName", QStringLiteral("Corduff2.dll"));
       // The sentence window of the sentencing library; without the library
@@ -1013,7 +1016,7 @@ void TfrmKRInmRecView::loadTab(int index) {
         SentencingDll::ShowSentenceForm(
             wide(dm.xsKRNO), wide(dm.xsKRMNINO), wide(dm.xsInmateFullName),
             hv::sys::dayNumberFromDateTime(booking.fieldByName(QStringLiteral("BookTimeStamp")).asDateTime()),
-            wide(userName), dm.xbViewMode ? 1 : 0, dm.xbIsRelease ? 1 : 0);
+            wide(userName), dm.xbViewMode || bookingRecords_.holding() ? 1 : 0, dm.xbIsRelease ? 1 : 0);
         // A booking only shown keeps its weekender flag as stored.
         if (!dm.xbViewMode && !bookingRecords_.holding())
           SentencingNew().UpdateWeekenderStatus(dm.tblKarrow.fieldByName(QStringLiteral("BookNo")).asString());

@@ -351,6 +351,11 @@ class TestRecordWindow : public QObject {
   }
   void sentenceTabOverABookingGoneElsewhere() {
     QFETCH(bool, released);
+    UnloadSentencingDll();
+    const auto unload = qScopeGuard([] { UnloadSentencingDll(); });
+    const QString path = s->karrow().suite().installTestLibrary(QStringLiteral("Corduff2.so"));
+    const auto uninstall = qScopeGuard([path] { QFile::remove(path); });
+    const hv::test::LoadedDouble lib(path, true);
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(w);
@@ -389,6 +394,17 @@ class TestRecordWindow : public QObject {
                                                   "was saved."));
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
     QCOMPARE(w->fraKRInmRecView1->pgctrlInmateRecView->currentIndex(), int(TfrmKRInmRecView::tiInfo));
+    QCOMPARE(sid->text(), typed);
+    QCOMPARE(stored(), before);
+    QCOMPARE(lib.intOf("TestDouble_ShowCalls"), 0);
+    // Told once: the Sentence tab entered again (its key) shows the
+    // sentence for viewing only, with no box, and ends on Info again.
+    boxes.clear();
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(lib.intOf("TestDouble_ShowCalls"), 1);
+    QCOMPARE(lib.intOf("TestDouble_ViewOnly"), 1);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
     QCOMPARE(sid->text(), typed);
     QCOMPARE(stored(), before);
     w->close();
