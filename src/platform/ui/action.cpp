@@ -182,15 +182,36 @@ void ActionButton::setCaption(const QString &caption) {
 
 void ActionButton::setCaptionKeyOwnedElsewhere(bool elsewhere) {
   keyElsewhere_ = elsewhere;
-  applyCaption(text());
+  applyCaption(shownCaption_.isNull() ? text() : shownCaption_);
 }
 
+namespace {
+// A caption without its Alt key's mark ("&&" stays a literal ampersand).
+QString withoutAltKey(const QString &caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) == u'&' && i + 1 < caption.size()) {
+      if (caption.at(i + 1) == u'&') out += QStringLiteral("&&");
+      else out += caption.at(i + 1);
+      ++i;
+      continue;
+    }
+    out += caption.at(i);
+  }
+  return out;
+}
+}  // namespace
+
 void ActionButton::applyCaption(const QString &caption) {
-  setText(caption);
+  shownCaption_ = caption;
   const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
   // Two owners of one key make Qt run neither: the key stays with the
-  // action's own shortcut, or with the command the window named.
-  const bool taken = keyElsewhere_ || (action_ && action_->shortcuts().contains(mnemonic));
+  // action's own shortcut, or with the command the window named, and then
+  // the button underlines nothing.
+  const bool elsewhere = keyElsewhere_ && !mnemonic.isEmpty();
+  setText(elsewhere ? withoutAltKey(caption) : caption);
+  const bool taken = elsewhere || (action_ && action_->shortcuts().contains(mnemonic));
   setShortcut(taken ? QKeySequence() : mnemonic);
 }
 

@@ -74,9 +74,9 @@ class ActionButton : public QPushButton {
 
   // A caption of the button's own in place of the action's.
   void setCaption(const QString &caption);
-  // The caption's Alt key belongs to another command of the window (one
-  // that runs the same thing): the button shows it underlined but leaves
-  // the key to that command.
+  // The caption's Alt key belongs to another command of the window: the
+  // button leaves the key to that command and shows its caption without
+  // the underline, which would promise the key runs the button.
   void setCaptionKeyOwnedElsewhere(bool elsewhere);
   // The size the button takes where there is room (at least its caption's).
   void setPreferredSize(const QSize &size) {
@@ -91,6 +91,7 @@ class ActionButton : public QPushButton {
   void applyCaption(const QString &caption);
   QPointer<QAction> action_;
   QString caption_;
+  QString shownCaption_;  // the caption as given, its Alt key marked
   bool keyElsewhere_ = false;
   bool hiddenByAction_ = false;  // hidden because its action was, not by its window
   QSize preferred_;

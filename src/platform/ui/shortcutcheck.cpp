@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include "platform/ui/action.h"
+
 namespace hv::ui {
 
 namespace {
@@ -109,8 +111,18 @@ QList<ShortcutOwner> windowShortcuts(QWidget *window) {
   for (QWidget *w : widgets) {
     if (!shownIn(w, window)) continue;
     if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-      if (!b->shortcut().isEmpty())
-        out << ShortcutOwner{b->shortcut(), b, nullptr, true, QStringLiteral("button \"%1\" (%2)").arg(b->text(), nameOf(b))};
+      // A button owns its shortcut, and the key its caption underlines: an
+      // underline whose key was taken from the button promises the officer
+      // a key that runs something else. Only the key of the button's own
+      // action (the same command) is no second owner.
+      const QKeySequence underlined = QKeySequence::mnemonic(b->text());
+      const auto *ab = qobject_cast<ActionButton *>(b);
+      const bool itsAction = ab && ab->action() && ab->action()->shortcuts().contains(underlined);
+      QList<QKeySequence> keys;
+      if (!b->shortcut().isEmpty()) keys << b->shortcut();
+      if (!underlined.isEmpty() && !itsAction && !keys.contains(underlined)) keys << underlined;
+      for (const QKeySequence &k : keys)
+        out << ShortcutOwner{k, b, nullptr, true, QStringLiteral("button \"%1\" (%2)").arg(b->text(), nameOf(b))};
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
       const QKeySequence k = QKeySequence::mnemonic(l->text());
       if (l->buddy() && !k.isEmpty())

@@ -91,6 +91,44 @@ class TestShortcutCheck : public QObject {
     QVERIFY2(lines.front().contains(named), qPrintable(lines.front()));
   }
 
+  // A caption's underlined key whose button no longer answers it (the key
+  // given to another command) promises the officer a key that runs
+  // something else: the check names it, and a button told its key belongs
+  // elsewhere shows its caption without the underline.
+  void anUnderlineWithoutItsKeyIsASecondOwner() {
+    Window win;
+    auto *save = new QAction(QStringLiteral("Save And Exit"), &win.w);
+    save->setObjectName(QStringLiteral("actSaveAndExit"));
+    save->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
+    win.w.addAction(save);
+    auto *plain = new QPushButton(QStringLiteral("&Edit Record"), win.panel);
+    plain->setShortcut(QKeySequence());
+    win.layout->addWidget(plain);
+    plain->show();
+    QApplication::processEvents();
+    const QStringList lines = ambiguousShortcuts(&win.w);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.front().startsWith(QStringLiteral("Alt+E: ")), qPrintable(lines.front()));
+    QVERIFY2(lines.front().contains(QStringLiteral("button \"&Edit Record\"")), qPrintable(lines.front()));
+    plain->hide();
+
+    auto *edit = new hv::ui::Action(QStringLiteral("&Edit Watch"), &win.w);
+    auto *b = new hv::ui::ActionButton(edit, win.panel);
+    win.layout->addWidget(b);
+    b->show();
+    QCOMPARE(ambiguousShortcuts(&win.w).size(), 1);
+    b->setCaptionKeyOwnedElsewhere(true);
+    QCOMPARE(b->text(), QStringLiteral("Edit Watch"));
+    QVERIFY2(ambiguousShortcuts(&win.w).isEmpty(), qPrintable(ambiguousShortcuts(&win.w).join(u'\n')));
+    // Its own again, the key and the underline come back; "&&" stays.
+    b->setCaptionKeyOwnedElsewhere(false);
+    QCOMPARE(b->text(), QStringLiteral("&Edit Watch"));
+    QCOMPARE(b->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
+    edit->setText(QStringLiteral("&Edit Watch && Log"));
+    b->setCaptionKeyOwnedElsewhere(true);
+    QCOMPARE(b->text(), QStringLiteral("Edit Watch && Log"));
+  }
+
   // Owners the window does not show own nothing now; owners whose keys act
   // in separate parts of the window do not clash.
   void hiddenAndSeparateOwners() {
