@@ -1862,7 +1862,9 @@ class TestBookingGone : public QObject {
     QApplication::processEvents();
     QVERIFY2(reached, "the window did not open");
     QVERIFY2(afterwards.texts().isEmpty(), qPrintable(afterwards.texts().join(u'/')));
-    QVERIFY2(told.size() == 1 && told.first().startsWith(goneText(released)), qPrintable(told.join(u'/')));
+    // In the booking's words, as every window tells it (no handler's name).
+    QVERIFY2(told.size() == 1 && told.first() == goneText(released) + QStringLiteral(" Nothing was saved."),
+             qPrintable(told.join(u'/')));
     QVERIFY(bookingStillShown);
     QVERIFY2(stayed, "the window closed on the refused write");
     if (typedFirst) QVERIFY2(shownAfter.contains(typed), qPrintable(shownAfter));
