@@ -426,11 +426,10 @@ void TfrmKRInmRecView::buildActions() {
   }
   // A double click on a tab's list, or Enter in it, acts on its row as
   // the tab's View Record button does (the special requirements' Edit
-  // Record), with the action the button has when it is pressed. The issued
-  // property list has none.
-  for (TRecordTabGrid *g : {&f.fraKRGenericGrid5, &f.fraKRGenericGrid2, &f.fraKRGenericGrid6, &f.fraCasesGenericGrid,
-                            &f.fraKRGenericGrid4, &f.fraKRGenericGrid1, &f.fraKRGenericGrid7, &f.fraKRGenericGrid8,
-                            &f.fraKRGenericGrid9, &f.fraKRGenericGrid11})
+  // Record), with the action the button has when it is pressed.
+  for (TRecordTabGrid *g : {&f.fraKRGenericGrid5, &f.fraKRGenericGrid10, &f.fraKRGenericGrid2, &f.fraKRGenericGrid6,
+                            &f.fraCasesGenericGrid, &f.fraKRGenericGrid4, &f.fraKRGenericGrid1, &f.fraKRGenericGrid7,
+                            &f.fraKRGenericGrid8, &f.fraKRGenericGrid9, &f.fraKRGenericGrid11})
     connect(g->grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [g] { g->view->execute(); });
 }
 

@@ -187,7 +187,7 @@ class TestEnterKeys : public QObject {
     QTest::addColumn<bool>("acts");
     using V = TfrmKRInmRecView;
     QTest::newRow("property") << int(V::tiProperty) << "property" << true;
-    QTest::newRow("issued property") << int(V::tiProperty) << "issued property" << false;
+    QTest::newRow("issued property") << int(V::tiProperty) << "issued property" << true;
     QTest::newRow("medical screening") << int(V::tiMedical) << "medical screening" << true;
     QTest::newRow("visitors") << int(V::tiVisitors) << "visitors" << true;
     QTest::newRow("cases") << int(V::tiCases) << "cases" << true;
