@@ -43,6 +43,7 @@
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using events_test::EventSuite;
 using hv::db::DataSet;
@@ -104,6 +105,7 @@ struct Leaving {
 
 class TestDeletedWhileOpen : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<EventSuite> s;
   std::shared_ptr<bool> watching_;
 
@@ -157,6 +159,7 @@ class TestDeletedWhileOpen : public QObject {
     TdtmKRIncident::RegisterIncidentForm(nullptr);
     RegisterViewIncidentFromEvent(nullptr);
     s.reset();
+    server.reset();  // after the suite's modules, which sign out through it
   }
 
   // Each write of the incident report's form and of the windows it opens,
@@ -165,12 +168,19 @@ class TestDeletedWhileOpen : public QObject {
   // row), the form only shows from then on, and Exit leaves.
   void writeOfAReportDeletedElsewhere_data() {
     QTest::addColumn<QString>("act");
+    QTest::addColumn<bool>("sqlServer");
     for (const char *act : {"save", "add charge", "edit charge", "delete charge", "add narrative",
                             "narrative save so far", "statement", "add person", "delete person", "approve"})
-      QTest::newRow(act) << QString::fromLatin1(act);
+      QTest::newRow(act) << QString::fromLatin1(act) << false;
+    // Through FreeTDS: the report read in the write's transaction, under
+    // its lock.
+    for (const char *act : {"save", "delete charge", "statement"})
+      QTest::addRow("%s, SQL Server", act) << QString::fromLatin1(act) << true;
   }
   void writeOfAReportDeletedElsewhere() {
     QFETCH(QString, act);
+    QFETCH(bool, sqlServer);
+    if (sqlServer) EVENTS_ON_SQL_SERVER(s, server);
     const QString charge = QStringLiteral("TESTGONECHARGE").leftJustified(22, u'0');
     s->execute(QStringLiteral("INSERT INTO KRINCCHG (INCIDENTNO, TYPEOFCHARGE, SHORTDESCRIPTION, PENALTY, UNIQUEKEY) "
                               "VALUES (:n, 'FIGHT', 'Fighting', '10 DAYS', :k)"),
@@ -329,6 +339,9 @@ class TestDeletedWhileOpen : public QObject {
       QVERIFY2(warned.first().contains(kNothingSaved), qPrintable(warned.first()));
     // Nothing stored: no row of the report, no audit row.
     QCOMPARE(s->rv().tableDigests(), before);
+    // The report was read in the write's own transaction, under its lock.
+    if (server)
+      QVERIFY(!server->requests().filter(QStringLiteral("FROM KRINCIDE WITH (UPDLOCK, HOLDLOCK)"), Qt::CaseInsensitive).isEmpty());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE INCIDENTNO = :n"), {{QStringLiteral("n"), kOpen}}),
              0);
     // The form only shows from now on.
