@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
 #include "platform/db/heldedit.h"
+#include "platform/db/rowchangederror.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
@@ -183,9 +184,22 @@ void TViewOnlyHolds::bookingTurned(const QString &reason, const QString &mark) {
   if (followThen_) followThen_();
 }
 
+void TViewOnlyHolds::holdDeleted(const QList<hv::db::DataSet *> &datasets, std::function<void()> then) {
+  QList<hv::db::DataSet *> now;
+  for (hv::db::DataSet *ds : datasets) {
+    if (!ds) continue;
+    now << ds;
+    if (!deleted_.contains(ds)) deleted_ << ds;
+  }
+  hold(now, QLatin1String(kDeletedElsewhereReason));
+  markTitle(QStringLiteral(" - view only: deleted"));
+  if (then) then();
+}
+
 void TViewOnlyHolds::dropHeldEdits() {
-  for (const QPointer<hv::db::DataSet> &ds : std::as_const(followed_))
-    if (ds && hv::db::editHeld(*ds)) ds->cancel();
+  for (const auto *list : {&followed_, &deleted_})
+    for (const QPointer<hv::db::DataSet> &ds : *list)
+      if (ds && hv::db::editHeld(*ds)) ds->cancel();
 }
 
 void TViewOnlyHolds::stopFollowing() {
@@ -198,6 +212,7 @@ void TViewOnlyHolds::stopFollowing() {
 void TViewOnlyHolds::release() {
   dropHeldEdits();
   stopFollowing();
+  deleted_.clear();
   holds_.clear();
   delete std::exchange(mark_, nullptr);
 }
@@ -236,6 +251,23 @@ TLockRefusalHold::~TLockRefusalHold() {
   for (const QMetaObject::Connection &c : std::as_const(waiting_)) QObject::disconnect(c);
 }
 
+const char *const kDeletedElsewhereReason = "another workstation has deleted it";
+
+bool SaveFoundRecordDeleted(const std::exception &e, hv::db::DataSet &q, const QString &key, const char *goneText,
+                            TViewOnlyHolds &holds, std::function<void()> then) {
+  QString told;
+  if (dynamic_cast<const RecordGoneError *>(&e))
+    told = hv::ui::exceptionText(e);
+  else if (dynamic_cast<const hv::db::RowNotChangedError *>(&e) && !dynamic_cast<const hv::db::RowChangedError *>(&e) &&
+           RowGone(q, key))
+    told = QLatin1String(goneText) + QStringLiteral(" Nothing was saved.");
+  else
+    return false;
+  holds.holdDeleted({&q}, std::move(then));
+  hv::ui::refusalBox(told);
+  return true;
+}
+
 bool RowGone(hv::db::DataSet &q, const QString &key) {
   if (key.isEmpty()) return false;
   try {
@@ -265,7 +297,7 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
     // deleted it (there is nothing left to edit), or whatever failed.
     if (RowGone(q, key)) {
       if (gone) *gone = true;
-      holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
+      holds.hold({&q}, QLatin1String(kDeletedElsewhereReason));
       hv::ui::refusalBox(goneText);
     } else {
       holds.hold({&q}, hv::ui::exceptionText(e).trimmed());

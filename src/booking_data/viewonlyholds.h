@@ -124,6 +124,14 @@ class TViewOnlyHolds {
   // following after the booking turned so follows at once, in this call:
   // `datasets` are held for its reason, the title is marked and `then` runs.
   void followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});
+  // The record the window shows was found deleted by another workstation
+  // (the write that met it told the officer once): `datasets` are held
+  // view-only from now on, the window's title ends " - view only:
+  // deleted", and `then` runs (the window takes back what it offered). A
+  // record of them then in edit keeps the officer's values shown, held: no
+  // save of it is offered (hv::db::changePending), and it is dropped,
+  // without a cancel row, when the window goes or these holds end.
+  void holdDeleted(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});
   void release();
   bool holding() const { return !holds_.empty(); }
 
@@ -139,6 +147,8 @@ class TViewOnlyHolds {
   TitleMark *mark_ = nullptr;  // a child of the window while it is marked
   bool following_ = false;
   QList<QPointer<hv::db::DataSet>> followed_;
+  // Held since their record was found deleted elsewhere.
+  QList<QPointer<hv::db::DataSet>> deleted_;
   std::function<void()> followThen_;
 };
 
@@ -172,6 +182,28 @@ class TLockRefusalHold {
 // The row `key` of `q`'s table is no longer stored: another workstation
 // deleted it (false when that cannot be read, or without a key).
 bool RowGone(hv::db::DataSet &q, const QString &key);
+
+// The reason a record found deleted by another workstation is held for.
+extern const char *const kDeletedElsewhereReason;
+
+// A write refused because another workstation has deleted the record it
+// belongs to (an incident report, say, when a statement of one of its
+// persons is saved), in words the officer is told as they are.
+class RecordGoneError : public hv::db::RowNotChangedError {
+ public:
+  using RowNotChangedError::RowNotChangedError;
+};
+
+// A save of `q`'s row `key` was refused (`e`): true when another
+// workstation has deleted the row meanwhile, or the record it belongs to
+// (`e` a RecordGoneError). The officer is then told once (`goneText`
+// followed by " Nothing was saved.", or the RecordGoneError's own words)
+// and `q` is held in `holds` as deleted (holdDeleted, `then` run): what he
+// typed stays shown, no save of it is offered, and every way out of the
+// window leaves, dropping it. False, telling nothing, for any other
+// failure.
+bool SaveFoundRecordDeleted(const std::exception &e, hv::db::DataSet &q, const QString &key, const char *goneText,
+                            TViewOnlyHolds &holds, std::function<void()> then = {});
 
 // The officer starts editing the current row of an editor window: the row
 // goes into edit, which takes its record lock and reads it again as

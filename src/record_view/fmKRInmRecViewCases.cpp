@@ -31,6 +31,7 @@
 #include "platform/ui/modalresult.h"
 #include "record_actions/bookingcontext.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/incidents/incidentscommon.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordentrypoints.h"
@@ -529,8 +530,7 @@ void TfrmKRInmRecView::actViewIncidentExecute() {
   if (!hasRow(list)) return;
   // An incident another workstation deleted since the tab read it is
   // told once and leaves the list; no window opens on it.
-  if (!StillStoredBeforeViewing(list, text(list, "UNIQUEKEY"),
-                                "This incident no longer exists: another user has deleted it."))
+  if (!StillStoredBeforeViewing(list, text(list, "UNIQUEKEY"), incidents_ui::kIncidentGone))
     return;
   TIncidentFromEvent request;
   request.userName = dm.xsKRUserName;

@@ -20,6 +20,7 @@
 #include "foundation/db/posttransaction.h"
 #include "foundation/spelling/spellcheck.h"
 #include "platform/db/copiedvalue.h"
+#include "platform/db/heldedit.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
@@ -574,8 +575,9 @@ void TfrmEVNPerStatement::FormShow() {
 bool TfrmEVNPerStatement::MayChange() const { return !viewOnly_ && !dtmKarrow->qryEvnPer.readOnly(); }
 
 void TfrmEVNPerStatement::UpdateButtons() {
-  const DataSetState s = dtmKarrow->qryEvnPer.state();
-  const bool editing = s == DataSetState::Edit || s == DataSetState::Insert;
+  // An edit held since the person was found deleted elsewhere offers no
+  // save: the window is only left.
+  const bool editing = hv::db::changePending(dtmKarrow->qryEvnPer);
   if (!MayChange() && !editing) {
     // Held for viewing only meanwhile (told once): nothing takes input.
     pnlStatement->setEnabled(false);
@@ -599,9 +601,10 @@ void TfrmEVNPerStatement::btnEditClick() {
 
 void TfrmEVNPerStatement::btnSaveExitClick() {
   TdtmKarrow &dm = *dtmKarrow;
+  DataSet &p = dm.qryEvnPer;
+  const QString key = FieldText(p, "UNIQUEKEY");
   try {
-    DataSet &p = dm.qryEvnPer;
-    if (p.state() == DataSetState::Edit || p.state() == DataSetState::Insert) {
+    if (hv::db::changePending(p)) {
       const QString person = FieldText(p, "PERECSOID");
       PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
         dm.WriteKarrowTransLogIn(dm.dbJAIL, BookingText("BOOKNO"), BookingText("ECSOID"), person,
@@ -610,6 +613,10 @@ void TfrmEVNPerStatement::btnSaveExitClick() {
     }
     done(hv::ui::mrOk);
   } catch (const std::exception &e) {
+    // The person deleted by another workstation: told once, what was typed
+    // stays shown with no save offered, and any way out then leaves,
+    // dropping it.
+    if (SaveFoundRecordDeleted(e, p, key, kEvnPersonGone, holds_, [this] { UpdateButtons(); })) return;
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSaveExitClick"));
   }
 }

@@ -61,6 +61,7 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
 bool TicketEditingRight();
 // What an officer opening a row another workstation has deleted is told.
 inline constexpr char kDisplnGone[] = "This disciplinary report no longer exists: another user has deleted it.";
+inline constexpr char kEvnPersonGone[] = "This person involved no longer exists: another user has deleted it.";
 inline constexpr char kTicketGone[] = "This minor infraction warning no longer exists: another user has deleted it.";
 // The officer has changed something that can still be stored: a new row,
 // or an edit in which a value was changed, not held since (the booking

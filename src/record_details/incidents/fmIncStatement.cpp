@@ -7,6 +7,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/spelling/spellcheck.h"
+#include "platform/db/heldedit.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
@@ -67,9 +68,14 @@ bool TfrmIncStatement::FullAccessOpenReport() const {
   return dm_.xsAccessLevel == QLatin1String("FA") && !approved;
 }
 
-bool TfrmIncStatement::Editing() const {
-  const DataSetState s = dm_.qryIncPer.state();
-  return s == DataSetState::Edit || s == DataSetState::Insert;
+bool TfrmIncStatement::Editing() const { return hv::db::changePending(dm_.qryIncPer); }
+
+void TfrmIncStatement::FollowReportDeleted() {
+  toldGone = true;
+  viewOnly_.holdDeleted({&dm_.qryIncPer}, [this] {
+    reStatement->setEditorReadOnly(true);
+    UpdateButtons();
+  });
 }
 
 void TfrmIncStatement::showEvent(QShowEvent *e) {
@@ -133,8 +139,9 @@ void TfrmIncStatement::btnSpellClick() {
 
 bool TfrmIncStatement::SaveStatement() {
   if (!Editing()) return true;
+  DataSet &p = dm_.qryIncPer;
+  const QString key = text(p, "UNIQUEKEY");
   try {
-    DataSet &p = dm_.qryIncPer;
     const QString incident = text(p, "INCIDENTNO"), person = text(p, "PERECSOID");
     // An edit in which nothing of the statement changed stores nothing, so
     // no audit row says it was edited: it is let go (and its lock with it).
@@ -150,6 +157,16 @@ bool TfrmIncStatement::SaveStatement() {
     });
     return true;
   } catch (const std::exception &e) {
+    // The person (or the report) deleted by another workstation: told once,
+    // what was typed stays shown with no save offered, and the window is
+    // left by any of its ways out, dropping it.
+    if (SaveFoundRecordDeleted(e, p, key, kIncPersonGone, viewOnly_, [this] {
+          reStatement->setEditorReadOnly(true);
+          UpdateButtons();
+        })) {
+      toldGone = true;
+      return false;
+    }
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnCloseClick"));
     return false;
   }

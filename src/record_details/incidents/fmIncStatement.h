@@ -25,15 +25,20 @@ class TfrmIncStatement : public TOrnThemeForm {
   void btnSpellClick();
   void btnCloseClick();
   void UpdateButtons();
-  // Another workstation deleted the person while the window was open, and
-  // the officer was told so.
+  // Another workstation deleted the person (or the report) while the
+  // window was open, and the officer was told so.
   bool toldGone = false;
+  // The report was found deleted by another workstation (the incident
+  // form's check told the officer): the statement only shows from now on,
+  // what was typed held unsaved until the window goes.
+  void FollowReportDeleted();
 
  protected:
   void showEvent(QShowEvent *e) override;
 
  private:
   bool FullAccessOpenReport() const;
+  // A change of the statement that can still be stored is pending.
   bool Editing() const;
   // Posts a pending edit with its audit row; false (the window stays, the
   // officer's text with it) when the post failed.

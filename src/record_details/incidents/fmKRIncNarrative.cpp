@@ -18,6 +18,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/spelling/spellcheck.h"
 #include "platform/db/copiedvalue.h"
+#include "platform/db/heldedit.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
@@ -197,7 +198,7 @@ void TfrmKRIncNarrative::buildActions() {
                         c.setPosition(qMin(caret, reNarrative->toPlainText().size()));
                         reNarrative->setTextCursor(c);
                       },
-                      [this] { return Editing() && !approvedElsewhere_; });
+                      [this] { return hv::db::changePending(dm_.qryIncNar) && !approvedElsewhere_; });
   actSaveDone = make(QStringLiteral("Save / Done"), "actSaveDone", QKeySequence(Qt::CTRL | Qt::Key_D),
                      [this] {
                        if (!CloseChecks()) return;
@@ -208,7 +209,7 @@ void TfrmKRIncNarrative::buildActions() {
                        closing_ = true;
                        done(hv::ui::mrOk);
                      },
-                     [this] { return Editing() && !approvedElsewhere_; });
+                     [this] { return hv::db::changePending(dm_.qryIncNar) && !approvedElsewhere_; });
   actEditNarrative = make(QStringLiteral("&Edit Narrative"), "actEditNarrative", QKeySequence(),
                           [this] {
                             if (!AuthorOrSupervisor()) {
@@ -265,6 +266,10 @@ bool TfrmKRIncNarrative::EditRow() {
   toldGone = toldGone || gone;
   if (!editing) ShowOnly();
   return editing;
+}
+
+void TfrmKRIncNarrative::FollowReportDeleted() {
+  viewOnly_.holdDeleted({&dm_.qryIncNar}, [this] { ShowOnly(); });
 }
 
 void TfrmKRIncNarrative::ShowOnly() {
@@ -442,7 +447,8 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
 
 void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType event, bool stampEdit) {
   DataSet &nar = dm_.qryIncNar;
-  if (nar.state() != DataSetState::Edit && nar.state() != DataSetState::Insert) return;
+  // Nothing pending, or held since it was found it cannot be stored.
+  if (!hv::db::changePending(nar)) return;
   if (stampEdit) {
     const QDateTime now = QDateTime::currentDateTime();
     setCopied(nar, "editdate", DateOnly(now.date()));
@@ -503,8 +509,10 @@ void TfrmKRIncNarrative::reject() {
         unsaved_.release();
       } else {
         if (!CloseChecks()) return;
-        // Refused, the window stays and shows what the officer wrote.
-        if (Editing() && !UnlessApproved([this] { SaveNarrative(); })) return;
+        // Refused, the window stays and shows what the officer wrote. An
+        // edit held since the report was found deleted goes with the
+        // window.
+        if (hv::db::changePending(dm_.qryIncNar) && !UnlessApproved([this] { SaveNarrative(); })) return;
       }
       closing_ = true;
     }

@@ -56,6 +56,10 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   bool ReadAgainBeforeShowing();
   // The officer was told that another workstation deleted the narrative.
   bool toldGone = false;
+  // The report was found deleted by another workstation (the incident
+  // form's check told the officer): the narrative only shows from now on,
+  // what was written held unsaved until the window goes.
+  void FollowReportDeleted();
 
   QMenuBar *mnuMain = nullptr;
   QWidget *pnlHeader = nullptr;

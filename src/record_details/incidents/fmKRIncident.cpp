@@ -113,6 +113,13 @@ QDateTime dateWithTimeOfDay(const hv::db::Field &date, const hv::db::Field &time
   return QDateTime(date.asDateTime().date(), t.isValid() ? t : QTime(0, 0));
 }
 
+// What the form writes whether or not its report is still stored: an
+// audit row, a record lock, a temporary table.
+bool WrittenWhateverTheReport(const hv::db::WriteTarget &t) {
+  if (t.database == QLatin1String("TEMPDB") || t.object.startsWith(u'#')) return true;
+  return t.verb == QLatin1String("INSERT") && t.object.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0;
+}
+
 QString personName(DataSet &p) {
   return (text(p, "LNAME").trimmed() + QStringLiteral(", ") + text(p, "FNAME").trimmed() + u' ' +
           text(p, "MNAME").trimmed())
@@ -266,7 +273,7 @@ TfrmKRIncident::TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeF
   }
 }
 
-TfrmKRIncident::~TfrmKRIncident() = default;
+TfrmKRIncident::~TfrmKRIncident() { dm_.tblIncide.onRowGone = nullptr; }
 
 void TfrmKRIncident::ApplyFieldFormats() {
   auto format = [](DataSet &ds, const char *name, const char *fmt) {
@@ -779,6 +786,17 @@ void TfrmKRIncident::FormShow() {
     // while it is open: the form then offers no change of it.
     viewOnly_.followBooking({&dm_.tblIncide, &dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar},
                             [this] { SetEditing(false); });
+    // A report another workstation deletes while it is shown: the write
+    // that finds it gone tells the officer, and nothing of it is written.
+    reportKey_ = text(dm_.tblIncide, "UNIQUEKEY");
+    if (!storedCheck_)
+      storedCheck_ = std::make_unique<hv::db::WriteCheck>(
+          [this](hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets) {
+            CheckReportStoredBeforeWrite(sender, targets);
+          });
+    dm_.tblIncide.onRowGone = [this](const hv::db::RowNotChangedError &) {
+      if (!deleted_) ReportDeleted();
+    };
     fraAttachments->SetEditingEnabled(dm_.xsAccessLevel == QLatin1String("FA") && !viewOnly_.holding());
     if (!dm_.xbViewOnly && dm_.tblIncide.active())
       dm_.tblIncide.locate(QStringLiteral("INCIDENTNO"), dm_.xsIncidentNo);
@@ -800,6 +818,62 @@ void TfrmKRIncident::FormShow() {
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.FormShow"));
   }
+}
+
+void TfrmKRIncident::CheckReportStoredBeforeWrite(hv::db::Connection &sender,
+                                                  const QVector<hv::db::WriteTarget> &targets) {
+  if (checkingReport_ || deleted_ || reportKey_.isEmpty()) return;
+  // An audit row alone (a view, a cancel) changes nothing of the report;
+  // one that goes with a change is in the change's transaction, which met
+  // this check first.
+  bool covered = false;
+  for (const hv::db::WriteTarget &t : targets)
+    covered = covered || !WrittenWhateverTheReport(t);
+  if (!covered) return;
+  // Read through the transaction that writes, when it is on the report's
+  // database, and held there (UPDLOCK, HOLDLOCK) until it ends: the report
+  // cannot go between this read and the write.
+  hv::db::Connection *reader = sender.inTransaction() && sender.databaseName() == dm_.dbJail.databaseName()
+                                   ? &sender
+                                   : static_cast<hv::db::Connection *>(&dm_.dbJail);
+  if (reader->inTransaction() && reportCheckedIn_ == reader) return;
+  checkingReport_ = true;
+  const auto done = qScopeGuard([this] { checkingReport_ = false; });
+  const bool stored =
+      ExecuteScalar(reader,
+                    reader->inTransaction()
+                        ? QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE UNIQUEKEY = :k")
+                        : QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE UNIQUEKEY = :k"),
+                    {reportKey_})
+          .toInt() > 0;
+  if (!stored) ReportDeleted();
+  if (reader->inTransaction()) {
+    reportCheckedIn_ = reader;
+    const auto forget = [this] { reportCheckedIn_.clear(); };
+    connect(reader, &hv::db::Connection::afterCommit, this, forget, Qt::SingleShotConnection);
+    connect(reader, &hv::db::Connection::afterRollback, this, forget, Qt::SingleShotConnection);
+  }
+}
+
+void TfrmKRIncident::ReportDeleted() {
+  deleted_ = true;
+  // What viewing writes (its audit rows), the record locks and temporary
+  // tables still go; nothing else of the report, its persons, charges,
+  // narratives, attachments or event.
+  deletedHold_ = std::make_unique<hv::db::WriteHold>(
+      QLatin1String(kDeletedElsewhereReason), [](const hv::db::WriteTarget &t) { return !WrittenWhateverTheReport(t); });
+  viewOnly_.holdDeleted({&dm_.tblIncide, &dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar}, [this] {
+    SetEditing(false);
+    fraAttachments->SetEditingEnabled(false);
+  });
+  // The statement or narrative open from the form follows at once.
+  if (frmIncStatement) frmIncStatement->FollowReportDeleted();
+  for (TfrmKRIncNarrative *n : findChildren<TfrmKRIncNarrative *>()) n->FollowReportDeleted();
+  hv::ui::Action::updateAll();
+  // An Edit press or the first key only began an edit: nothing was being
+  // saved.
+  throw RecordGoneError(hv::ui::beginningEdit() ? QLatin1String(kIncidentGone)
+                                                : QLatin1String(kIncidentGone) + QStringLiteral(" Nothing was saved."));
 }
 
 void TfrmKRIncident::SetEditing(bool on) {
@@ -888,9 +962,11 @@ bool TfrmKRIncident::SaveBeforeClose() {
   dm_.xbFromOutside = false;
   dm_.xbViewOnly = false;
   DataSet &inc = dm_.tblIncide;
-  // An edit held since the booking was found gone elsewhere cannot be
-  // stored (the officer was told): it goes with the window, unasked.
-  if (inc.active() && hv::db::changePending(inc)) {
+  // An edit held since the booking or the report was found gone elsewhere
+  // cannot be stored (the officer was told): it goes with the window,
+  // unasked.
+  const bool report = inc.active() && hv::db::changePending(inc);
+  if (report) {
     // The report's lock is held since its edit began: approved as stored,
     // it was approved before, on another workstation, and keeps what it was
     // approved with.
@@ -902,10 +978,21 @@ bool TfrmKRIncident::SaveBeforeClose() {
       hv::ui::informationBox(kFutureRange);
       return false;
     }
-    inc.post();
   }
+  QList<DataSet *> others;
   for (DataSet *ds : {static_cast<DataSet *>(&dm_.qryIncPer), static_cast<DataSet *>(&dm_.qryIncChrg)})
-    if (ds->active() && hv::db::changePending(*ds)) ds->post();
+    if (ds->active() && hv::db::changePending(*ds)) others << ds;
+  // The report and what else is pending, together, in the transaction in
+  // which the report is read as stored before anything of it is written.
+  if (report || !others.isEmpty())
+    PostInTransaction(
+        dm_.dbJail, dm_.tblIncide,
+        [&] {
+          if (report) inc.post();
+        },
+        [&] {
+          for (DataSet *ds : std::as_const(others)) ds->post();
+        });
   return true;
 }
 
@@ -1247,7 +1334,9 @@ bool TfrmKRIncident::RunChargeDialog(const QString &caption, const std::function
   const int result = dialog.exec();
   pnlCharges->setEnabled(editing_);
   DataSet &c = dm_.qryIncChrg;
-  if (result != hv::ui::mrOk) {
+  // A charge held since the report was found deleted cannot be stored (the
+  // officer was told): it goes with the dialog.
+  if (result != hv::ui::mrOk || hv::db::editHeld(c)) {
     if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert) c.cancel();
     return false;
   }

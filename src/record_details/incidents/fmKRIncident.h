@@ -5,11 +5,14 @@
 // approval of the report. It opens read-only; Edit unlocks it while the
 // report is not approved.
 #include <QDateTime>
+#include <QPointer>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 
 #include "booking_data/viewonlyholds.h"
+#include "platform/db/connection.h"
 #include "foundation/forms/themeforms.h"
 
 class QComboBox;
@@ -67,6 +70,9 @@ class TfrmKRIncident : public TOrnThemeForm {
   bool UnlessApproved(const std::function<void()> &change);
   // Whether the report is shown for viewing only (nothing of it changes).
   bool ViewOnly() const { return viewOnly_.holding(); }
+  // Whether a write found the report deleted by another workstation while
+  // the form showed it: from then on it only shows what it read.
+  bool Deleted() const { return deleted_; }
   // Whether the range of occurrence lies (partly) after now.
   bool RangeOfOccurrenceInFuture() const;
   // Sets the caption from the incident's booking.
@@ -170,6 +176,16 @@ class TfrmKRIncident : public TOrnThemeForm {
   // Runs the charge dialog; true when a charge was kept.
   bool RunChargeDialog(const QString &caption, const std::function<void()> &withPost = {});
   void ApplyFieldFormats();
+  // Every write the form and the windows it opens send passes here first:
+  // one that changes anything of the database (a record lock, a temporary
+  // table aside) finds the report still stored, read in the write's own
+  // transaction, under its lock; else ReportDeleted.
+  void CheckReportStoredBeforeWrite(hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets);
+  // The report was found deleted by another workstation: the form (and
+  // every window open from it) only shows from now on, its title says so,
+  // its change commands go off, and the write that found it is refused
+  // with the news, which the path that met it tells once.
+  [[noreturn]] void ReportDeleted();
 
   TdtmKRIncident &dm_;
   bool shown_ = false;
@@ -178,6 +194,15 @@ class TfrmKRIncident : public TOrnThemeForm {
   TViewOnlyHolds viewOnly_{this};  // the incident's rows, when it is only shown
   std::unique_ptr<TLockRefusalHold> lockRefusal_;
   bool closing_ = false;
+  // The report's key, as the form read it, and its writes' check.
+  QString reportKey_;
+  std::unique_ptr<hv::db::WriteCheck> storedCheck_;
+  bool checkingReport_ = false;
+  // The transaction in which the report was last found stored.
+  QPointer<hv::db::Connection> reportCheckedIn_;
+  bool deleted_ = false;
+  // Once deleted: no write of the program but an audit row goes.
+  std::unique_ptr<hv::db::WriteHold> deletedHold_;
 };
 
 // Shows the incident open in `dm` (its tblIncide) modally: the routine the

@@ -43,6 +43,7 @@ QWidget *legend(QWidget *parent, const QString &caption, const QList<QPair<QColo
                 const QString &note);
 
 // What an officer opening a row another workstation has deleted is told.
+inline constexpr char kIncidentGone[] = "This incident no longer exists: another user has deleted it.";
 inline constexpr char kIncPersonGone[] = "This person involved no longer exists: another user has deleted it.";
 inline constexpr char kNarrativeGone[] = "This narrative no longer exists: another user has deleted it.";
 
