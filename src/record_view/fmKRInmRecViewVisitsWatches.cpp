@@ -45,12 +45,13 @@ Action *unitAction(QObject *owner, const QString &caption, std::function<bool()>
 }
 
 // A button's underlined key that a command of the window already answers
-// (Alt+E saves and exits) stays with that command.
+// (Alt+E saves and exits) stays with that command; the button then shows
+// no underline, the key running something else.
 void keepWindowKeys(ActionButton *b) {
   const QKeySequence key = QKeySequence::mnemonic(b->text());
   if (key.isEmpty()) return;
   for (QAction *a : b->window()->actions())
-    if (a->shortcuts().contains(key)) b->setCaptionKeyOwnedElsewhere(true);
+    if (a->shortcuts().contains(key)) b->setCaptionKeyOwnedElsewhere(true, false);
 }
 
 // A row of buttons for `actions`, added at the end of `box`'s layout.

@@ -45,6 +45,8 @@
 #include "support/uitest.h"
 #include "tds/tdstestserver.h"
 
+using hv::test::clickMenu;
+using hv::test::activate;
 using events_test::EventSuite;
 using hv::db::DataSet;
 using hv::ui::ScopedMessageResponder;
@@ -57,16 +59,6 @@ const QString kPersonGone = QStringLiteral("This person involved no longer exist
 const QString kNothingSaved = QStringLiteral(" Nothing was saved.");
 const QString kDeletedMark = QStringLiteral(" - view only: deleted");
 const QString kTyped = QStringLiteral(" GONE");
-
-void clickMenu(QMenuBar *bar, QAction *action) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-}
-
-void activate(QWidget *w) {
-  w->activateWindow();
-  QApplication::setActiveWindow(w);
-  QApplication::processEvents();
-}
 
 // What the officer was told: the texts of the boxes that ask nothing.
 QStringList told(const ScopedMessageResponder &boxes) {

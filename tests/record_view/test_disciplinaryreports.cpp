@@ -31,6 +31,7 @@
 #include "support/printerdialog.h"
 #include "support/uitest.h"
 
+using hv::test::clickMenu;
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
 using recordview_test::Mode;
@@ -40,9 +41,6 @@ namespace {
 const QString kDelete = QStringLiteral("Delete selected record? Are you sure?");
 
 // Clicks a top-level item of a window's menu bar.
-void clickMenu(QMenuBar *bar, QAction *action) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-}
 
 }  // namespace
 

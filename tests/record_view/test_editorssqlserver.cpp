@@ -59,24 +59,12 @@
 #include "support/uitest.h"
 #include "tds/tdstestserver.h"
 
+using hv::test::clickMenu;
+using hv::test::activate;
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
 using hv::test::OtherWorkstation;
 
-namespace {
-
-void clickMenu(QMenuBar *bar, QAction *action) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-}
-// Makes `w` the active window, as the officer's click on it does, so that
-// its shortcuts answer.
-void activate(QWidget *w) {
-  w->activateWindow();
-  QApplication::setActiveWindow(w);
-  QApplication::processEvents();
-}
-
-}  // namespace
 
 class TestEditorsSqlServer : public QObject {
   Q_OBJECT

@@ -46,6 +46,7 @@
 #include "support/uitest.h"
 #include "tds/tdstestserver.h"
 
+using hv::test::clickMenu;
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
 using hv::test::OtherWorkstation;
@@ -60,10 +61,6 @@ const QString kLockRefused = QStringLiteral("The record is already being edited.
 enum class Kind { Report, Warning };
 
 const char *kindName(Kind k) { return k == Kind::Report ? "disciplinary report" : "minor warning"; }
-
-void clickMenu(QMenuBar *bar, QAction *action) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-}
 
 }  // namespace
 

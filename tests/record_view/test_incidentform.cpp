@@ -53,6 +53,8 @@
 #include "support/testsql.h"
 #include "support/uitest.h"
 
+using hv::test::clickMenu;
+using hv::test::activate;
 using events_test::EventSuite;
 using hv::db::DataSet;
 using hv::ui::ScopedMessageResponder;
@@ -81,18 +83,6 @@ class HelpViewer : public QObject {
 };
 
 QString storage(const QDateTime &dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-// Makes `w` the active window, as the officer's click on it does, so that
-// its shortcuts answer.
-void activate(QWidget *w) {
-  w->activateWindow();
-  QApplication::setActiveWindow(w);
-  QApplication::processEvents();
-}
-
-void clickMenu(QMenuBar *bar, QAction *action) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-}
 
 }  // namespace
 

@@ -39,16 +39,13 @@
 #include "support/screenfit.h"
 #include "support/uitest.h"
 
+using hv::test::clickMenu;
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
 
 namespace {
 
 const QString kOpen = QStringLiteral("JIN26000001");
-
-void clickMenu(QMenuBar *bar, QAction *action) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-}
 
 bool insideScrollArea(const QWidget *c, const QWidget *window) {
   for (const QWidget *p = c->parentWidget(); p && p != window; p = p->parentWidget())

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QEventLoop>
 #include <QPointer>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -143,6 +144,19 @@ inline QColor darkestDrawnColour(QWidget *w, int fromX, int toX) {
       if (c.lightness() < darkest.lightness()) darkest = c;
     }
   return darkest;
+}
+
+// The officer's click on a menu-bar item.
+inline void clickMenu(QMenuBar *bar, QAction *action) {
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+
+// Makes `w` the active window, as the officer's click on it does, so that
+// its shortcuts answer.
+inline void activate(QWidget *w) {
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
 }
 
 }  // namespace hv::test

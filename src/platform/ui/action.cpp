@@ -180,8 +180,9 @@ void ActionButton::setCaption(const QString &caption) {
   else applyCaption(caption);
 }
 
-void ActionButton::setCaptionKeyOwnedElsewhere(bool elsewhere) {
+void ActionButton::setCaptionKeyOwnedElsewhere(bool elsewhere, bool sameCommand) {
   keyElsewhere_ = elsewhere;
+  sameElsewhere_ = sameCommand;
   applyCaption(shownCaption_.isNull() ? text() : shownCaption_);
 }
 
@@ -210,7 +211,7 @@ void ActionButton::applyCaption(const QString &caption) {
   // action's own shortcut, or with the command the window named, and then
   // the button underlines nothing.
   const bool elsewhere = keyElsewhere_ && !mnemonic.isEmpty();
-  setText(elsewhere ? withoutAltKey(caption) : caption);
+  setText(elsewhere && !sameElsewhere_ ? withoutAltKey(caption) : caption);
   const bool taken = elsewhere || (action_ && action_->shortcuts().contains(mnemonic));
   setShortcut(taken ? QKeySequence() : mnemonic);
 }

@@ -75,9 +75,14 @@ class ActionButton : public QPushButton {
   // A caption of the button's own in place of the action's.
   void setCaption(const QString &caption);
   // The caption's Alt key belongs to another command of the window: the
-  // button leaves the key to that command and shows its caption without
-  // the underline, which would promise the key runs the button.
-  void setCaptionKeyOwnedElsewhere(bool elsewhere);
+  // button leaves the key to that command. Where that command runs the
+  // same thing as the button (File > Exit beside Exit: `sameCommand`), the
+  // caption keeps its underline; else it shows none, which would promise
+  // that the key runs the button.
+  void setCaptionKeyOwnedElsewhere(bool elsewhere, bool sameCommand = true);
+  // Whether the caption's underlined key, taken from the button, runs the
+  // same thing elsewhere in the window.
+  bool captionKeyRunsTheSameElsewhere() const { return keyElsewhere_ && sameElsewhere_; }
   // The size the button takes where there is room (at least its caption's).
   void setPreferredSize(const QSize &size) {
     preferred_ = size;
@@ -93,6 +98,7 @@ class ActionButton : public QPushButton {
   QString caption_;
   QString shownCaption_;  // the caption as given, its Alt key marked
   bool keyElsewhere_ = false;
+  bool sameElsewhere_ = true;
   bool hiddenByAction_ = false;  // hidden because its action was, not by its window
   QSize preferred_;
   QMetaObject::Connection changed_;

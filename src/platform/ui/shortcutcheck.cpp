@@ -114,10 +114,11 @@ QList<ShortcutOwner> windowShortcuts(QWidget *window) {
       // A button owns its shortcut, and the key its caption underlines: an
       // underline whose key was taken from the button promises the officer
       // a key that runs something else. Only the key of the button's own
-      // action (the same command) is no second owner.
+      // action, or of the same command elsewhere, is no second owner.
       const QKeySequence underlined = QKeySequence::mnemonic(b->text());
       const auto *ab = qobject_cast<ActionButton *>(b);
-      const bool itsAction = ab && ab->action() && ab->action()->shortcuts().contains(underlined);
+      const bool itsAction = ab && ((ab->action() && ab->action()->shortcuts().contains(underlined)) ||
+                                    ab->captionKeyRunsTheSameElsewhere());
       QList<QKeySequence> keys;
       if (!b->shortcut().isEmpty()) keys << b->shortcut();
       if (!underlined.isEmpty() && !itsAction && !keys.contains(underlined)) keys << underlined;

@@ -465,8 +465,8 @@ QWidget *TfrmKRIncident::buildPersonsPage() {
   btnDeletePerson = actionButton(actDeletePersonInvolved, "btnDeletePerson", pnlPersonsButtons, h);
   btnStatement = actionButton(actStatement, "btnStatement", pnlPersonsButtons, h);
   btnMNIRecord = actionButton(actMNIRecord, "btnMNIRecord", pnlPersonsButtons, h);
-  // Alt+E is the menu's Edit.
-  btnMNIRecord->setCaptionKeyOwnedElsewhere(true);
+  // Alt+E is the menu's Edit (of the report): the button underlines none.
+  btnMNIRecord->setCaptionKeyOwnedElsewhere(true, false);
   h->addStretch(1);
   v->addWidget(pnlPersonsButtons);
   dbgrdPersonsInvolved = new hv::ui::DataGrid(tsPersons);
@@ -551,7 +551,7 @@ QWidget *TfrmKRIncident::buildChargesPage() {
   btnAddCharge = actionButton(actAddCharge, "btnAddCharge", pnlCharges, h);
   btnDeleteCharge = actionButton(actDeleteCharge, "btnDeleteCharge", pnlCharges, h);
   btnEditCharge = actionButton(actEditCharge, "btnEditCharge", pnlCharges, h);
-  btnEditCharge->setCaptionKeyOwnedElsewhere(true);
+  btnEditCharge->setCaptionKeyOwnedElsewhere(true, false);
   h->addStretch(1);
   v->addLayout(h);
   dbgrdCharges = new hv::ui::DataGrid(pnlCharges);

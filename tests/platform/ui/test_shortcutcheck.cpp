@@ -117,7 +117,7 @@ class TestShortcutCheck : public QObject {
     win.layout->addWidget(b);
     b->show();
     QCOMPARE(ambiguousShortcuts(&win.w).size(), 1);
-    b->setCaptionKeyOwnedElsewhere(true);
+    b->setCaptionKeyOwnedElsewhere(true, false);
     QCOMPARE(b->text(), QStringLiteral("Edit Watch"));
     QVERIFY2(ambiguousShortcuts(&win.w).isEmpty(), qPrintable(ambiguousShortcuts(&win.w).join(u'\n')));
     // Its own again, the key and the underline come back; "&&" stays.
@@ -125,8 +125,20 @@ class TestShortcutCheck : public QObject {
     QCOMPARE(b->text(), QStringLiteral("&Edit Watch"));
     QCOMPARE(b->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
     edit->setText(QStringLiteral("&Edit Watch && Log"));
-    b->setCaptionKeyOwnedElsewhere(true);
+    b->setCaptionKeyOwnedElsewhere(true, false);
     QCOMPARE(b->text(), QStringLiteral("Edit Watch && Log"));
+    // Where the key runs the same thing elsewhere (File > Exit beside
+    // Exit), the underline stays and is no second owner.
+    auto *exit = new hv::ui::Action(QStringLiteral("E&xit"), &win.w);
+    auto *fileExit = new QAction(QStringLiteral("Exit"), &win.w);
+    fileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    win.w.addAction(fileExit);
+    auto *e = new hv::ui::ActionButton(exit, win.panel);
+    win.layout->addWidget(e);
+    e->show();
+    e->setCaptionKeyOwnedElsewhere(true);
+    QCOMPARE(e->text(), QStringLiteral("E&xit"));
+    QVERIFY2(ambiguousShortcuts(&win.w).isEmpty(), qPrintable(ambiguousShortcuts(&win.w).join(u'\n')));
   }
 
   // Owners the window does not show own nothing now; owners whose keys act
