@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QEvent>
+#include <QScopeGuard>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "platform/db/connection.h"
 #include "platform/db/heldedit.h"
 #include "platform/db/rowchangederror.h"
+#include "platform/db/sqltokens.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
@@ -87,6 +90,28 @@ void TBookingRecordsHold::release() {
 
 QString HeldBookingViewOnlyReason() {
   return heldBooking && heldBooking->holding() ? heldBooking->reason() : QString();
+}
+
+namespace {
+// The records the windows open were opened on.
+QList<const TRecordPin *> &recordPins() {
+  static QList<const TRecordPin *> list;
+  return list;
+}
+
+const char kRecordDeletedReason[] = "another workstation has deleted it";
+
+// A box that told the officer another user deleted a record.
+bool toldDeletion(const QString &text) {
+  return text.contains(QLatin1String("another user has deleted it"), Qt::CaseInsensitive);
+}
+}  // namespace
+
+QString HeldRecordViewOnlyReason() {
+  if (const QString booking = HeldBookingViewOnlyReason(); !booking.isEmpty()) return booking;
+  for (const TRecordPin *pin : std::as_const(recordPins()))
+    if (pin->gone()) return QLatin1String(kRecordDeletedReason);
+  return QString();
 }
 
 QString LockedViewOnlyReason(const QString &lockMessage) {
@@ -266,6 +291,105 @@ bool SaveFoundRecordDeleted(const std::exception &e, hv::db::DataSet &q, const Q
   holds.holdDeleted({&q}, std::move(then));
   hv::ui::refusalBox(told);
   return true;
+}
+
+TRecordPin::TRecordPin(hv::db::DataSet &rows, const QString &key, const QString &goneText, TViewOnlyHolds &holds,
+                       QList<hv::db::DataSet *> with, std::function<void()> then)
+    : rows_(&rows), key_(key), goneText_(goneText), holds_(holds), then_(std::move(then)) {
+  with.prepend(&rows);
+  for (hv::db::DataSet *ds : std::as_const(with))
+    if (ds) with_ << ds;
+  seenAt_ = hv::ui::boxesAsked();
+  recordPins().append(this);
+  if (!key_.isEmpty()) watch_ = QObject::connect(&rows, &hv::db::DataSet::rowsReset, &rows, [this] { rowsRead(); });
+}
+
+TRecordPin::~TRecordPin() {
+  QObject::disconnect(watch_);
+  QObject::disconnect(committed_);
+  QObject::disconnect(rolledBack_);
+  recordPins().removeAll(this);
+  if (!gone_ || !rows_) return;
+  // The list as it was: read again without the record's filter.
+  try {
+    rows_->setFiltered(false);
+    rows_->setFilter(filterBefore_);
+    rows_->setFiltered(filteredBefore_);
+  } catch (const std::exception &) {
+    // An edit left pending keeps the list as it is; its owner cancels it.
+  }
+}
+
+void TRecordPin::rowsRead() {
+  if (gone_ || reading_ || !rows_) return;
+  hv::db::DataSet &rows = *rows_;
+  if (!rows.active() || rows.pendingEdit()) return;
+  const hv::db::Field *keyField = rows.findField(QStringLiteral("UNIQUEKEY"));
+  if (!keyField) return;
+  const int column = keyField->index();
+  for (int r = 0; r < rows.recordCount(); ++r) {
+    if (rows.valueAt(r, column).toString().compare(key_, Qt::CaseInsensitive) != 0) continue;
+    seenAt_ = hv::ui::boxesAsked();
+    if (rows.recNo() != r) {
+      // Read again into other row numbers, the list stays on the record.
+      reading_ = true;
+      const auto done = qScopeGuard([this] { reading_ = false; });
+      try {
+        rows.setRecNo(r);
+      } catch (const std::exception &) {
+        // A row-change decision of a detail kept the list where it was.
+      }
+    }
+    return;
+  }
+  if (RowGone(rows, key_)) turnGone();
+}
+
+void TRecordPin::turnGone() {
+  gone_ = true;
+  hv::db::DataSet &rows = *rows_;
+  // No row in the record's place: the list lets through the record only.
+  filterBefore_ = rows.filter();
+  filteredBefore_ = rows.filtered();
+  const QString only = QStringLiteral("UNIQUEKEY = ") + hv::db::quotedSqlString(key_);
+  const bool narrowed = filteredBefore_ && !filterBefore_.trimmed().isEmpty();
+  {
+    reading_ = true;
+    const auto done = qScopeGuard([this] { reading_ = false; });
+    try {
+      rows.setFilter(narrowed ? QStringLiteral("(%1) AND %2").arg(filterBefore_, only) : only);
+      rows.setFiltered(true);
+    } catch (const std::exception &) {
+      // Held below all the same: nothing of the window writes.
+    }
+  }
+  QList<hv::db::DataSet *> now;
+  for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_))
+    if (ds) now << ds.data();
+  holds_.hold(now, QLatin1String(kRecordDeletedReason));
+  holds_.markTitle(QStringLiteral(" - view only: deleted"));
+  // A read inside a transaction tells it once the transaction has ended:
+  // no box waits for the officer while it holds its locks.
+  hv::db::Connection *connection = rows.connection();
+  if (connection && connection->inTransaction()) {
+    const auto ended = [this] {
+      QObject::disconnect(committed_);
+      QObject::disconnect(rolledBack_);
+      tell();
+    };
+    committed_ = QObject::connect(connection, &hv::db::Connection::afterCommit, connection, ended);
+    rolledBack_ = QObject::connect(connection, &hv::db::Connection::afterRollback, connection, ended);
+  } else {
+    tell();
+  }
+  if (then_) then_();
+}
+
+void TRecordPin::tell() {
+  // Told once: not again when the action that read the list told it.
+  bool told = false;
+  for (const QString &text : hv::ui::boxTextsSince(seenAt_)) told = told || toldDeletion(text);
+  if (!told) hv::ui::refusalBox(goneText_);
 }
 
 bool RowGone(hv::db::DataSet &q, const QString &key) {

@@ -88,12 +88,21 @@ class BookingGoneError : public hv::db::RowNotChangedError {
 // (empty when it is not held). Reads nothing: update handlers ask it.
 QString HeldBookingViewOnlyReason();
 
+// Why the record a window shows may only be read, as held while the
+// window is open (empty when it may be changed): the booking's
+// (HeldBookingViewOnlyReason), or the record the window was opened on,
+// found deleted by another workstation while it showed it (TRecordPin).
+// Reads nothing: update handlers ask it.
+QString HeldRecordViewOnlyReason();
+
 // The reason given for a record another workstation holds.
 QString LockedViewOnlyReason(const QString &lockMessage);
 
 // The mark a window's title carries while it only shows a record because
 // another workstation holds it.
 extern const char *const kHeldElsewhereTitleMark;
+
+class TRecordPin;
 
 class TViewOnlyHolds {
  public:
@@ -138,6 +147,7 @@ class TViewOnlyHolds {
  private:
   class TitleMark;
   friend class TBookingRecordsHold;
+  friend class TRecordPin;
   void markTitle(const QString &mark);
   void bookingTurned(const QString &reason, const QString &mark);
   void stopFollowing();
@@ -177,6 +187,50 @@ class TLockRefusalHold {
   bool refused_ = false;
   // The datasets of `with` whose hold waits for their edit to end.
   QList<QMetaObject::Connection> waiting_;
+};
+
+// A window opened on one record of a list (the record-details window on a
+// tab's current row) is pinned to that record's key for as long as it is
+// open: whatever reads the list again meanwhile (a refusal showing the
+// rows as stored, a failed import, a save, a reopening) leaves the list on
+// the window's own record, never on another in its place. When a read
+// finds the record gone (another workstation deleted it), the list shows
+// no row at all while the pin lives, so that nothing of the window shows
+// or changes another record; the officer is told `goneText` once (unless
+// the action that read the list told the deletion already), and the
+// window follows as for a booking gone: `holds` hold `with` (and the
+// list) view-only, the window's title ends with " - view only: deleted",
+// HeldRecordViewOnlyReason gives the reason to the window's rules, and
+// `then` runs (the window takes back what it offered). The list is given
+// back as it was (its filter) when the pin goes; a record still stored
+// is current again.
+class TRecordPin {
+ public:
+  TRecordPin(hv::db::DataSet &rows, const QString &key, const QString &goneText, TViewOnlyHolds &holds,
+             QList<hv::db::DataSet *> with, std::function<void()> then = {});
+  ~TRecordPin();
+  TRecordPin(const TRecordPin &) = delete;
+  TRecordPin &operator=(const TRecordPin &) = delete;
+  // The record was found deleted elsewhere while the window was open.
+  bool gone() const { return gone_; }
+
+ private:
+  void rowsRead();
+  void turnGone();
+  void tell();
+  QPointer<hv::db::DataSet> rows_;
+  QString key_;
+  QString goneText_;
+  TViewOnlyHolds &holds_;
+  QList<QPointer<hv::db::DataSet>> with_;
+  std::function<void()> then_;
+  QMetaObject::Connection watch_, committed_, rolledBack_;
+  bool gone_ = false;
+  bool reading_ = false;
+  // The boxes asked for when the record was last seen stored.
+  quint64 seenAt_ = 0;
+  QString filterBefore_;
+  bool filteredBefore_ = false;
 };
 
 // The row `key` of `q`'s table is no longer stored: another workstation

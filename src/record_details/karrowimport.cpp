@@ -313,14 +313,17 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       throw;
     }
   } catch (const std::exception &e) {
+    if (frmJail_Progress) frmJail_Progress->close();
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
+    // The case and its charges as stored, once the failure was told (a
+    // case another workstation deleted meanwhile is not told again as the
+    // cases are read).
     for (DataSet *ds : {static_cast<DataSet *>(&qryCases), static_cast<DataSet *>(&qryCharges)}) {
       try {
         if (ds->active()) ds->refresh();
       } catch (...) {
       }
     }
-    if (frmJail_Progress) frmJail_Progress->close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
     return false;
   }
 

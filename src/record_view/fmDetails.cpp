@@ -291,8 +291,18 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
       viewOnly.followBooking(editedDataSetsOf(iFrameToLoad), [] { hv::ui::Action::updateAll(); });
       TNvMSQuery *rows = rowQueryOf(iFrameToLoad);
       const QString shown = bAddMode ? QString() : keyOf(*rows);
-      if (opening) opening();
-      result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
+      {
+        // The window stays on its own record whatever reads the tab's
+        // list again while it is open; a record found deleted elsewhere
+        // meanwhile is told once, and the window then only shows that it
+        // is gone (the list of all victims moves through its rows: it
+        // shows no one record).
+        const TRecordPin pinned(*rows, iFrameToLoad == dfkAllVictims ? QString() : shown,
+                                QLatin1String(goneTextOf(iFrameToLoad)), viewOnly, editedDataSetsOf(iFrameToLoad),
+                                [] { hv::ui::Action::updateAll(); });
+        if (opening) opening();
+        result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
+      }
       viewOnly.release();
       // A record deleted elsewhere while its window was open leaves the
       // tab's list (the window told it where the officer met it).

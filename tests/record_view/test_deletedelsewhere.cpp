@@ -2,7 +2,8 @@
 // tab: View Record (the button, a double click, Enter) tells it once,
 // opens no window on it and reads the tab's list again, so that the tab
 // shows what is stored. A view refused writes no audit row.
-// A record another workstation changed opens as stored.
+// A record another workstation changed opens as stored. A window open on
+// a record another workstation deletes never moves onto another record.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
@@ -20,7 +22,9 @@
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recorddetailframes.h"
 #include "record_actions/watches/specialrequirements.h"
+#include "record_details/cases/faCases.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/property/faPropertyRec.h"
 #include "recordview_fixture.h"
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
@@ -122,6 +126,38 @@ class TestDeletedElsewhere : public QObject {
       }
     }
     QApplication::processEvents();
+  }
+
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { s->execute(sql, p); });
+  }
+  static QString keyOf(const DataSet &rows) {
+    return rows.active() && !rows.isEmpty() && rows.recNo() >= 0
+               ? rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString()
+               : QString();
+  }
+  // A second record on the tab beside `key`'s (a copy of it under another
+  // key and number), so that a window leaving its own record would land on
+  // another one.
+  void copyRecord(const QString &table, const QString &key, const QString &number, const QString &newKey) {
+    const hv::db::ResultSet columns = hv::test::ownSql(
+        [&] { return s->karrow().jail().select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)); });
+    QStringList names, values;
+    for (const auto &row : columns.rows) {
+      const QString name = row.value(1).toString();
+      names << name;
+      if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0)
+        values << QStringLiteral(":k2");
+      else if (name.compare(number + QStringLiteral("NO"), Qt::CaseInsensitive) == 0)
+        values << QStringLiteral("'99'");
+      else if (name.compare(number + QStringLiteral("INT"), Qt::CaseInsensitive) == 0)
+        values << QStringLiteral("99");
+      else
+        values << name;
+    }
+    own(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE UNIQUEKEY = :k")
+            .arg(table, names.join(u','), values.join(u',')),
+        {{"k", key}, {"k2", newKey}});
   }
 
  private slots:
@@ -415,6 +451,121 @@ class TestDeletedElsewhere : public QObject {
     QCOMPARE(requirementRows(), logBefore);
     QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(rows.recordCount(), listed - 1);
+  }
+
+  // A record's window opened by View Record stays on the record it was
+  // opened on. When another workstation deletes that record while the
+  // window is open, the action that then reads the tab's list again (a
+  // refusal showing the rows as stored, the charge editor's end) leaves the
+  // window on no other record of the booking: the officer is told once, the
+  // window's title ends with " - view only: deleted", its commands that
+  // change anything are off, and nothing is written, for this record or
+  // another.
+  void windowOfARecordDeletedElsewhereStaysOnIt_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("action");
+    // The property group goes with its items; the case row goes alone,
+    // its charges left behind.
+    QTest::newRow("property, Delete Item refused") << "property" << "Delete Item";
+    QTest::newRow("case, View Charge and back") << "case" << "View Charge";
+  }
+  void windowOfARecordDeletedElsewhereStaysOnIt() {
+    QFETCH(QString, window);
+    QFETCH(QString, action);
+    TdtmKarrow &d = s->dm();
+    const bool property = window == QLatin1String("property");
+    const int tab = property ? TfrmKRInmRecView::tiProperty : TfrmKRInmRecView::tiCases;
+    DataSet &rows = property ? static_cast<DataSet &>(d.qryProperty) : static_cast<DataSet &>(d.qryCases);
+    view->NavigateTabs(tab);
+    QApplication::processEvents();
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a record on the tab");
+    rows.first();
+    const QString pinned = keyOf(rows);
+    const QString number = rows.fieldByName(QLatin1String(property ? "PROPERTYNO" : "CASENO")).asString();
+    const QString table = rows.updatingTable();
+    const QString other = QStringLiteral("TestPinnedOther0000001");
+    copyRecord(table, pinned, QLatin1String(property ? "PROPERTY" : "CASE"), other);
+    view->NavigateTabs(TfrmKRInmRecView::tiInfo);
+    view->NavigateTabs(tab);
+    QApplication::processEvents();
+    QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), other));
+    QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), pinned));
+    hv::ui::Action::updateAll();
+    TRecordTabGrid &grid = property ? view->fraKRInmRecView1->fraKRGenericGrid5 : view->fraKRInmRecView1->fraCasesGenericGrid;
+
+    bool opened = false;
+    QString titleAtOpen, titleAfter, shownAfter;
+    QStringList told;
+    QStringList offeredAfter;
+    QMap<QString, QByteArray> before, afterAction;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      const auto hidden = qScopeGuard([w] {
+        if (w->isVisible()) w->hide();
+      });
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      titleAtOpen = w->windowTitle();
+      {
+        hv::test::SessionCheckPause pause;  // another workstation on purpose
+        if (property)
+          own(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p"), {{"b", d.xsKRNO}, {"p", number}});
+        own(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", pinned}});
+      }
+      before = s->tableDigests();
+      boxes.clear();
+      if (property) {
+        auto *frame = w->findChild<TfraPropertyRec *>();
+        QVERIFY(frame);
+        recordview_test::ClickEnabled(hv::test::findButton(w, action));
+        hv::ui::Action::updateAll();
+        for (hv::ui::Action *a : {frame->actEditRecord, frame->actAddItems, frame->actDeleteItem,
+                                  frame->actReleaseSelectedItem, frame->actUnrelease, frame->actReleaseAllProperties,
+                                  frame->actSwapContainer})
+          if (a->isEnabled()) offeredAfter << a->text().remove(u'&');
+      } else {
+        auto *frame = w->findChild<TfraCases *>();
+        QVERIFY(frame);
+        // The charge editor is left as it opened.
+        hv::test::whenModal([](QWidget *editor) { editor->hide(); }, w);
+        recordview_test::ClickEnabled(hv::test::findButton(w, action));
+        hv::ui::Action::updateAll();
+        for (hv::ui::Action *a : {frame->actEditCaseRecord, frame->actAddCharge, frame->actDeleteCharge,
+                                  frame->actImportArrestCharges, frame->actSealCase})
+          if (a->isEnabled()) offeredAfter << a->text().remove(u'&');
+        for (const char *caption : {"Add New Disposition", "Add Victim From MNI"})
+          if (QAbstractButton *b = hv::test::findButton(w, QLatin1String(caption)); b && b->isEnabled())
+            offeredAfter << QLatin1String(caption);
+      }
+      for (const QString &text : boxes.texts())
+        if (!text.startsWith(QLatin1String("Delete the following property items?"))) told << text;
+      titleAfter = w->windowTitle();
+      shownAfter = keyOf(rows);
+      afterAction = s->tableDigests();
+      // The way out asks and writes nothing more.
+      if (QAbstractButton *close = hv::test::findButton(w, QStringLiteral("Close")); close && close->isEnabled())
+        QTest::mouseClick(close, Qt::LeftButton);
+      QApplication::processEvents();
+    });
+    recordview_test::ClickEnabled(grid.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    QVERIFY2(titleAtOpen.contains(u'[' + number.trimmed() + u']'), qPrintable(titleAtOpen));
+    // The window still shows its own record, or nothing: never the other.
+    QVERIFY2(shownAfter.isEmpty() || shownAfter == pinned, qPrintable(shownAfter));
+    QVERIFY2(titleAfter.startsWith(titleAtOpen) && titleAfter.endsWith(QLatin1String(" - view only: deleted")),
+             qPrintable(titleAfter));
+    QCOMPARE(offeredAfter, QStringList());
+    // Told once that it is gone.
+    QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("another user has deleted it")),
+             qPrintable(told.join(u'/')));
+    // Nothing written: the other record as it was, and every other row.
+    QCOMPARE(afterAction, before);
+    QCOMPARE(s->tableDigests(), before);
+    // The tab lists what is stored.
+    QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), pinned));
+    QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), other));
   }
 };
 

@@ -137,8 +137,29 @@ int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request) {
   return esc == mbNone ? mrCancel : modalResultOf(esc);
 }
 
+namespace {
+// The boxes asked for so far, and the texts of the last of them.
+quint64 asked = 0;
+QStringList &lastTexts() {
+  static QStringList texts;
+  return texts;
+}
+constexpr int kTextsKept = 16;
+}  // namespace
+
+quint64 boxesAsked() { return asked; }
+
+QStringList boxTextsSince(quint64 count) {
+  const QStringList &kept = lastTexts();
+  const quint64 after = asked > count ? asked - count : 0;
+  return kept.mid(kept.size() - int(qMin<quint64>(after, quint64(kept.size()))));
+}
+
 int messageDlg(const MessageRequest &request, QWidget *parent) {
   if (const MessageGuard &g = guard()) g(request);
+  ++asked;
+  lastTexts() << request.text;
+  if (lastTexts().size() > kTextsKept) lastTexts().removeFirst();
   if (const MessageResponder &r = responder()) return r(request);
   // Without a window system (a command-line tool) the text goes to the
   // log and the default button answers.

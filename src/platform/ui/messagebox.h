@@ -7,6 +7,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -88,6 +89,13 @@ void informationBox(const QString &text);
 std::unique_ptr<QMessageBox> createMessageBox(const MessageRequest &request, QWidget *parent = nullptr);
 // The modal result of a box made by createMessageBox after it has run.
 int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request);
+
+// Every box asked for (shown, or answered by a responder) counts: how
+// many so far, and the texts of those asked for after the first `count`
+// (the last few only). A path that is about to tell news asks whether the
+// action it runs in has told it already.
+quint64 boxesAsked();
+QStringList boxTextsSince(quint64 count);
 
 // Told of every box before it is shown or answered (a responder's too):
 // the tests refuse a box while a transaction is open. Returns the guard

@@ -47,12 +47,13 @@ inline bool fa(const QString &level) { return level == kFA; }
 inline TdtmKarrow &dm() { return *dtmKarrow; }
 
 // The officer may change the case's charges: not in view mode nor on a
-// booking held view-only since it was found released or deleted elsewhere,
+// booking held view-only since it was found released or deleted elsewhere
+// (nor on a case the window found deleted elsewhere),
 // with the module's and the charges' rights, and on a released booking the
 // right to edit it.
 inline bool MayChangeCharges() {
   const TdtmKarrow &d = dm();
-  return !d.xbViewMode && HeldBookingViewOnlyReason().isEmpty() && fa(d.xsKRAccessLevel) &&
+  return !d.xbViewMode && HeldRecordViewOnlyReason().isEmpty() && fa(d.xsKRAccessLevel) &&
          fa(d.xsAdd_EditChargesAccess) && (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
 }
 
@@ -60,12 +61,13 @@ inline bool MayChangeCharges() {
 // as the charges (MayChangeCharges), with the cases' right.
 inline bool MayChangeCase() {
   const TdtmKarrow &d = dm();
-  return !d.xbViewMode && HeldBookingViewOnlyReason().isEmpty() && fa(d.xsKRAccessLevel) &&
+  return !d.xbViewMode && HeldRecordViewOnlyReason().isEmpty() && fa(d.xsKRAccessLevel) &&
          fa(d.xsAdd_EditCasesAccess) && (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
 }
 
 // The officer may seal or unseal the case: the seal right, unless the
-// booking's records are only shown (view mode, released without the right).
+// booking's records are only shown (view mode, released without the right)
+// or the case was found deleted elsewhere while the window showed it.
 bool MaySealCase();
 
 // The booking row in use (tblKarrow, or qryKRHisto for a released booking).

@@ -96,7 +96,8 @@ void SetPanelAutoEdit(QWidget *panel, bool on) {
 namespace cases_detail {
 
 bool MaySealCase() {
-  return JailPermissionsReader::HasSetSealedFullAccess() && BookingRecordsViewOnlyReason(dm()).isEmpty();
+  return JailPermissionsReader::HasSetSealedFullAccess() && BookingRecordsViewOnlyReason(dm()).isEmpty() &&
+         HeldRecordViewOnlyReason().isEmpty();
 }
 
 void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
@@ -1086,8 +1087,9 @@ void TfraCases::updateActions() {
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
   actEditCaseRecord->setEnabled(CaseChangeable());
   // Nothing of a case another workstation holds, nor of a booking found
-  // released or deleted elsewhere since it was shown, is offered.
-  const bool held = CaseLockRefused() || !HeldBookingViewOnlyReason().isEmpty();
+  // released or deleted elsewhere since it was shown, nor of the case
+  // found deleted elsewhere, is offered.
+  const bool held = CaseLockRefused() || !HeldRecordViewOnlyReason().isEmpty();
   if (held) actSealCase->setEnabled(false);
   const bool importRights =
       caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view && !held;

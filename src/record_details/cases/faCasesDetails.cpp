@@ -105,8 +105,9 @@ void TfraCases::updateDetailActions() {
   const bool view = d.xbViewMode, released = d.xbIsRelease, module = fa(d.xsKRAccessLevel);
   // A case another workstation holds (told once) takes no row added or
   // deleted here either, nor one of a booking found released or deleted
-  // elsewhere since it was shown; its rows are still shown.
-  const bool held = CaseLockRefused() || !HeldBookingViewOnlyReason().isEmpty();
+  // elsewhere since it was shown, nor a case found deleted elsewhere; its
+  // rows are still shown.
+  const bool held = CaseLockRefused() || !HeldRecordViewOnlyReason().isEmpty();
   const bool releasedOk = (!released || fa(d.xsEditReleasedInmate)) && !held;
   const bool charges = CaseHasCharge();
   actViewCharge->setEnabled(charges);

@@ -198,14 +198,17 @@ void TfraEvents::pbDelInc_PerClick() {
   try {
     if (persons.active()) persons.refresh();
     dgrdEVNPer->viewport()->update();
-    if (dm.qryEvent.active() && dm.qryEvent.state() == DataSetState::Browse) RefreshAndRelocate(&dm.qryEvent);
     // The event's own inmate took the event along: the window has nothing
-    // left to show or edit.
+    // left to show or edit, and its event is not read again here (it is
+    // no news of another workstation's).
     if (deleted && !shownEvent.isEmpty() &&
         dm.dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
                          {{QStringLiteral("UNIQUEKEY"), shownEvent}})
-            .rows.empty())
+            .rows.empty()) {
       emit closeRequested(hv::ui::mrAbort);
+      return;
+    }
+    if (dm.qryEvent.active() && dm.qryEvent.state() == DataSetState::Browse) RefreshAndRelocate(&dm.qryEvent);
   } catch (const std::exception &e) {
     warn(e, "pbDelInc_PerClick");
   }

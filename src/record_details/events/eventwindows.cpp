@@ -20,9 +20,10 @@ namespace events_detail {
 
 namespace {
 // Neither released, nor opened for viewing, nor found released or
-// deleted elsewhere while the record view shows it.
+// deleted elsewhere while the record view shows it (nor the event the
+// window shows found deleted elsewhere).
 bool notLocked(const TdtmKarrow &dm) {
-  return !dm.xbIsRelease && !dm.xbViewMode && HeldBookingViewOnlyReason().isEmpty();
+  return !dm.xbIsRelease && !dm.xbViewMode && HeldRecordViewOnlyReason().isEmpty();
 }
 bool full(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
 }  // namespace

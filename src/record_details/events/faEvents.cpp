@@ -488,7 +488,7 @@ bool TfraEvents::eventFilter(QObject *watched, QEvent *event) {
 bool TfraEvents::FullRights() const {
   const TdtmKarrow &dm = *dtmKarrow;
   return dm.xsKRINSIDAccessLevel == QLatin1String("FA") && dm.xsKRAccessLevel == QLatin1String("FA") &&
-         !dm.xbIsRelease && !dm.xbViewMode && !FViewOnly.holding() && HeldBookingViewOnlyReason().isEmpty();
+         !dm.xbIsRelease && !dm.xbViewMode && !FViewOnly.holding() && HeldRecordViewOnlyReason().isEmpty();
 }
 
 QString TfraEvents::ViewOnlyReason() const {

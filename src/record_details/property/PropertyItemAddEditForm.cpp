@@ -666,8 +666,9 @@ void TfrmPropertyAddEdit::followGroupMoved() {
 }
 
 void TfrmPropertyAddEdit::saveAndClose() {
-  // Nothing is saved once the booking was found released or deleted elsewhere.
-  if (!HeldBookingViewOnlyReason().isEmpty()) return;
+  // Nothing is saved once the booking, or the group the window shows, was
+  // found released or deleted elsewhere.
+  if (!HeldRecordViewOnlyReason().isEmpty()) return;
   try {
     if (FInputMode == imAdd) {
       if (cboItemType->currentIndex() < 0 && txtDescription->text().isEmpty() && memComments->toPlainText().isEmpty()) {
@@ -686,8 +687,9 @@ void TfrmPropertyAddEdit::saveAndClose() {
 }
 
 void TfrmPropertyAddEdit::saveAndAddAnother() {
-  // Nothing is saved once the booking was found released or deleted elsewhere.
-  if (!HeldBookingViewOnlyReason().isEmpty()) return;
+  // Nothing is saved once the booking, or the group the window shows, was
+  // found released or deleted elsewhere.
+  if (!HeldRecordViewOnlyReason().isEmpty()) return;
   try {
     if (!validate() || !saveNewItem()) return;
   } catch (...) {

@@ -699,7 +699,7 @@ bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change, c
 }
 
 bool TfraPropertyRec::BookingOpen() const {
-  return !dm_.xbIsRelease && !dm_.xbViewMode && HeldBookingViewOnlyReason().isEmpty();
+  return !dm_.xbIsRelease && !dm_.xbViewMode && HeldRecordViewOnlyReason().isEmpty();
 }
 
 bool TfraPropertyRec::MayEditGroup() const {

@@ -108,7 +108,8 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // Edit Record's rule: the officer may change the group's own data.
   bool MayEditGroup() const;
   // The booking's records may be changed here: neither released nor opened
-  // read-only, nor found released or deleted elsewhere since it was shown.
+  // read-only, nor found released or deleted elsewhere since it was shown
+  // (nor the group the window shows found deleted elsewhere).
   bool BookingOpen() const;
   bool Save();
   void CancelEdit();
