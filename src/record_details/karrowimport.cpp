@@ -226,12 +226,18 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       DataSet::DisplayRow shown(charges, row);
       chosenKeys << fieldText(charges, "UNIQUEKEY");
     }
-  // The case's lock is kept until the import is committed or rolled back.
+  // The case's lock is kept until the import is committed or rolled back,
+  // and let go before anything is told.
   qryCases.SetKeepLock(true);
-  const auto letGoOfCase = qScopeGuard([this] {
+  const auto letGoOfCase = [this] {
     qryCases.SetKeepLock(false);
-    if (qryCases.state() != DataSetState::Edit) qryCases.UnlockRecord();
-  });
+    try {
+      if (qryCases.state() != DataSetState::Edit) qryCases.UnlockRecord();
+    } catch (...) {
+      // The lock goes with its session: the import's outcome stands.
+    }
+  };
+  const auto letGoOnLeaving = qScopeGuard(letGoOfCase);
   try {
     const QString caseNo = fieldText(qryCases, "CASENO").trimmed();
     if (!qryVictims.active() || fieldText(qryVictims, "CASENO").trimmed() != caseNo)
@@ -434,6 +440,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
         if (last) last();
       }
       dbJAIL.commit();
+      letGoOfCase();
       stepProgress();
     } catch (...) {
       try {
@@ -443,6 +450,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       cancelPending(qryCharges);
       cancelPending(qryVictims);
       cancelPending(qryCases);
+      letGoOfCase();
       throw;
     }
   } catch (const std::exception &e) {

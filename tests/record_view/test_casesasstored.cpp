@@ -870,6 +870,12 @@ class TestCasesAsStored : public QObject {
     } else if (!told.isEmpty()) {
       QCOMPARE(rowsUnderCase("KRVICTIM"), 0);
     }
+    // The import let go of the case's lock.
+    if (elsewhere != QLatin1String("deleted")) {
+      hv::test::SessionCheckPause pause;
+      hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
+      QVERIFY(other.couldEdit());
+    }
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
