@@ -19,3 +19,7 @@ QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey);
 // one closed, dismissed or cancelled meanwhile raises the closed-case
 // message. Nothing is written either way.
 void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
+// The same read, answered rather than raised: the refusal's text (the case
+// deleted meanwhile, or closed, dismissed or cancelled with `mustBeOpen`),
+// empty when the case may take the rows.
+QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);

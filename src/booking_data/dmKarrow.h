@@ -365,11 +365,17 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // of the arrest module's charge list) into the current case. Built with
   // the arrest module (record_details), which programs that import link.
   // The case, charges, victims and their audit rows are stored in one
-  // transaction; `first` and `last` (the caller's own audit rows of the
-  // import) run in it, before its first write and after its last, so
-  // that they are stored exactly when the import is. True when the import
-  // was stored (a failure to show the reports again afterwards is told,
-  // and changes nothing of that); false when nothing was.
+  // transaction, decided on the case as stored (read again under its lock:
+  // one deleted, closed or cancelled meanwhile, or given an arrest number
+  // other than the one shown, refuses the import with one message) and on
+  // the report, its charges and victims read again in it. An audit row is
+  // written for each row the import changes only; `first` and `last` (the
+  // caller's own audit rows of the import) run in it, before its audit rows
+  // and after them, so that they are stored exactly when the import stores
+  // something. True when the import went through (a failure to show the
+  // reports again afterwards is told, and changes nothing of that), also
+  // when the report imported again brought nothing new; false when it was
+  // refused or failed and nothing was stored.
   bool ImportArrestCharges(const QList<int> &selectedCharges, const std::function<void()> &first = {},
                            const std::function<void()> &last = {});
   bool AddVictimFromMNI();

@@ -70,16 +70,21 @@ QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey) {
   return LockRecords(&karrow.dbJAIL, QStringLiteral("KRCASE"), {caseKey});
 }
 
-void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
-  if (caseKey.isEmpty()) return;
+QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
+  if (caseKey.isEmpty()) return {};
   const hv::db::ResultSet stored =
       karrow.dbJAIL.select(QStringLiteral("SELECT ACTIVE, CANCEL FROM KRCASE WHERE UNIQUEKEY = :UNIQUEKEY"),
                            {{QStringLiteral("UNIQUEKEY"), caseKey}});
-  if (stored.rows.empty()) throw hv::db::DbError(CaseGoneText());
-  if (!mustBeOpen) return;
+  if (stored.rows.empty()) return CaseGoneText();
+  if (!mustBeOpen) return {};
   const QVariant active = stored.rows.front().value(0), cancel = stored.rows.front().value(1);
-  if ((!cancel.isNull() && cancel.toInt() != 0) || active.isNull() || active.toInt() == 0)
-    throw hv::db::DbError(kCaseClosedText);
+  if ((!cancel.isNull() && cancel.toInt() != 0) || active.isNull() || active.toInt() == 0) return kCaseClosedText;
+  return {};
+}
+
+void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
+  if (const QString refusal = CaseAsStoredRefusal(karrow, caseKey, mustBeOpen); !refusal.isEmpty())
+    throw hv::db::DbError(refusal);
 }
 
 bool TdtmKarrow::AddCaseRec() {

@@ -6,19 +6,23 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTime>
 
+#include "booking_data/caseasstored.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/db/copiedvalue.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/progressbar.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "record_details/cases/casesinternal.h"
 #include "record_details/dmJailArrest.h"
 
@@ -97,9 +101,90 @@ bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {
   return !arrestNo.isEmpty() && fieldText(d.qryCases, "ARRESTNO").trimmed() == arrestNo;
 }
 
+// A refusal met in the import's transaction: nothing is written, and the
+// officer is told its text alone.
+[[noreturn]] void refuse(const QString &text) { throw hv::db::RowNotChangedError(text); }
+
+// The case the import goes into, as stored now: put into edit (its record
+// lock; the row read again) inside the import's transaction. It must still
+// be there and open, and hold the arrest number the officer saw: the same
+// report imported into it meanwhile (from another workstation or another
+// window), or another report, refuses the import.
+void requireCaseAsShown(TdtmKarrow &d, const QString &caseKey, const QString &shownArrestNo) {
+  const bool ownEdit = inEditOrInsert(d.qryCases);
+  if (!ownEdit) {
+    try {
+      d.qryCases.edit();
+    } catch (const hv::db::RowNotChangedError &) {
+      refuse(CaseGoneText());
+    }
+  }
+  if (const QString refusal = CaseAsStoredRefusal(d, caseKey, true); !refusal.isEmpty()) refuse(refusal);
+  // A case this window holds in edit is the officer's own: nobody else
+  // changed it meanwhile.
+  if (!ownEdit && fieldText(d.qryCases, "ARRESTNO").trimmed() != shownArrestNo) refuse(hv::db::rowChangedMessage());
+}
+
+// The report and the rows of it the import copies, as stored now, read
+// again inside the import's transaction: the report's row, its charges and
+// its victims. The charges chosen (by key) become rows of the charges read
+// again; a report or a chosen charge deleted meanwhile, or a report no
+// longer ready for import, refuses the import.
+QList<int> readReportAgain(TdtmJailArrest &arr, const QString &reportKey, const QStringList &chosenKeys) {
+  DataSet &report = arr.qryArrest;
+  RefreshAndRelocate(&report);
+  if (report.isEmpty() || fieldText(report, "UNIQUEKEY") != reportKey)
+    refuse(QStringLiteral("The arrest report was not found: another user has deleted it meanwhile. This change was "
+                          "not saved."));
+  if (const QString notReady = cases_detail::ReportNotReadyText(report); !notReady.isEmpty()) refuse(notReady);
+  const QVariant reportNo = report.fieldByName(QStringLiteral("ARRESTNO")).value();
+  SetParamsAndOpenMany({&arr.qryArr_Afss, &arr.qryArr_Per_Victims}, QStringLiteral("ArrestNo"), reportNo);
+  DataSet &charges = arr.qryArr_Afss;
+  const int keyColumn = charges.fieldByName(QStringLiteral("UNIQUEKEY")).index();
+  QList<int> rows;
+  for (const QString &key : chosenKeys) {
+    int found = -1;
+    for (int r = 0; r < charges.recordCount() && found < 0; ++r)
+      if (charges.valueAt(r, keyColumn).toString() == key) found = r;
+    if (found < 0)
+      refuse(QStringLiteral("A charge chosen from the arrest report was not found: another user has deleted it "
+                            "meanwhile. This change was not saved."));
+    rows << found;
+  }
+  return rows;
+}
+
+// An audit row of the import, written once the import is known to store
+// something.
+struct ImportAudit {
+  QString note, table;
+};
+
 }  // namespace
 
 namespace cases_detail {
+
+QString ReportNotReadyText(DataSet &report) {
+  const QString type = fieldText(report, "ARRESTTYPE").trimmed().toUpper();
+  if (type == QLatin1String("A") && fieldText(report, "FINISHED").trimmed().toUpper() != QLatin1String("X"))
+    return QStringLiteral("Report has to be finished before import.");
+  if (type == QLatin1String("W") && fieldText(report, "WARSTATUS").trimmed().toUpper() != QLatin1String("S"))
+    return QStringLiteral("Report has to be served before import");
+  return {};
+}
+
+QString ImportedIntoAnotherCaseRefusal(TdtmKarrow &d, const QString &arrestNo, bool underLock) {
+  const auto rs = d.dbJAIL.select(
+      QStringLiteral("SELECT COUNT(*) FROM KRCASE %1 WHERE BOOKNO = :BOOKNO AND ECSOID = :ECSOID AND ACTIVE = 1 AND "
+                     "ARRESTNO = :ARRESTNO")
+          .arg(underLock ? QStringLiteral("WITH (UPDLOCK, HOLDLOCK)") : QStringLiteral("(READUNCOMMITTED)")),
+      {{QStringLiteral("BOOKNO"), d.xsKRNO.trimmed()},
+       {QStringLiteral("ECSOID"), d.xsKRMNINO.trimmed()},
+       {QStringLiteral("ARRESTNO"), arrestNo}});
+  if (rs.rows.empty() || rs.rows.front().value(0).toInt() == 0) return {};
+  return QStringLiteral("Arrest No ") + arrestNo.trimmed() +
+         QStringLiteral("has been previously \r\nimported into another Inmate Case. \r\n\nImport Aborted!");
+}
 
 QString ImportedBondRefusal(TdtmKarrow &d, const QList<int> &chosenCharges) {
   if (!dtmJailArrest) return {};
@@ -130,26 +215,36 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
   if (!dtmJailArrest) return false;
   TdtmJailArrest &arr = *dtmJailArrest;
   DataSet &report = arr.qryArrest;
+  DataSet &charges = arr.qryArr_Afss;
   const QString arrestNo = fieldText(report, "ARRESTNO").trimmed();
-  try {
-    // What comes from other databases is read before the jail transaction
-    // starts: the agency's name, the report's bond, the case's victims.
-    const QString agency = fieldText(report, "REPOFFAGENCY");
-    QVariant agencyName;
-    if (!agency.isEmpty()) {
-      const auto rs =
-          dbJAIL.select(QStringLiteral("SELECT ORG FROM CFG..CFGAGNCY (READUNCOMMITTED) WHERE ORG_ABBREV = :ORG_ABBREV"),
-                        {{QStringLiteral("ORG_ABBREV"), agency}});
-      if (!rs.rows.empty()) agencyName = rs.rows.front().value(0);
+  const QString reportKey = fieldText(report, "UNIQUEKEY");
+  // The charges chosen, by key: the report's rows are read again as stored.
+  QStringList chosenKeys;
+  if (charges.active())
+    for (int row : selectedCharges) {
+      if (row < 0 || row >= charges.recordCount()) continue;
+      DataSet::DisplayRow shown(charges, row);
+      chosenKeys << fieldText(charges, "UNIQUEKEY");
     }
-    const bool hasLEOBond = arr.HasLEOBondInfo(arrestNo);
-    const bool hasJudgeBond = !hasLEOBond && arr.HasJudgeBondInfo(arrestNo);
-    const bool hasNoBond = arr.HasNoBond(arrestNo);
+  // The case's lock is kept until the import is committed or rolled back,
+  // and let go before anything is told.
+  qryCases.SetKeepLock(true);
+  const auto letGoOfCase = [this] {
+    qryCases.SetKeepLock(false);
+    try {
+      if (qryCases.state() != DataSetState::Edit) qryCases.UnlockRecord();
+    } catch (...) {
+      // The lock goes with its session: the import's outcome stands.
+    }
+  };
+  const auto letGoOnLeaving = qScopeGuard(letGoOfCase);
+  try {
     const QString caseNo = fieldText(qryCases, "CASENO").trimmed();
     if (!qryVictims.active() || fieldText(qryVictims, "CASENO").trimmed() != caseNo)
       cases_detail::OpenCaseVictims(xsKRNO, caseNo);
-    // The same report imported again into its case adds no charge and no
-    // bond amount a second time.
+    // The same report imported again into its case, as the officer saw the
+    // case, adds no charge and no bond amount a second time.
+    const QString shownArrestNo = fieldText(qryCases, "ARRESTNO").trimmed();
     const bool reimport = reimportOf(*this, arrestNo);
     // A bond amount past what a case holds is refused before anything is
     // written.
@@ -158,11 +253,46 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       hv::ui::informationBox(refusal);
       return false;
     }
+    const bool newCase = qryCases.state() == DataSetState::Insert;
+    const QString caseKey = newCase ? QString() : fieldText(qryCases, "UNIQUEKEY");
+    // The name of the report's agency in the master configuration, read
+    // before the transaction for the agency shown (the configuration's
+    // database is then open to it); read again in it only when the report
+    // as stored names another.
+    const auto agencyNameOf = [this](const QString &agency) {
+      QVariant name;
+      if (agency.isEmpty()) return name;
+      const auto rs =
+          dbJAIL.select(QStringLiteral("SELECT ORG FROM CFG..CFGAGNCY (READUNCOMMITTED) WHERE ORG_ABBREV = :ORG_ABBREV"),
+                        {{QStringLiteral("ORG_ABBREV"), agency}});
+      if (!rs.rows.empty()) name = rs.rows.front().value(0);
+      return name;
+    };
+    const QString shownAgency = fieldText(report, "REPOFFAGENCY");
+    QVariant agencyName = agencyNameOf(shownAgency);
+    // What the import writes is decided on the case and the report as
+    // stored: read again in its transaction, the case under its lock.
     dbJAIL.startTransaction();
     try {
-      if (first) first();
+      if (!newCase) requireCaseAsShown(*this, caseKey, shownArrestNo);
+      if (shownArrestNo != arrestNo) {
+        const QString elsewhere =
+            cases_detail::ImportedIntoAnotherCaseRefusal(*this, fieldText(report, "ARRESTNO"), true);
+        if (!elsewhere.isEmpty()) refuse(elsewhere);
+      }
+      const QList<int> chosen = readReportAgain(arr, reportKey, chosenKeys);
+      if (const QString refusal = cases_detail::ImportedBondRefusal(*this, chosen); !refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+      const QString agency = fieldText(report, "REPOFFAGENCY");
+      if (agency != shownAgency) agencyName = agencyNameOf(agency);
+      const bool hasLEOBond = arr.HasLEOBondInfo(arrestNo);
+      const bool hasJudgeBond = !hasLEOBond && arr.HasJudgeBondInfo(arrestNo);
+      const bool hasNoBond = arr.HasNoBond(arrestNo);
+      // The audit rows of what the import stores, written only when it
+      // stores something: the same report imported again with nothing new
+      // writes none.
+      QList<ImportAudit> audits;
       // The case.
-      const bool newCase = qryCases.state() == DataSetState::Insert;
       if (!inEditOrInsert(qryCases)) qryCases.edit();
       copyColumns(qryCases, report,
                   {QStringLiteral("ARRESTNO"), QStringLiteral("OFFENSENO"), QStringLiteral("ARROFFNAME"),
@@ -178,8 +308,6 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       stepProgress();
       // Bond, from the case as the edit read it again.
       const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);
-      if (bond.column && !cases_detail::MoneyFits(bond.amount))
-        throw std::runtime_error(cases_detail::ImportedBondRefusal(*this, selectedCharges).toStdString());
       if (hasLEOBond) {
         if (bond.column) setCopied(qryCases, QLatin1String(bond.column), bond.amount);
         setCopied(qryCases, QStringLiteral("BONDLEO"), true);
@@ -211,23 +339,22 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       if ((courtCase.isEmpty() || courtCase == QLatin1String("000-0000")) &&
           !report.fieldByName(QStringLiteral("COURTCASE")).isNull())
         setCopied(qryCases, QStringLiteral("COURTCASENUM"), value(report, QStringLiteral("COURTCASE")));
+      if (newCase || qryCases.modified())
+        audits << ImportAudit{QStringLiteral("Import Arrest Reports: ArestNo #") + arrestNo, QStringLiteral("KRCase")};
       if (newCase)
         PostWithRecordNumber(qryCases, TRecordNumberKind::Case);
       else
         qryCases.post();
       xsKRCASENO = fieldText(qryCases, "CASENO").trimmed();
-      const QString bookNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "BOOKNO") : xsKRNO;
-      const QString personNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "ECSOID") : xsKRMNINO;
-      WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
-                            QStringLiteral("Import Arrest Reports: ArestNo #") + arrestNo, QStringLiteral("KRCase"),
-                            etImport);
 
       stepProgress();
-      // The charges chosen, in the order given.
-      DataSet &charges = arr.qryArr_Afss;
+      // The charges chosen, in the order given, beside the case's charges
+      // as stored now.
       if (!qryCharges.active() || fieldText(qryCharges, "CASENO").trimmed() != xsKRCASENO) {
         qryCharges.close();
         SetParamsAndOpen(&qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{xsKRNO, xsKRCASENO});
+      } else {
+        qryCharges.refresh();
       }
       // On a second import the statutes already on the case are taken as
       // the report's charges imported before, each once.
@@ -238,7 +365,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
           ++onCase[fieldText(qryCharges, "FSN").trimmed().toUpper()];
         if (at >= 0 && at < qryCharges.recordCount()) qryCharges.setRecNo(at);
       }
-      for (int row : selectedCharges) {
+      for (int row : chosen) {
         charges.setRecNo(row);
         const QString statute = fieldText(charges, "FSN").trimmed().toUpper();
         if (onCase.value(statute) > 0) {
@@ -261,15 +388,16 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
                      QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"), QStringLiteral("UCR")});
         setCopied(qryCharges, QStringLiteral("BONDCHARGEAMOUNT"), value(charges, QStringLiteral("BONDAMT")));
         PostWithRecordNumber(qryCharges, TRecordNumberKind::Charge);
-        WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
-                              QStringLiteral("Import Arrest Reports: Charge # ") + fieldText(charges, "FSN"),
-                              QStringLiteral("KRCharge"), etImport);
+        audits << ImportAudit{QStringLiteral("Import Arrest Reports: Charge # ") + fieldText(charges, "FSN"),
+                              QStringLiteral("KRCharge")};
       }
 
       stepProgress();
-      // The report's victims: a person already listed on the case is updated.
+      // The report's victims: a person already listed on the case, as
+      // stored now, is updated.
       DataSet &victims = arr.qryArr_Per_Victims;
       if (victims.active()) {
+        qryVictims.refresh();
         victims.first();
         while (!victims.eof()) {
           xsVICMNINO = fieldText(victims, "ECSOID");
@@ -291,16 +419,28 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
           }
           setCopied(qryVictims, QStringLiteral("ARRESTNO"), arrestNo);
           setCopied(qryVictims, QStringLiteral("VIC_UPDATE"), true);
-          qryVictims.post();
-          qryVictims.refresh();
-          WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
-                                QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
-                                QStringLiteral("KRVictims"), etImport);
+          // A listed victim that already holds all of it is left as it is.
+          if (listed && !qryVictims.modified()) {
+            qryVictims.cancel();
+          } else {
+            qryVictims.post();
+            qryVictims.refresh();
+            audits << ImportAudit{QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
+                                  QStringLiteral("KRVictims")};
+          }
           victims.next();
         }
       }
-      if (last) last();
+      if (!audits.isEmpty()) {
+        const QString bookNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "BOOKNO") : xsKRNO;
+        const QString personNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "ECSOID") : xsKRMNINO;
+        if (first) first();
+        for (const ImportAudit &a : audits)
+          WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(), a.note, a.table, etImport);
+        if (last) last();
+      }
       dbJAIL.commit();
+      letGoOfCase();
       stepProgress();
     } catch (...) {
       try {
@@ -310,11 +450,17 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       cancelPending(qryCharges);
       cancelPending(qryVictims);
       cancelPending(qryCases);
+      letGoOfCase();
       throw;
     }
   } catch (const std::exception &e) {
     if (frmJail_Progress) frmJail_Progress->close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
+    // A refusal (the case or the report changed elsewhere meanwhile) is
+    // told alone.
+    if (hv::ui::isRefusal(e))
+      hv::ui::refusalBox(errorText(e));
+    else
+      hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
     // The case and its charges as stored, once the failure was told (a
     // case another workstation deleted meanwhile is not told again as the
     // cases are read).

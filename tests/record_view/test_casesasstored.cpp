@@ -5,10 +5,13 @@
 // the value shown, and so do the other one-click flags of the booking's
 // windows; Delete refuses a case changed elsewhere; Add Charge and a new
 // disposition read the case again; Cancel after Add Charge names no
-// charge number; Save So Far over an untouched case writes no audit row.
+// charge number; Save So Far over an untouched case writes no audit row;
+// Import Arrest Charges imports a report into a case once, and an import
+// that brings nothing new writes nothing.
 #include <array>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QAction>
 #include <QMenu>
@@ -18,6 +21,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
+#include "record_details/dmJailArrest.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
@@ -702,6 +707,175 @@ class TestCasesAsStored : public QObject {
       QVERIFY(other.couldEdit());
     }
     QVERIFY(d.qryCharges.state() == hv::db::DataSetState::Browse);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
+  // Import Arrest Charges decides on the case as stored, read again under
+  // its lock in the import's transaction, not on the case the window
+  // loaded: a report another workstation imported into the case after the
+  // Arrest Reports window's checks (two workstations importing it at once)
+  // is refused, and so is an import into a case closed, cancelled or
+  // deleted meanwhile: one message, nothing written, no audit row, the
+  // report's charges on the case once. The report's charges are imported
+  // as stored when the import starts, not as the window read them. The
+  // report imported again into its case with nothing new changes no row
+  // and writes no audit row.
+  void importRestsOnTheCaseAsStored_data() {
+    QTest::addColumn<QString>("elsewhere");  // what another workstation does as the import starts
+    QTest::addColumn<QString>("told");       // the one message of the import; empty: none
+    QTest::addColumn<int>("charges");        // the case's charges afterwards
+    QTest::newRow("the same report imported meanwhile") << "imported" << kChangedElsewhere << 2;
+    QTest::newRow("case closed meanwhile") << "closed" << kCaseClosed << 0;
+    QTest::newRow("case cancelled meanwhile") << "cancelled" << kCaseClosed << 0;
+    QTest::newRow("case deleted meanwhile") << "deleted" << kCaseGone << 0;
+    QTest::newRow("imported again, nothing new") << "again" << QString() << 2;
+    // The report as the arrest program stores it when the import starts.
+    QTest::newRow("a charge's bond changed on the report meanwhile") << "bond" << QString() << 2;
+    QTest::newRow("a charge deleted from the report meanwhile")
+        << "charge deleted"
+        << "A charge chosen from the arrest report was not found: another user has deleted it meanwhile. This change "
+           "was not saved."
+        << 0;
+    QTest::newRow("the same report imported meanwhile, SQL Server") << "imported" << kChangedElsewhere << 2;
+  }
+  void importRestsOnTheCaseAsStored() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, told);
+    QFETCH(int, charges);
+    const QString report = QStringLiteral("TESTARR0092"), reportKey = QStringLiteral("TESTARRKEY000000000092");
+    hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      arrest.execute(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                                    "ARR_TIME, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', '2026-12-01 00:00:00', "
+                                    "'02:15', :k)"),
+                     {{"a", report}, {"e", person}, {"k", reportKey}});
+      int n = 0;
+      for (const auto &[code, ecsoid] : {std::pair{"A", person}, std::pair{"V", QStringLiteral("TVICTIM0092")}})
+        arrest.execute(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, "
+                                      "ECSOID, LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', :c, :e, 'PERSON', :u)"),
+                       {{"k", reportKey}, {"a", report}, {"c", QLatin1String(code)}, {"e", ecsoid},
+                        {"u", QStringLiteral("TESTARRPER0000000092%1").arg(++n)}});
+      for (const auto &[fsn, desc] : {std::pair{"812.014", "THEFT"}, std::pair{"810.02", "BURGLARY"}})
+        arrest.execute(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, "
+                                      "UNIQUEKEY) VALUES (:a, '1', :f, 1, :d, 500, :u)"),
+                       {{"a", report}, {"f", QLatin1String(fsn)}, {"d", QLatin1String(desc)},
+                        {"u", QStringLiteral("TESTAFSS000000000092%1").arg(++n)}});
+      return 0;
+    });
+    TdtmJailArrest arrestModule;
+    // Import Arrest Charges in the case window, every charge of the report
+    // chosen in the Arrest Reports window; `during` runs once that window's
+    // checks have passed, as the import starts. The texts told by the
+    // import.
+    bool picked = false;
+    auto importReport = [&](bool shownImported, const std::function<void()> &during) {
+      openFrame();
+      QStringList texts;
+      picked = false;
+      hv::test::whenModal([&](QWidget *picker) {
+        auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+        QVERIFY(grid);
+        if (shownImported) {
+          auto *box = picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"));
+          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+          QVERIFY(box->isChecked());
+        }
+        QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
+        QApplication::processEvents();
+        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+        bool started = false;
+        const hv::db::SqlCaptureTap tap([&](const QString &sql) {
+          // The report's bond read first as the import starts.
+          if (started || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
+          started = true;
+          if (during) during();
+        });
+        ScopedMessageResponder answers;
+        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+        texts = answers.texts();
+        picked = started;
+      });
+      {
+        ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+        click(button("btnImportArrestCharges"));
+      }
+      window.reset();
+      frmDetails = nullptr;
+      frame = nullptr;
+      return texts;
+    };
+    const QString caseRow = QStringLiteral("SELECT * FROM KRCASE WHERE UNIQUEKEY = :k");
+    const QString victimRows = QStringLiteral("SELECT * FROM KRVICTIM WHERE BOOKNO = :b AND CASENO = :c");
+    if (elsewhere == QLatin1String("again")) {
+      // The first import stores the case's report, charges and victim, each
+      // with its audit row, beside the import's start and end rows.
+      const int logFirst = logRows();
+      QCOMPARE(importReport(false, {}), QStringList());
+      QVERIFY(picked);
+      QCOMPARE(rowsUnderCase("KRCHARGE"), 2);
+      QCOMPARE(rowsUnderCase("KRVICTIM"), 1);
+      QCOMPARE(logRows(), logFirst + 6);
+    }
+    const QString caseBefore = recordview_test::RowsText(*s, caseRow, {{"k", kCaseKey}});
+    const QString victimsBefore = recordview_test::RowsText(*s, victimRows, {{"b", book}, {"c", kCase}});
+    const int logBefore = logRows();
+    const QStringList texts = importReport(elsewhere == QLatin1String("again"), [&] {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
+      if (elsewhere == QLatin1String("imported")) {
+        // The other workstation's import of the same report: the case's
+        // arrest number and the report's charges.
+        other.change(QStringLiteral("ARRESTNO"), report);
+        const char *statutes[] = {"812.014", "810.02"};
+        for (int n = 1; n <= 2; ++n)
+          own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, COUNTS, "
+                             "UNIQUEKEY) VALUES (:n, :i, :b, :c, :e, :f, 1, :k)"),
+              {{"n", QStringLiteral("CHRG000%1").arg(n)}, {"i", n}, {"b", book}, {"c", kCase}, {"e", person},
+               {"f", QLatin1String(statutes[n - 1])}, {"k", QStringLiteral("TCHARGEKEY00000000009%1").arg(n)}});
+      } else if (elsewhere == QLatin1String("closed")) {
+        other.change(QStringLiteral("ACTIVE"), false);
+      } else if (elsewhere == QLatin1String("cancelled")) {
+        other.change(QStringLiteral("CANCEL"), true);
+      } else if (elsewhere == QLatin1String("deleted")) {
+        other.remove();
+      } else if (elsewhere == QLatin1String("bond") || elsewhere == QLatin1String("charge deleted")) {
+        hv::test::ownSql([&] {
+          hv::db::Connection arrest;
+          arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+          return arrest.execute(elsewhere == QLatin1String("bond")
+                                    ? QStringLiteral("UPDATE Arr_Afss SET BONDAMT = 750 WHERE ARRESTNO = :a AND FSN = '810.02'")
+                                    : QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a AND FSN = '810.02'"),
+                                {{"a", report}});
+        });
+      }
+    });
+    QVERIFY(picked);
+    QCOMPARE(rowsUnderCase("KRCHARGE"), charges);
+    QCOMPARE(texts, told.isEmpty() ? QStringList() : QStringList{told});
+    for (const char *fsn : {"812.014", "810.02"})
+      QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND FSN = :f"),
+                     {{"b", book}, {"c", kCase}, {"f", QLatin1String(fsn)}})
+                  .toInt() <= 1);
+    QCOMPARE(logRows(), told.isEmpty() && elsewhere != QLatin1String("again") ? logBefore + 6 : logBefore);
+    if (elsewhere == QLatin1String("bond"))
+      QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND FSN = "
+                                     "'810.02'"),
+                      {{"b", book}, {"c", kCase}})
+                   .toDouble(),
+               750.0);
+    if (elsewhere == QLatin1String("again")) {
+      QCOMPARE(recordview_test::RowsText(*s, caseRow, {{"k", kCaseKey}}), caseBefore);
+      QCOMPARE(recordview_test::RowsText(*s, victimRows, {{"b", book}, {"c", kCase}}), victimsBefore);
+    } else if (!told.isEmpty()) {
+      QCOMPARE(rowsUnderCase("KRVICTIM"), 0);
+    }
+    // The import let go of the case's lock.
+    if (elsewhere != QLatin1String("deleted")) {
+      hv::test::SessionCheckPause pause;
+      hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
+      QVERIFY(other.couldEdit());
+    }
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 

@@ -220,27 +220,14 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
                                           "Charges list."));
     return false;
   }
-  const QString type = text(report, "ARRESTTYPE").trimmed().toUpper();
-  if (type == QLatin1String("A") && text(report, "FINISHED").trimmed().toUpper() != QLatin1String("X")) {
-    hv::ui::informationBox(QStringLiteral("Report has to be finished before import."));
-    return false;
-  }
-  if (type == QLatin1String("W") && text(report, "WARSTATUS").trimmed().toUpper() != QLatin1String("S")) {
-    hv::ui::informationBox(QStringLiteral("Report has to be served before import"));
+  if (const QString notReady = ReportNotReadyText(report); !notReady.isEmpty()) {
+    hv::ui::informationBox(notReady);
     return false;
   }
   const QString arrestNo = text(report, "ARRESTNO");
   if (text(d.qryCases, "ARRESTNO").trimmed() != arrestNo.trimmed()) {
-    const auto rs = d.dbJAIL.select(
-        QStringLiteral("SELECT COUNT(*) FROM KRCASE (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO AND ECSOID = :ECSOID AND "
-                       "ACTIVE = 1 AND ARRESTNO = :ARRESTNO"),
-        {{QStringLiteral("BOOKNO"), d.xsKRNO.trimmed()},
-         {QStringLiteral("ECSOID"), d.xsKRMNINO.trimmed()},
-         {QStringLiteral("ARRESTNO"), arrestNo}});
-    if (!rs.rows.empty() && rs.rows.front().value(0).toInt() > 0) {
-      hv::ui::warningBox(QStringLiteral("Arrest No ") + arrestNo.trimmed() +
-                         QStringLiteral("has been previously \r\nimported into another Inmate Case. \r\n\nImport "
-                                        "Aborted!"));
+    if (const QString elsewhere = ImportedIntoAnotherCaseRefusal(d, arrestNo, false); !elsewhere.isEmpty()) {
+      hv::ui::warningBox(elsewhere);
       return false;
     }
   }
