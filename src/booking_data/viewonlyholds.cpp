@@ -93,6 +93,7 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
 }
 
 const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
+const char *const kDeletedElsewhereTitleMark = " - view only: deleted";
 
 // Keeps the mark in the window's title (at its end), whatever title the
 // window gives itself meanwhile; takes it off when it goes. Another mark
@@ -153,6 +154,13 @@ void TViewOnlyHolds::holdLocked(const QList<hv::db::DataSet *> &datasets, const 
   markTitle(QString::fromLatin1(kHeldElsewhereTitleMark));
 }
 
+void TViewOnlyHolds::holdGone(const QList<hv::db::DataSet *> &datasets) {
+  hold(datasets, QStringLiteral("another workstation has deleted it"));
+  for (hv::db::DataSet *ds : datasets)
+    if (ds) gone_ << ds;
+  markTitle(QString::fromLatin1(kDeletedElsewhereTitleMark));
+}
+
 void TViewOnlyHolds::markTitle(const QString &mark) {
   if (!window_ || mark_) return;
   // The window going (its Close, Cancel or close box) drops an edit the
@@ -184,8 +192,9 @@ void TViewOnlyHolds::bookingTurned(const QString &reason, const QString &mark) {
 }
 
 void TViewOnlyHolds::dropHeldEdits() {
-  for (const QPointer<hv::db::DataSet> &ds : std::as_const(followed_))
-    if (ds && hv::db::editHeld(*ds)) ds->cancel();
+  for (const QList<QPointer<hv::db::DataSet>> *held : {&followed_, &gone_})
+    for (const QPointer<hv::db::DataSet> &ds : *held)
+      if (ds && hv::db::editHeld(*ds)) ds->cancel();
 }
 
 void TViewOnlyHolds::stopFollowing() {
@@ -198,6 +207,7 @@ void TViewOnlyHolds::stopFollowing() {
 void TViewOnlyHolds::release() {
   dropHeldEdits();
   stopFollowing();
+  gone_.clear();
   holds_.clear();
   delete std::exchange(mark_, nullptr);
 }
@@ -235,6 +245,17 @@ TLockRefusalHold::~TLockRefusalHold() {
   row_.onLockRefused = nullptr;
   for (const QMetaObject::Connection &c : std::as_const(waiting_)) QObject::disconnect(c);
 }
+
+TRowGoneHold::TRowGoneHold(TNvMSQuery &row, TViewOnlyHolds &holds, std::function<void()> then) : row_(row) {
+  row.onPostRowGone = [this, &holds, then = std::move(then)](const hv::db::RowGoneError &) {
+    if (gone_) return;
+    gone_ = true;
+    holds.holdGone({&row_});
+    if (then) then();
+  };
+}
+
+TRowGoneHold::~TRowGoneHold() { row_.onPostRowGone = nullptr; }
 
 bool RowGone(hv::db::DataSet &q, const QString &key) {
   if (key.isEmpty()) return false;

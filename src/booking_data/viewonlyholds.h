@@ -94,6 +94,8 @@ QString LockedViewOnlyReason(const QString &lockMessage);
 // The mark a window's title carries while it only shows a record because
 // another workstation holds it.
 extern const char *const kHeldElsewhereTitleMark;
+// ... and once a save found its record deleted by another workstation.
+extern const char *const kDeletedElsewhereTitleMark;
 
 class TViewOnlyHolds {
  public:
@@ -111,6 +113,13 @@ class TViewOnlyHolds {
   // by the path that met it): from then on, and until the holds end, the
   // window's title says that it only shows the record, and why.
   void holdLocked(const QList<hv::db::DataSet *> &datasets, const QString &lockMessage);
+  // Holds each dataset view-only because a save found its record deleted
+  // by another workstation (told the officer once, by the path that met
+  // it): from then on the window's title says so. A record then in edit
+  // keeps the officer's values shown, held: no save of it is offered
+  // (hv::db::changePending), and it is dropped, without a cancel row, when
+  // the window goes or these holds end.
+  void holdGone(const QList<hv::db::DataSet *> &datasets);
   // A window opened from the record view follows the booking's view-only
   // state for as long as these holds last: when the booking turns
   // view-only while the window is open (TBookingRecordsHold::holdFromNow:
@@ -140,6 +149,7 @@ class TViewOnlyHolds {
   bool following_ = false;
   QList<QPointer<hv::db::DataSet>> followed_;
   std::function<void()> followThen_;
+  QList<QPointer<hv::db::DataSet>> gone_;  // held by holdGone
 };
 
 // While it lives, a record lock refused to `row` (another workstation holds
@@ -167,6 +177,28 @@ class TLockRefusalHold {
   bool refused_ = false;
   // The datasets of `with` whose hold waits for their edit to end.
   QList<QMetaObject::Connection> waiting_;
+};
+
+// While it lives, a save of `row` that finds it deleted by another
+// workstation holds `row` view-only in `holds` (TViewOnlyHolds::holdGone):
+// the refusal is told once, by the path that met it (the save's own
+// message), and from then on the window only shows the officer's values,
+// so that no button, key or menu of it offers the save again and its way
+// out asks nothing and writes no cancel row. `then`, when given, runs once
+// the hold is in place (the window turns off what it had opened for
+// input). The holds end with `holds`.
+class TRowGoneHold {
+ public:
+  TRowGoneHold(TNvMSQuery &row, TViewOnlyHolds &holds, std::function<void()> then = {});
+  ~TRowGoneHold();
+  TRowGoneHold(const TRowGoneHold &) = delete;
+  TRowGoneHold &operator=(const TRowGoneHold &) = delete;
+  // A save found the row deleted since the window opened.
+  bool gone() const { return gone_; }
+
+ private:
+  TNvMSQuery &row_;
+  bool gone_ = false;
 };
 
 // The row `key` of `q`'s table is no longer stored: another workstation
