@@ -566,8 +566,12 @@ void TfrmAssesSelection::actViewCustodyAssessRecExecute() {
     d.xbNewAssessment = type == QLatin1String("I");
     d.xbCustodyReClass = type == QLatin1String("R");
     d.xbNewAssessmentModify = type == QLatin1String("IM");
-    ViewInitialCustody();
+    const QString key = text(row, "UNIQUEKEY");
+    bool toldGone = false;
+    ViewInitialCustody(&toldGone);
     d.xbNewAssessment = d.xbNewAssessmentModify = d.xbCustodyReClass = false;
+    // One deleted elsewhere meanwhile is no longer listed (told once).
+    StillListedAfterEditor(d.qryKRCUSTODYASSESS, key, kCustodyGone, toldGone);
   } catch (...) {
     d.xbNewAssessment = d.xbNewAssessmentModify = d.xbCustodyReClass = false;
     report("actViewCustodyAssessRecExecute");

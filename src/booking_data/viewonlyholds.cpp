@@ -99,7 +99,7 @@ QList<const TRecordPin *> &recordPins() {
   return list;
 }
 
-const char kRecordDeletedReason[] = "another workstation has deleted it";
+const char *const kDeletedElsewhereReason = "another workstation has deleted it";
 
 // A box that told the officer another user deleted a record.
 bool toldDeletion(const QString &text) {
@@ -110,7 +110,7 @@ bool toldDeletion(const QString &text) {
 QString HeldRecordViewOnlyReason() {
   if (const QString booking = HeldBookingViewOnlyReason(); !booking.isEmpty()) return booking;
   for (const TRecordPin *pin : std::as_const(recordPins()))
-    if (pin->gone()) return QLatin1String(kRecordDeletedReason);
+    if (pin->gone()) return QLatin1String(kDeletedElsewhereReason);
   return QString();
 }
 
@@ -119,6 +119,7 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
 }
 
 const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
+const char *const kDeletedElsewhereTitleMark = " - view only: deleted";
 
 // Keeps the mark in the window's title (at its end), whatever title the
 // window gives itself meanwhile; takes it off when it goes. Another mark
@@ -217,7 +218,7 @@ void TViewOnlyHolds::holdDeleted(const QList<hv::db::DataSet *> &datasets, std::
     if (!deleted_.contains(ds)) deleted_ << ds;
   }
   hold(now, QLatin1String(kDeletedElsewhereReason));
-  markTitle(QStringLiteral(" - view only: deleted"));
+  markTitle(QString::fromLatin1(kDeletedElsewhereTitleMark));
   if (then) then();
 }
 
@@ -275,8 +276,6 @@ TLockRefusalHold::~TLockRefusalHold() {
   row_.onLockRefused = nullptr;
   for (const QMetaObject::Connection &c : std::as_const(waiting_)) QObject::disconnect(c);
 }
-
-const char *const kDeletedElsewhereReason = "another workstation has deleted it";
 
 bool SaveFoundRecordDeleted(const std::exception &e, hv::db::DataSet &q, const QString &key, const char *goneText,
                             TViewOnlyHolds &holds, std::function<void()> then) {
@@ -366,8 +365,7 @@ void TRecordPin::turnGone() {
   QList<hv::db::DataSet *> now;
   for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_))
     if (ds) now << ds.data();
-  holds_.hold(now, QLatin1String(kRecordDeletedReason));
-  holds_.markTitle(QStringLiteral(" - view only: deleted"));
+  holds_.holdDeleted(now);
   // A read inside a transaction tells it once the transaction has ended:
   // no box waits for the officer while it holds its locks.
   hv::db::Connection *connection = rows.connection();
@@ -391,6 +389,17 @@ void TRecordPin::tell() {
   for (const QString &text : hv::ui::boxTextsSince(seenAt_)) told = told || toldDeletion(text);
   if (!told) hv::ui::refusalBox(goneText_);
 }
+
+TRowGoneHold::TRowGoneHold(TNvMSQuery &row, TViewOnlyHolds &holds, std::function<void()> then) : row_(row) {
+  row.onPostRowGone = [this, &holds, then = std::move(then)](const hv::db::RowGoneError &) {
+    if (gone_) return;
+    gone_ = true;
+    holds.holdDeleted({&row_});
+    if (then) then();
+  };
+}
+
+TRowGoneHold::~TRowGoneHold() { row_.onPostRowGone = nullptr; }
 
 bool RowGone(hv::db::DataSet &q, const QString &key) {
   if (key.isEmpty()) return false;

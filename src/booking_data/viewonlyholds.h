@@ -101,6 +101,8 @@ QString LockedViewOnlyReason(const QString &lockMessage);
 // The mark a window's title carries while it only shows a record because
 // another workstation holds it.
 extern const char *const kHeldElsewhereTitleMark;
+// ... and once a save found its record deleted by another workstation.
+extern const char *const kDeletedElsewhereTitleMark;
 
 class TRecordPin;
 
@@ -231,6 +233,28 @@ class TRecordPin {
   quint64 seenAt_ = 0;
   QString filterBefore_;
   bool filteredBefore_ = false;
+};
+
+// While it lives, a save of `row` that finds it deleted by another
+// workstation holds `row` view-only in `holds` (TViewOnlyHolds::holdDeleted):
+// the refusal is told once, by the path that met it (the save's own
+// message), and from then on the window only shows the officer's values,
+// so that no button, key or menu of it offers the save again and its way
+// out asks nothing and writes no cancel row. `then`, when given, runs once
+// the hold is in place (the window turns off what it had opened for
+// input). The holds end with `holds`.
+class TRowGoneHold {
+ public:
+  TRowGoneHold(TNvMSQuery &row, TViewOnlyHolds &holds, std::function<void()> then = {});
+  ~TRowGoneHold();
+  TRowGoneHold(const TRowGoneHold &) = delete;
+  TRowGoneHold &operator=(const TRowGoneHold &) = delete;
+  // A save found the row deleted since the window opened.
+  bool gone() const { return gone_; }
+
+ private:
+  TNvMSQuery &row_;
+  bool gone_ = false;
 };
 
 // The row `key` of `q`'s table is no longer stored: another workstation

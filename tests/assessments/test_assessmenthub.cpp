@@ -1,11 +1,13 @@
 // The assessment records window through its real buttons on a demo booking:
 // adding an interview (the classification right, the SPN, the primary
-// agency), copying, deleting with and without the confirmation, and adding
-// custody classifications of each type with the booking's current level.
+// agency), copying, deleting with and without the confirmation, adding
+// custody classifications of each type with the booking's current level,
+// and a classification another workstation deletes while it is open.
 #include <QTest>
 
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "assessmenthub/fmAssesSelection.h"
@@ -776,6 +778,112 @@ class TestAssessmentHub : public QObject {
                                       "WHERE BOOKNO = :B"),
                        {{"B", bookNo}}).toString(),
              before);
+  }
+
+  // Another workstation deletes the custody classification while the
+  // officer has it open from the list: his save (Save So Far, Save and
+  // Exit) is refused once, and from then on the window only shows his
+  // values: its title says why, no save is offered (the button, its Alt
+  // key: nothing more is told), and its way out (Cancel, Esc, the close
+  // box) asks nothing and writes no cancel row for a classification that no
+  // longer exists. The list then shows the classifications as stored,
+  // without telling it a second time.
+  void saveOfACustodyClassificationDeletedWhileOpen_data() {
+    QTest::addColumn<bool>("andExit");
+    QTest::addColumn<QString>("way");  // cancel, esc, close box
+    QTest::newRow("Save So Far, then Cancel") << false << "cancel";
+    QTest::newRow("Save and Exit, then Esc") << true << "esc";
+    QTest::newRow("Save So Far, then the close box") << false << "close box";
+  }
+  void saveOfACustodyClassificationDeletedWhileOpen() {
+    QFETCH(bool, andExit);
+    QFETCH(QString, way);
+    auto w = openOnARecord(true);
+    hv::db::DataSet &rows = listedRows(true);
+    const int listed = rows.recordCount();
+    QVERIFY(listed > 0);
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const auto classificationRows = [&] {
+      return s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRCUSTODYASSESS' AND NOTE2 "
+                                     "LIKE '%(Custody Classification)'"));
+    };
+    const int logBefore = classificationRows();
+    bool opened = false, stayed = false, saveOffered = true, left = false;
+    QString commentsShown, title;
+    QStringList toldAtSave, toldAfter;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *f = qobject_cast<TfrmInitialCustody *>(d);
+          QVERIFY(f);
+          opened = true;
+          f->activateWindow();
+          QVERIFY(QTest::qWaitForWindowActive(f));
+          f->pgctrlCustodyAssess->setCurrentWidget(f->tsComments);
+          f->dbmmoComments->setFocus();
+          f->dbmmoComments->moveCursor(QTextCursor::End);
+          QTest::keyClicks(f->dbmmoComments, QStringLiteral(" WS1"));
+          deleteElsewhere(tableOf(true), key);
+          {
+            ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+            hv::ui::Action::updateAll();
+            QTest::mouseClick(andExit ? f->bbSaveAndExit : f->bbSaveSoFar, Qt::LeftButton);
+            QApplication::processEvents();
+            toldAtSave = answers.texts();
+          }
+          stayed = f->isVisible();
+          if (!stayed) return;
+          hv::ui::Action::updateAll();
+          saveOffered = f->bbSaveSoFar->isEnabled() || f->bbSaveAndExit->isEnabled();
+          commentsShown = f->dbmmoComments->toPlainText();
+          title = f->windowTitle();
+          ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+          QTest::mouseClick(f->bbSaveSoFar, Qt::LeftButton);
+          QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+          QTest::keyClick(f, Qt::Key_X, Qt::AltModifier);
+          QApplication::processEvents();
+          if (way == QLatin1String("cancel")) {
+            QTest::mouseClick(f->bbCancel, Qt::LeftButton);
+          } else if (way == QLatin1String("esc")) {
+            f->bbCancel->setFocus();
+            QTest::keyClick(f, Qt::Key_Escape);
+          } else {
+            f->close();
+          }
+          QApplication::processEvents();
+          left = !f->isVisible();
+          toldAfter = answers.texts();
+          if (left) return;
+          // Still up: out, dropping the officer's values.
+          ScopedMessageResponder discard({hv::ui::mrYes, hv::ui::mrYes});
+          f->close();
+        },
+        w.get());
+    QStringList toldByTheList;
+    {
+      ScopedMessageResponder around;
+      QTest::mouseClick(w->btnView, Qt::LeftButton);
+      QApplication::processEvents();
+      toldByTheList = around.texts();
+    }
+    QVERIFY(opened);
+    const QString handler = andExit ? QStringLiteral("actSaveAndExitExecute") : QStringLiteral("actSaveSoFarExecute");
+    QCOMPARE(toldAtSave, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. "
+                                                    "This change was not saved. / procedure: TfrmInitialCustody.") +
+                                     handler});
+    QVERIFY(stayed);
+    QVERIFY(!saveOffered);
+    QVERIFY2(commentsShown.endsWith(QStringLiteral(" WS1")), qPrintable(commentsShown));
+    QVERIFY2(title.endsWith(QStringLiteral(" - view only: deleted")), qPrintable(title));
+    QCOMPARE(toldAfter, QStringList());
+    QVERIFY(left);
+    // Nothing else was told: not the list's own news of the row gone.
+    QCOMPARE(toldByTheList, QStringList());
+    // No save, no cancel row: nothing of a classification that is gone.
+    QCOMPARE(classificationRows(), logBefore);
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(rows.recordCount(), listed - 1);
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")), 0);
   }
 
   void deleteCustodyAsksFirst_data() { deleteAsksFirst_data(); }

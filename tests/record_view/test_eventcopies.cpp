@@ -1,7 +1,8 @@
 // The copies of an event for its persons and the incident report made from
 // an event, through the event window on the demo suite: the narrative the
 // incident starts with, the copy for an inmate, an officer and an inmate
-// without a booking, nobody copied twice, persons added to the event's
+// without a booking (released, or never booked: told, not copied), nobody
+// copied twice, persons added to the event's
 // incident on the officer's Yes, and the incident's audit row written only
 // with a new incident.
 #include <QPushButton>
@@ -468,8 +469,9 @@ class TestEventCopies : public QObject {
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     // The person without a booking is told about on each try.
-    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("No record found in KREVNPER database"),
-                                         QStringLiteral("No record found in KREVNPER database")}));
+    const QString noBooking =
+        QStringLiteral("Inmate [Gone, Person] has no booking: no copy of this event was made for this inmate.");
+    QCOMPARE(boxes.texts(), (QStringList{noBooking, noBooking}));
     QCOMPARE(copies(key, QStringLiteral("9002")), 1);
     QCOMPARE(copies(key, secondOfficer), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(BOOKNO, '') || '|' || IFNULL(EVENTNO, '') || '|' || EVENTINT FROM "
@@ -494,6 +496,48 @@ class TestEventCopies : public QObject {
                        {{"k", key}, {"p", otherPerson}})
                  .toString(),
              otherBook + QStringLiteral("|1"));
+  }
+
+  // An inmate of the event who is not in custody (released: his booking is
+  // in the history; or never booked) gets no copy: the officer is told who
+  // and why, in words of his own, and nothing of the event is written for
+  // that person.
+  void inmateNotInCustodyGetsNoCopy_data() {
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("released") << true
+                              << "Inmate [Released, Rita] has been released: no copy of this event was made for this inmate.";
+    QTest::addRow("never booked") << false
+                                  << "Inmate [Released, Rita] has no booking: no copy of this event was made for this inmate.";
+  }
+  void inmateNotInCustodyGetsNoCopy() {
+    QFETCH(bool, released);
+    QFETCH(QString, told);
+    QString person = QStringLiteral("NEVER-BOOKED");
+    if (released) {
+      person = s->scalar(QStringLiteral("SELECT ECSOID FROM KRHISTO WHERE ECSOID NOT IN (SELECT ECSOID FROM KARROW "
+                                        "WHERE ECSOID IS NOT NULL) ORDER BY ECSOID LIMIT 1"))
+                   .toString();
+      QVERIFY2(!person.isEmpty(), "the demo suite has a released inmate not booked again");
+    }
+    const QString key = s->addEvent();
+    s->addPerson(key, QStringLiteral("I"), person, QStringLiteral("Released"), QStringLiteral("Rita"));
+    const int events = s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT")).toInt();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      addPersonCancelled(f, w);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList{told});
+    QCOMPARE(copies(key, person), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT")).toInt(), events);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(EVNT_GENERATED, 0) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND "
+                                      "PERECSOID = :p"),
+                       {{"k", key}, {"p", person}})
+                 .toInt(),
+             0);
   }
 
   // With an incident for the event, each person not yet in it is offered

@@ -12,12 +12,15 @@
 //   a failed save keeps it with the window;
 // - a row the other workstation deleted is told once as it is opened (the
 //   warning: at its Edit), and no editor stays on it; the list and the
-//   event window's warnings count follow at once;
+//   event window's warnings count follow at once; one deleted while the
+//   officer edits it refuses his save once, and the editor then offers no
+//   save and leaves without a cancel row;
 // - the lists' Delete of a row held elsewhere, or deleted meanwhile,
 //   changes nothing;
 // - on SQL Server (the TDS test server), the lock tables of two sessions.
 #include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTableView>
 #include <QMenuBar>
@@ -566,6 +569,126 @@ class TestEventListLocks : public QObject {
     QCOMPARE(shown, QStringLiteral("DAYROOMX"));
     QVERIFY2(!otherCouldEdit, "the failed save let the row go");
     QCOMPARE(stored(k, column(k)), QStringLiteral("DAYROOMX"));
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // The other workstation deletes the row while the officer edits it (its
+  // program takes no record lock): the officer's save is refused once, and
+  // from then on the editor only shows his values: its title says why, no
+  // save is offered (the command, its menu or key: nothing more is told),
+  // and its way out asks nothing and writes no cancel row for a record
+  // that no longer exists. The list then reads itself again, without
+  // telling it a second time.
+  void saveOfARowDeletedWhileEditing_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("save");  // save so far, save and exit, print completed form
+    QTest::addColumn<QString>("way");   // cancel, close box
+    QTest::addColumn<QString>("handler");
+    const QList<std::tuple<Kind, const char *, const char *, const char *>> rows = {
+        {Kind::Report, "save so far", "cancel", "TfrmKRDISPLNedit.SAVESOFAR1Click"},
+        {Kind::Report, "save and exit", "close box", "TfrmKRDISPLNedit.SaveAndExit1Click"},
+        {Kind::Report, "print completed form", "cancel", "TfrmKRDISPLNedit.PRINTCOMPLETEDFORM1Click"},
+        {Kind::Warning, "save so far", "cancel", "TfrmMinorWarning.actSaveSoFarExecute"},
+        {Kind::Warning, "save and exit", "close box", "TfrmMinorWarning.actSaveAndExitExecute"}};
+    for (const auto &[k, save, way, handler] : rows)
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2, then %3")
+                                   .arg(QLatin1String(kindName(k)), QLatin1String(save), QLatin1String(way))))
+          << int(k) << QString::fromLatin1(save) << QString::fromLatin1(way) << QString::fromLatin1(handler);
+  }
+  void saveOfARowDeletedWhileEditing() {
+    QFETCH(int, kind);
+    QFETCH(QString, save);
+    QFETCH(QString, way);
+    QFETCH(QString, handler);
+    const Kind k = Kind(kind);
+    if (!twoWorkstations(k)) return;
+    const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM %1 WHERE BOOKNO = :b").arg(table(k)),
+                                  {{"b", s->book()}})
+                            .toString();
+    int audits = -1;  // once the officer has begun editing (the warning's Edit writes its row)
+    bool printed = false;
+    TfrmKRDISPLN::PrintWithData() = [&printed](const QString &, const QString &) { return printed = true; };
+    const auto printing = qScopeGuard(
+        [] { TfrmKRDISPLN::PrintWithData() = [](const QString &, const QString &) { return true; }; });
+    // Saving, or pressing it again: Save So Far, Save and Exit, Print
+    // Completed Form (which stores the report first).
+    const auto press = [&](QDialog &ed, const QString &which) {
+      hv::ui::Action::updateAll();
+      if (k == Kind::Report) {
+        auto &r = static_cast<TfrmKRDISPLNedit &>(ed);
+        if (which == QLatin1String("print completed form")) {
+          r.activateWindow();
+          QVERIFY(QTest::qWaitForWindowActive(&r));
+          QTest::keyClick(&r, Qt::Key_F1, Qt::ShiftModifier);
+        } else {
+          clickMenu(r.mmMain, which == QLatin1String("save so far") ? r.SAVESOFAR1 : r.SaveAndExit1);
+        }
+      } else {
+        auto &w = static_cast<TfrmMinorWarning &>(ed);
+        QTest::mouseClick(which == QLatin1String("save so far") ? static_cast<QPushButton *>(w.btnSaveSoFar)
+                                                                : static_cast<QPushButton *>(w.btnSaveAndExit),
+                          Qt::LeftButton);
+      }
+      QApplication::processEvents();
+    };
+    QStringList toldAtSave, toldAfter;
+    bool stayed = false, saveOffered = true, left = false;
+    QString shown, title;
+    QStringList toldByTheList;
+    int listedAfter = -1;
+    {
+      ScopedMessageResponder around;
+      withList(k, [&](QDialog &list) {
+        withEditor(list, [&](QDialog &ed) {
+          startEditing(ed);
+          type(ed, k, QStringLiteral("X"));
+          audits = changeAudits(k);
+          s->execute(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table(k)), {{"k", key}});
+          {
+            ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+            press(ed, save);
+            toldAtSave = boxes.texts();
+          }
+          stayed = ed.isVisible();
+          if (!stayed) return;
+          hv::ui::Action::updateAll();
+          saveOffered = k == Kind::Report ? static_cast<TfrmKRDISPLNedit &>(ed).SAVESOFAR1->isEnabled() ||
+                                                static_cast<TfrmKRDISPLNedit &>(ed).SaveAndExit1->isEnabled()
+                                          : static_cast<TfrmMinorWarning &>(ed).btnSaveSoFar->isEnabled() ||
+                                                static_cast<TfrmMinorWarning &>(ed).btnSaveAndExit->isEnabled();
+          shown = typedField(ed, k)->text();
+          title = ed.windowTitle();
+          ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+          press(ed, QStringLiteral("save so far"));
+          press(ed, QStringLiteral("save and exit"));
+          leave(ed, k, way);
+          left = !ed.isVisible();
+          toldAfter = boxes.texts();
+          if (left) return;
+          // Still up: out by Cancel, dropping the officer's values.
+          ScopedMessageResponder discard({hv::ui::mrNo, hv::ui::mrNo});
+          leave(ed, k, QStringLiteral("cancel"));
+        });
+        listedAfter = list.findChild<hv::ui::DataGrid *>()->model()->rowCount();
+      });
+      toldByTheList = around.texts();
+    }
+    QCOMPARE(toldAtSave, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. "
+                                                    "This change was not saved. / procedure: ") +
+                                     handler});
+    QVERIFY(stayed);
+    QVERIFY(!saveOffered);
+    QCOMPARE(shown, QStringLiteral("DAYROOMX"));
+    QVERIFY2(title.endsWith(QStringLiteral(" - view only: deleted")), qPrintable(title));
+    QCOMPARE(toldAfter, QStringList());
+    QVERIFY(left);
+    QVERIFY(!printed);
+    QCOMPARE(listedAfter, 0);
+    // Nothing else was told: not the list's own news of the row gone.
+    QCOMPARE(toldByTheList, QStringList());
+    // No save, no cancel row: nothing of a record that no longer exists.
+    QCOMPARE(changeAudits(k), audits);
+    QCOMPARE(rows(k), 0);
     QCOMPARE(lockTables(), 0);
   }
 

@@ -172,6 +172,13 @@ TfrmInitialCustody::TfrmInitialCustody(bool newRecord, QWidget *parent) : TOrnTh
   // The window follows the row when it is read again or cancelled.
   connect(&row(), &DataSet::rowsReset, this, [this] { ShowLevels(); });
   connect(&row(), &DataSet::stateChanged, this, [this] { ShowLevels(); });
+  // A save that finds the classification deleted by another workstation
+  // is told once, by the save; the window then only shows the officer's
+  // values: nothing more to save, and leaving asks nothing.
+  rowGone_ = std::make_unique<TRowGoneHold>(dm().qryKRCUSTODYASSESS, viewOnly_, [this] {
+    EnableContents();
+    Action::updateAll();
+  });
   // The designed size, within the screen's available area.
   resize(sizeWithinScreen(this, QSize(1024, 764)));
   // The prior values of the change test.
@@ -1315,11 +1322,14 @@ void TfrmInitialCustody::reject() {
   if (LeaveWindow()) TOrnThemeForm::reject();
 }
 
-int ViewInitialCustody() {
+int ViewInitialCustody(bool *toldGone) {
+  if (toldGone) *toldGone = false;
   try {
     auto form = std::make_unique<TfrmInitialCustody>(false);
     frmInitialCustody = form.get();
-    return form->exec();
+    const int result = form->exec();
+    if (toldGone) *toldGone = form->toldGone();
+    return result;
   } catch (const std::exception &e) {
     setScreenCursor(Qt::ArrowCursor);
     warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: ViewInitialCustody"));

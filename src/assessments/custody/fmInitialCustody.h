@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 #include "assessments/custody/custodyscoring.h"
 #include "booking_data/viewonlyholds.h"
@@ -109,6 +110,9 @@ class TfrmInitialCustody : public TOrnThemeForm {
 
   const hv::custody::Thresholds &thresholds() const { return thresholds_; }
   bool isNewRecord() const { return FNewRecord; }
+  // A save told the officer that another workstation deleted the
+  // classification.
+  bool toldGone() const { return rowGone_ && rowGone_->gone(); }
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -186,6 +190,8 @@ class TfrmInitialCustody : public TOrnThemeForm {
   // The row, while the window only shows it (no right, view mode, or a
   // lock another workstation holds).
   TViewOnlyHolds viewOnly_{this};
+  // The row, once a save found it deleted by another workstation.
+  std::unique_ptr<TRowGoneHold> rowGone_;
   bool closing_ = false;
   int FOldTab = 0;
   int approvalPrevious_ = -1;
@@ -195,4 +201,6 @@ extern QPointer<TfrmInitialCustody> frmInitialCustody;
 
 // Opens the custody query's current row in the window (an existing
 // classification); returns the modal result, 3 after an error it reported.
-int ViewInitialCustody();
+// `toldGone`, when given, says whether the window told the officer that
+// the classification was deleted elsewhere.
+int ViewInitialCustody(bool *toldGone = nullptr);

@@ -147,6 +147,12 @@ class TNvLockingDataSet : public Base {
   // deleted it meanwhile), before the error passes on to the caller: the
   // window that edits the row stops offering it.
   std::function<void(const hv::db::RowNotChangedError &)> onRowGone;
+  // Runs when a post of an edited row finds it no longer stored (another
+  // workstation deleted it while it was being edited here), before the
+  // refusal passes on to the caller, who tells it: the window that edits
+  // the row holds it view-only from then on (TRowGoneHold), so that no
+  // save of it is offered again.
+  std::function<void(const hv::db::RowGoneError &)> onPostRowGone;
 
   // True when the current row is being edited here or cannot be locked.
   bool IsLocked() {
@@ -201,7 +207,12 @@ class TNvLockingDataSet : public Base {
       throw hv::db::RowNotChangedError(QStringLiteral(
           "The connection to the database was lost while this record was open, and another user has changed it "
           "meanwhile. This change was not saved: close the record and open it again."));
-    Base::internalPost();
+    try {
+      Base::internalPost();
+    } catch (const hv::db::RowGoneError &e) {
+      if (editing && onPostRowGone) onPostRowGone(e);
+      throw;
+    }
     if (editing && !lock_.keep) lock_.UnlockRecord();
   }
   void internalCancel() override {

@@ -347,7 +347,7 @@ int Connection::execute(const QString &sql, const ParamValues &params) {
 void Connection::executeOneRow(const QString &sql, const ParamValues &params) {
   const int n = execute(sql, params);
   if (n == 0)
-    throw RowNotChangedError(rowGoneMessage());
+    throw RowGoneError(rowGoneMessage());
   if (n > 1)
     throw RowNotChangedError(
         QStringLiteral("The change was meant for one record but reached %1. It was not saved.").arg(n));

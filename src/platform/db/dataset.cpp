@@ -285,7 +285,7 @@ void executeOnRowAsRead(Connection *connection, const QString &table, const QStr
       QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), keys);
   const bool stored = !rs.rows.empty() && storedValue(rs.rows.front(), 0).toInt() > 0;
   if (stored) throw RowChangedError(rowChangedMessage());
-  throw RowNotChangedError(rowGoneMessage());
+  throw RowGoneError(rowGoneMessage());
 }
 
 bool isKeyword(const Token &t) {
@@ -1172,7 +1172,7 @@ QVector<QVariant> DataSet::readRecordByKey(const QVariant &keyValue) {
   const SqlCaptureSource source(name());
   const ResultSet rs = connection_->select(sql, pv);
   // Another user deleted the row (or changed its key) meanwhile.
-  if (rs.rows.empty()) throw RowNotChangedError(rowGoneMessage());
+  if (rs.rows.empty()) throw RowGoneError(rowGoneMessage());
   return rs.rows.front();
 }
 

@@ -109,6 +109,13 @@ class RowNotChangedError : public DbError {
   const char *className() const override { return "ERowNotChangedError"; }
 };
 
+// A write of one row by its key that found the row no longer stored:
+// another user deleted it (or changed its key) meanwhile (rowGoneMessage).
+class RowGoneError : public RowNotChangedError {
+ public:
+  using RowNotChangedError::RowNotChangedError;
+};
+
 // True when the error says that an object of that name already exists
 // (SQL Server error 2714, "There is already an object named ...", in
 // whatever form the driver passes the number; SQLite's "... already

@@ -77,7 +77,7 @@ void RowsAsRead::readShown(const QString &table, const QString &where, const Par
       }
       const ResultSet rs = db_->select(
           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, match.join(QStringLiteral(" AND "))), pv);
-      if (rs.rows.empty() || rs.rows.front().value(0).toInt() == 0) throw RowNotChangedError(rowGoneMessage());
+      if (rs.rows.empty() || rs.rows.front().value(0).toInt() == 0) throw RowGoneError(rowGoneMessage());
       continue;
     }
     for (const auto &f : rows.fields()) {

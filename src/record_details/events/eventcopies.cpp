@@ -8,6 +8,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
+#include "foundation/text/textroutines.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/report/richtext.h"
 #include "platform/ui/cursor.h"
@@ -129,8 +130,16 @@ void TfraEvents::btnExptEventClick() {
       const auto found = db.select(QStringLiteral("Select ECSOID, BookNo from Karrow where ECSOID = :ECSOID"),
                                    {{QStringLiteral("ECSOID"), id}});
       if (found.rows.empty()) {
-        // No booking: no copy, the officer is told.
-        hv::ui::warningBox(QStringLiteral("No record found in KREVNPER database"));
+        // Not in custody: no copy, the officer is told who and why (a
+        // released inmate's booking is in the history).
+        const auto history = db.select(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE ECSOID = :ECSOID"),
+                                       {{QStringLiteral("ECSOID"), id}});
+        const bool released = !history.rows.empty() && history.rows.front().value(0).toInt() > 0;
+        const QString who = FormatPersonName(col(row, "FNAME").toString(), col(row, "MNAME").toString(),
+                                             col(row, "LNAME").toString(), QString());
+        hv::ui::warningBox(QStringLiteral("Inmate [") + who +
+                           (released ? QStringLiteral("] has been released") : QStringLiteral("] has no booking")) +
+                           QStringLiteral(": no copy of this event was made for this inmate."));
         continue;
       }
       plan.identity = found.rows.front().value(0).toString();

@@ -143,6 +143,12 @@ TfrmKRDISPLNedit::TfrmKRDISPLNedit(const QString &question3, const QString &ques
   // The booking found released or deleted elsewhere: the report is only
   // shown from then on (an edit keeps the officer's values, unsaved).
   viewOnly_.followBooking({&dtmKarrow->qryKRDispln}, [this] { SetReadOnly(); });
+  // So is a report a save finds deleted by another workstation, once the
+  // save told it: the list then reads itself again without telling it twice.
+  rowGone_ = std::make_unique<TRowGoneHold>(dtmKarrow->qryKRDispln, viewOnly_, [this] {
+    toldGone = true;
+    SetReadOnly();
+  });
 }
 
 TfrmKRDISPLNedit::~TfrmKRDISPLNedit() {

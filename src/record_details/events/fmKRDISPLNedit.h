@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "booking_data/viewonlyholds.h"
@@ -94,6 +95,8 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
   bool shown_ = false;
   std::vector<std::function<void(bool)>> readOnlySetters_;
   TViewOnlyHolds viewOnly_{this};
+  // The row, once a save found it deleted by another workstation.
+  std::unique_ptr<TRowGoneHold> rowGone_;
 };
 
 // Shows the editor over qryKRDispln's current row modally; the modal

@@ -309,6 +309,13 @@ TfrmMinorWarning::TfrmMinorWarning(QWidget *parent) : TOrnThemeForm(parent), rep
     pnlWarning->setEnabled(false);
     UpdateActions();
   });
+  // So is a warning a save finds deleted by another workstation, once the
+  // save told it: the list then reads itself again without telling it twice.
+  rowGone_ = std::make_unique<TRowGoneHold>(dtmKarrow->qryKRTickets, viewOnly_, [this] {
+    toldGone = true;
+    pnlWarning->setEnabled(false);
+    UpdateActions();
+  });
 }
 
 TfrmMinorWarning::~TfrmMinorWarning() {

@@ -91,6 +91,8 @@ class TfrmMinorWarning : public TOrnThemeForm {
   std::unique_ptr<Reports> reports_;
   bool closing_ = false;
   TViewOnlyHolds viewOnly_{this};
+  // The row, once a save found it deleted by another workstation.
+  std::unique_ptr<TRowGoneHold> rowGone_;
 };
 
 // Shows the editor over qryKRTickets's current row modally; the modal
