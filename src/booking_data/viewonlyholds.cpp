@@ -99,8 +99,6 @@ QList<const TRecordPin *> &recordPins() {
   return list;
 }
 
-const char *const kDeletedElsewhereReason = "another workstation has deleted it";
-
 // A box that told the officer another user deleted a record.
 bool toldDeletion(const QString &text) {
   return text.contains(QLatin1String("another user has deleted it"), Qt::CaseInsensitive);
@@ -119,6 +117,7 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
 }
 
 const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
+const char *const kDeletedElsewhereReason = "another workstation has deleted it";
 const char *const kDeletedElsewhereTitleMark = " - view only: deleted";
 
 // Keeps the mark in the window's title (at its end), whatever title the
