@@ -8,6 +8,7 @@
 #include "foundation/access/dmaccess.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "booking_data/propertygroupstore.h"
 #include "booking_data/propertyrows.h"
 #include "booking_data/dmKarrowInternal.h"
@@ -240,8 +241,10 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
       if (eventShown) qryEvent.deleteRecord();
       if (inSameTransaction) inSameTransaction();
     });
-    // The event the window was editing is gone: its edit has nothing left
-    // to save.
+    // The event the window was editing is gone, by this change: its edit
+    // has nothing left to save, and reading the list again is no news of
+    // another workstation's.
+    TRecordPin::deletedHere(eventKey);
     cancelPending(qryEvent);
     qryEvnPer.refresh();
     if (qryEvent.active()) qryEvent.refresh();

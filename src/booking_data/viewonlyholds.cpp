@@ -318,6 +318,12 @@ TRecordPin::~TRecordPin() {
   }
 }
 
+void TRecordPin::deletedHere(const QString &key) {
+  for (const TRecordPin *pin : std::as_const(recordPins()))
+    if (!pin->gone_ && pin->key_.compare(key, Qt::CaseInsensitive) == 0)
+      QObject::disconnect(const_cast<TRecordPin *>(pin)->watch_);
+}
+
 void TRecordPin::rowsRead() {
   if (gone_ || reading_ || !rows_) return;
   hv::db::DataSet &rows = *rows_;

@@ -215,6 +215,10 @@ class TRecordPin {
   TRecordPin &operator=(const TRecordPin &) = delete;
   // The record was found deleted elsewhere while the window was open.
   bool gone() const { return gone_; }
+  // The window's own change deleted the record (the event's own inmate
+  // taking the event along): no news of another workstation's, the pin
+  // lets go of the list.
+  static void deletedHere(const QString &key);
 
  private:
   void rowsRead();

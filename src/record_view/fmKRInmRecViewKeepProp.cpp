@@ -414,9 +414,11 @@ void TfrmKRInmRecView::wireKeepPropActions() {
       // its place once the list is read again).
       if (!DetailRecordStillStored(dfkProperty)) return;
       RefreshAndRelocate(&dm.qryProperty);
+      // The group viewed, as it was opened: the list may stand on another
+      // row once the window is left (the group deleted meanwhile).
+      const QString number = text(dm.qryProperty, "PROPERTYNO");
       ViewDetails(dfkProperty, false);
-      context().auditBooking(text(dm.qryProperty, "PROPERTYNO"), QStringLiteral("View Property Record"),
-                             QStringLiteral("KRIPROP"), etView);
+      context().auditBooking(number, QStringLiteral("View Property Record"), QStringLiteral("KRIPROP"), etView);
     });
   });
   actViewProperty->setOnUpdate([this] {

@@ -866,10 +866,9 @@ class TestAssessmentHub : public QObject {
       toldByTheList = around.texts();
     }
     QVERIFY(opened);
-    const QString handler = andExit ? QStringLiteral("actSaveAndExitExecute") : QStringLiteral("actSaveSoFarExecute");
+    // In its own words, as every window tells it (no handler's name).
     QCOMPARE(toldAtSave, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. "
-                                                    "This change was not saved. / procedure: TfrmInitialCustody.") +
-                                     handler});
+                                                    "This change was not saved.")});
     QVERIFY(stayed);
     QVERIFY(!saveOffered);
     QVERIFY2(commentsShown.endsWith(QStringLiteral(" WS1")), qPrintable(commentsShown));

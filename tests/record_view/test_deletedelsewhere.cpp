@@ -566,6 +566,13 @@ class TestDeletedElsewhere : public QObject {
     // The tab lists what is stored.
     QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), pinned));
     QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), other));
+    // The view's audit row names the group viewed, not the list's row
+    // after it.
+    if (property) {
+      const QString viewRows = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Property Record' AND ");
+      QCOMPARE(scalar(viewRows + QStringLiteral("KEY3 = :n"), {{"n", number}}).toInt(), 1);
+      QCOMPARE(scalar(viewRows + QStringLiteral("KEY3 <> :n"), {{"n", number}}).toInt(), 0);
+    }
   }
 };
 

@@ -205,6 +205,7 @@ void TfraEvents::pbDelInc_PerClick() {
         dm.dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
                          {{QStringLiteral("UNIQUEKEY"), shownEvent}})
             .rows.empty()) {
+      TRecordPin::deletedHere(shownEvent);
       emit closeRequested(hv::ui::mrAbort);
       return;
     }
