@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
@@ -94,8 +95,8 @@ QString HeldBookingViewOnlyReason() {
 
 namespace {
 // The records the windows open were opened on.
-QList<const TRecordPin *> &recordPins() {
-  static QList<const TRecordPin *> list;
+QList<TRecordPin *> &recordPins() {
+  static QList<TRecordPin *> list;
   return list;
 }
 
@@ -299,10 +300,17 @@ TRecordPin::TRecordPin(hv::db::DataSet &rows, const QString &key, const QString 
     if (ds) with_ << ds;
   seenAt_ = hv::ui::boxesAsked();
   recordPins().append(this);
-  if (!key_.isEmpty()) watch_ = QObject::connect(&rows, &hv::db::DataSet::rowsReset, &rows, [this] { rowsRead(); });
+  if (key_.isEmpty()) return;
+  watch_ = QObject::connect(&rows, &hv::db::DataSet::rowsReset, &rows, [this] { rowsRead(); });
+  looks_ = std::make_unique<QObject>();
+  news_ = std::make_unique<hv::ui::BoxListener>([this](const QString &text) {
+    if (toldDeletion(text)) newsTold();
+  });
 }
 
 TRecordPin::~TRecordPin() {
+  news_.reset();
+  looks_.reset();
   QObject::disconnect(watch_);
   QObject::disconnect(committed_);
   QObject::disconnect(rolledBack_);
@@ -319,9 +327,50 @@ TRecordPin::~TRecordPin() {
 }
 
 void TRecordPin::deletedHere(const QString &key) {
-  for (const TRecordPin *pin : std::as_const(recordPins()))
-    if (!pin->gone_ && pin->key_.compare(key, Qt::CaseInsensitive) == 0)
-      QObject::disconnect(const_cast<TRecordPin *>(pin)->watch_);
+  for (TRecordPin *pin : std::as_const(recordPins()))
+    if (!pin->gone_ && pin->key_.compare(key, Qt::CaseInsensitive) == 0) {
+      QObject::disconnect(pin->watch_);
+      pin->news_.reset();
+      pin->looks_.reset();
+    }
+}
+
+void TRecordPin::newsTold() {
+  if (gone_ || lookQueued_ || !looks_) return;
+  // Once the action that told it is over: nothing of it is read again
+  // under its feet.
+  lookQueued_ = true;
+  QTimer::singleShot(0, looks_.get(), [this] { lookAfterNews(); });
+}
+
+void TRecordPin::lookAfterNews() {
+  lookQueued_ = false;
+  if (gone_ || reading_ || !rows_ || !rows_->active()) return;
+  hv::db::DataSet &rows = *rows_;
+  // A record of the window still being edited (an item form left open on
+  // its refused save, say) is not read again under it: the look waits
+  // until that edit is saved or dropped.
+  for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_)) {
+    if (!ds || ds == rows_ || !ds->pendingEdit()) continue;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(ds.data(), &hv::db::DataSet::stateChanged, looks_.get(), [this, ds, connection] {
+      if (ds && ds->pendingEdit()) return;
+      QObject::disconnect(*connection);
+      newsTold();
+    });
+    return;
+  }
+  if (!RowGone(rows, key_)) return;
+  if (!rows.pendingEdit()) {
+    // Read again, the list shows no row in the record's place and the
+    // window turns (rowsRead), told already.
+    try {
+      rows.refresh();
+    } catch (const std::exception &) {
+      // Turned below all the same: nothing of the window writes.
+    }
+  }
+  if (!gone_) turnGone();
 }
 
 void TRecordPin::rowsRead() {

@@ -20,6 +20,10 @@
 
 class TNvMSQuery;
 
+namespace hv::ui {
+class BoxListener;
+}
+
 class TdtmKarrow;
 
 // Why no record of the booking in use may be changed, whatever the
@@ -205,7 +209,13 @@ class TLockRefusalHold {
 // HeldRecordViewOnlyReason gives the reason to the window's rules, and
 // `then` runs (the window takes back what it offered). The list is given
 // back as it was (its filter) when the pin goes; a record still stored
-// is current again.
+// is current again. A box telling the officer that another user deleted a
+// record (whichever action of the window, or of a window it opened, met
+// it) has the pin look whether its own record is still stored, once the
+// action is over and no record of the window is being edited any more: a
+// record gone turns the window as above, the list read again, without a
+// second box. A record gone while it is being edited turns the window at
+// once, the officer's values kept shown.
 class TRecordPin {
  public:
   TRecordPin(hv::db::DataSet &rows, const QString &key, const QString &goneText, TViewOnlyHolds &holds,
@@ -224,6 +234,8 @@ class TRecordPin {
   void rowsRead();
   void turnGone();
   void tell();
+  void newsTold();
+  void lookAfterNews();
   QPointer<hv::db::DataSet> rows_;
   QString key_;
   QString goneText_;
@@ -237,6 +249,11 @@ class TRecordPin {
   quint64 seenAt_ = 0;
   QString filterBefore_;
   bool filteredBefore_ = false;
+  // Hears the boxes told while the window is open.
+  std::unique_ptr<hv::ui::BoxListener> news_;
+  // Owns the look queued after such a box, and the waits for an edit to end.
+  std::unique_ptr<QObject> looks_;
+  bool lookQueued_ = false;
 };
 
 // While it lives, a save of `row` that finds it deleted by another

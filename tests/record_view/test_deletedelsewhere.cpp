@@ -6,6 +6,9 @@
 // a record another workstation deletes never moves onto another record.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +27,7 @@
 #include "record_actions/watches/specialrequirements.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/faPropertyRec.h"
 #include "recordview_fixture.h"
 #include "support/sessioncheckpause.h"
@@ -467,7 +471,14 @@ class TestDeletedElsewhere : public QObject {
     // The property group goes with its items; the case row goes alone,
     // its charges left behind.
     QTest::newRow("property, Delete Item refused") << "property" << "Delete Item";
+    // The refusals that read nothing again: the window turns all the same,
+    // once the officer has read the refusal.
+    QTest::newRow("property, Add Items refused") << "property" << "Add Items";
+    QTest::newRow("property, Edit Record refused") << "property" << "Edit Record";
+    QTest::newRow("property, Release All Items refused") << "property" << "Release All Items";
     QTest::newRow("case, View Charge and back") << "case" << "View Charge";
+    QTest::newRow("case, Add Charge refused") << "case" << "Add Charge";
+    QTest::newRow("case, Edit Case Record refused") << "case" << "Edit Case Record";
   }
   void windowOfARecordDeletedElsewhereStaysOnIt() {
     QFETCH(QString, window);
@@ -518,7 +529,24 @@ class TestDeletedElsewhere : public QObject {
       if (property) {
         auto *frame = w->findChild<TfraPropertyRec *>();
         QVERIFY(frame);
-        recordview_test::ClickEnabled(hv::test::findButton(w, action));
+        // The item form: an item typed, saved (refused), then left.
+        if (action == QLatin1String("Add Items"))
+          hv::test::whenModal(
+              [](QWidget *form) {
+                auto *f = qobject_cast<TfrmPropertyAddEdit *>(form);
+                if (!f) return form->hide();
+                f->cboItemType->setCurrentIndex(f->cboItemType->findText(QStringLiteral("CLOTHING")));
+                QTest::keyClicks(f->txtDescription, QStringLiteral("test hat"));
+                QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+                if (f->isVisible()) QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+              },
+              w);
+        QAbstractButton *button = hv::test::findButton(w, action);
+        QVERIFY(button && button->isEnabled());
+        // A check box is ticked on its box.
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          qobject_cast<QCheckBox *>(button) ? QPoint(6, button->height() / 2) : button->rect().center());
+        QApplication::processEvents();
         hv::ui::Action::updateAll();
         for (hv::ui::Action *a : {frame->actEditRecord, frame->actAddItems, frame->actDeleteItem,
                                   frame->actReleaseSelectedItem, frame->actUnrelease, frame->actReleaseAllProperties,
@@ -528,8 +556,9 @@ class TestDeletedElsewhere : public QObject {
         auto *frame = w->findChild<TfraCases *>();
         QVERIFY(frame);
         // The charge editor is left as it opened.
-        hv::test::whenModal([](QWidget *editor) { editor->hide(); }, w);
+        if (action == QLatin1String("View Charge")) hv::test::whenModal([](QWidget *editor) { editor->hide(); }, w);
         recordview_test::ClickEnabled(hv::test::findButton(w, action));
+        QApplication::processEvents();
         hv::ui::Action::updateAll();
         for (hv::ui::Action *a : {frame->actEditCaseRecord, frame->actAddCharge, frame->actDeleteCharge,
                                   frame->actImportArrestCharges, frame->actSealCase})
@@ -538,8 +567,9 @@ class TestDeletedElsewhere : public QObject {
           if (QAbstractButton *b = hv::test::findButton(w, QLatin1String(caption)); b && b->isEnabled())
             offeredAfter << QLatin1String(caption);
       }
-      for (const QString &text : boxes.texts())
-        if (!text.startsWith(QLatin1String("Delete the following property items?"))) told << text;
+      // What the officer was told (the questions he answered aside).
+      for (const hv::ui::MessageRequest &box : boxes.requests())
+        if (box.kind != hv::ui::MsgKind::Confirmation) told << box.text;
       titleAfter = w->windowTitle();
       shownAfter = keyOf(rows);
       afterAction = s->tableDigests();
@@ -555,7 +585,7 @@ class TestDeletedElsewhere : public QObject {
     // The window still shows its own record, or nothing: never the other.
     QVERIFY2(shownAfter.isEmpty() || shownAfter == pinned, qPrintable(shownAfter));
     QVERIFY2(titleAfter.startsWith(titleAtOpen) && titleAfter.endsWith(QLatin1String(" - view only: deleted")),
-             qPrintable(titleAfter));
+             qPrintable(titleAfter + u'/' + told.join(u'/')));
     QCOMPARE(offeredAfter, QStringList());
     // Told once that it is gone.
     QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("another user has deleted it")),

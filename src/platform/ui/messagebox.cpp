@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace hv::ui {
@@ -145,7 +146,17 @@ QStringList &lastTexts() {
   return texts;
 }
 constexpr int kTextsKept = 16;
+QList<BoxListener *> &listeners() {
+  static QList<BoxListener *> list;
+  return list;
+}
 }  // namespace
+
+BoxListener::BoxListener(std::function<void(const QString &)> answered) : answered_(std::move(answered)) {
+  listeners().append(this);
+}
+
+BoxListener::~BoxListener() { listeners().removeAll(this); }
 
 quint64 boxesAsked() { return asked; }
 
@@ -160,6 +171,12 @@ int messageDlg(const MessageRequest &request, QWidget *parent) {
   ++asked;
   lastTexts() << request.text;
   if (lastTexts().size() > kTextsKept) lastTexts().removeFirst();
+  // The listeners hear the box once it is answered, those that still live.
+  const auto tell = qScopeGuard([text = request.text] {
+    const QList<BoxListener *> now = listeners();
+    for (BoxListener *l : now)
+      if (listeners().contains(l)) l->heard(text);
+  });
   if (const MessageResponder &r = responder()) return r(request);
   // Without a window system (a command-line tool) the text goes to the
   // log and the default button answers.

@@ -97,6 +97,23 @@ int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request);
 quint64 boxesAsked();
 QStringList boxTextsSince(quint64 count);
 
+// While one lives, `answered` hears the text of every box once the
+// officer (or a responder) has answered it: a window that must follow news
+// a box told it (its record deleted by another workstation, say) learns it
+// where the officer did, whichever path met it.
+class BoxListener {
+ public:
+  explicit BoxListener(std::function<void(const QString &text)> answered);
+  ~BoxListener();
+  BoxListener(const BoxListener &) = delete;
+  BoxListener &operator=(const BoxListener &) = delete;
+  // A box was answered (the message box layer calls it).
+  void heard(const QString &text) const { answered_(text); }
+
+ private:
+  std::function<void(const QString &)> answered_;
+};
+
 // Told of every box before it is shown or answered (a responder's too):
 // the tests refuse a box while a transaction is open. Returns the guard
 // it replaces.
