@@ -139,6 +139,24 @@ class TestDeletedWhileOpen : public QObject {
         },
         &form);
   }
+  // Adds officer 9004, who is not on the report, through the persons
+  // dialog of the form's Add.
+  void addOfficerThroughDialog(TfrmKRIncident &form, bool &reached) {
+    onModal<TfrmPersonsSelection>(form, reached, [](TfrmPersonsSelection &d) {
+      QTest::mouseClick(d.rbOfficer, Qt::LeftButton);
+      hv::test::whenModal(
+          [](QWidget *w) {
+            if (auto *search = qobject_cast<TwwPersonSearchDlg *>(w)) {
+              search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+              QTest::keyClicks(search->edtSearch, QStringLiteral("9004"));
+              QTest::mouseClick(search->btnOK, Qt::LeftButton);
+            }
+          },
+          &d);
+      QTest::mouseClick(d.btnOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.btnAddPerson, Qt::LeftButton);
+  }
 
  private slots:
   void init() {
@@ -186,6 +204,8 @@ class TestDeletedWhileOpen : public QObject {
     if (act == QLatin1String("approve"))
       s->execute(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
     auto form = events_test::openIncidentForm(*s, kOpen);
+    const QString shown = form->windowTitle();
+    QVERIFY2(shown.contains(QLatin1String(" Book No # [")), qPrintable(shown));
     if (act == QLatin1String("save") || act.contains(QLatin1String("charge")) ||
         act == QLatin1String("add narrative")) {
       clickMenu(form->mnuMain, form->actEdit);
@@ -284,22 +304,8 @@ class TestDeletedWhileOpen : public QObject {
       form->pgcIncident->setCurrentWidget(form->tsPersons);
       goNow();
       hv::ui::Action::updateAll();
-      // Officer 9004, who is not on the report.
-      onModal<TfrmPersonsSelection>(*form, reached, [&](TfrmPersonsSelection &d) {
-        QTest::mouseClick(d.rbOfficer, Qt::LeftButton);
-        hv::test::whenModal(
-            [](QWidget *w) {
-              if (auto *search = qobject_cast<TwwPersonSearchDlg *>(w)) {
-                search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
-                QTest::keyClicks(search->edtSearch, QStringLiteral("9004"));
-                QTest::mouseClick(search->btnOK, Qt::LeftButton);
-              }
-            },
-            &d);
-        QTest::mouseClick(d.btnOk, Qt::LeftButton);
-      });
       QVERIFY(form->btnAddPerson->isEnabled());
-      QTest::mouseClick(form->btnAddPerson, Qt::LeftButton);
+      addOfficerThroughDialog(*form, reached);
     } else if (act == QLatin1String("delete person")) {
       form->pgcIncident->setCurrentWidget(form->tsPersons);
       QVERIFY(incident().qryIncPer.locate(QStringLiteral("UNIQUEKEY"), officer));
@@ -338,7 +344,10 @@ class TestDeletedWhileOpen : public QObject {
              0);
     // The form only shows from now on.
     QVERIFY(form->isVisible());
-    QVERIFY2(form->windowTitle().endsWith(kDeletedMark), qPrintable(form->windowTitle()));
+    QCOMPARE(form->windowTitle(), shown + kDeletedMark);
+    // Its pages list nothing of a report that is gone.
+    for (hv::ui::DataGrid *g : {form->dbgrdPersonsInvolved, form->dbgrdNarratives, form->dbgrdCharges})
+      QVERIFY2(g->model()->rowCount() == 0, qPrintable(g->objectName()));
     for (hv::ui::Action *a : {form->actEdit, form->actAddPersonInvolved, form->actDeletePersonInvolved,
                               form->actMNIRecord, form->actAddCharge, form->actDeleteCharge, form->actEditCharge,
                               form->actAddNarrative, form->actDeleteNarrative, form->actMarkApproved})
@@ -350,6 +359,88 @@ class TestDeletedWhileOpen : public QObject {
     QVERIFY(!form->isVisible());
     QCOMPARE(told(boxes).size(), 1);
     QCOMPARE(s->rv().tableDigests(), before);
+  }
+
+  // The report deleted elsewhere with all its rows, found so by a write
+  // (the persons dialog's, or the save on Exit): the form keeps the title it
+  // showed, marked at its end, and its pages list nothing of the report, so
+  // that nothing offered tells the deletion again. Once the form goes, the
+  // incident module lists another report's rows as stored.
+  void pagesOfAReportDeletedElsewhere_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("add person") << QStringLiteral("add person");
+    QTest::newRow("save") << QStringLiteral("save");
+  }
+  void pagesOfAReportDeletedElsewhere() {
+    QFETCH(QString, act);
+    addNarrative(true);
+    auto form = events_test::openIncidentForm(*s, kOpen);
+    activate(form.get());
+    const QString shown = form->windowTitle();
+    QVERIFY2(shown.contains(QLatin1String(" For Inmate: [")) && shown.contains(QLatin1String(" Book No # [")),
+             qPrintable(shown));
+    QVERIFY(form->dbgrdNarratives->model()->rowCount() > 0);
+    QVERIFY(form->dbgrdPersonsInvolved->model()->rowCount() > 0);
+    if (act == QLatin1String("save")) {
+      clickMenu(form->mnuMain, form->actEdit);
+      form->edtShortDesc->setFocus();
+      QTest::keyClick(form->edtShortDesc, Qt::Key_End);
+      QTest::keyClicks(form->edtShortDesc, kTyped);
+    }
+    ScopedMessageResponder boxes;
+    for (const char *table : {"KRINCIDE", "KRINCPER", "KRINCCHG", "krinc_nar"})
+      s->execute(QStringLiteral("DELETE FROM %1 WHERE INCIDENTNO = :n").arg(QLatin1String(table)),
+                 {{QStringLiteral("n"), kOpen}});
+    bool reached = false;
+    if (act == QLatin1String("add person")) {
+      form->pgcIncident->setCurrentWidget(form->tsPersons);
+      hv::ui::Action::updateAll();
+      addOfficerThroughDialog(*form, reached);
+      QVERIFY(reached);
+    } else {
+      clickMenu(form->mnuMain, form->actExit);
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    const QStringList refusal = told(boxes);
+    QVERIFY2(refusal.size() == 1 && refusal.first().startsWith(kReportGone), qPrintable(refusal.join(u'/')));
+    QVERIFY(form->isVisible());
+    // The title still names the inmate and the booking.
+    QCOMPARE(form->windowTitle(), shown + kDeletedMark);
+    // Each page as the report now is: no person, narrative or charge; the
+    // general information as read, or as the officer typed it.
+    for (QWidget *page : {form->tsGeneral, form->tsPersons, form->tsNarrative, form->tsCharges}) {
+      form->pgcIncident->setCurrentWidget(page);
+      QApplication::processEvents();
+    }
+    hv::ui::Action::updateAll();
+    for (hv::ui::DataGrid *g : {form->dbgrdPersonsInvolved, form->dbgrdNarratives, form->dbgrdCharges})
+      QVERIFY2(g->model()->rowCount() == 0, qPrintable(g->objectName()));
+    if (act == QLatin1String("save"))
+      QVERIFY2(form->edtShortDesc->text().endsWith(kTyped), qPrintable(form->edtShortDesc->text()));
+    QVERIFY(!form->actStatement->isEnabled());
+    // View on the narrative page finds nothing to view: the deletion is not
+    // told again.
+    form->pgcIncident->setCurrentWidget(form->tsNarrative);
+    hv::ui::Action::updateAll();
+    boxes.clear();
+    QTest::mouseClick(form->btnViewNarrative, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are no narratives to view.")});
+    // Exit leaves; the next report opened lists its stored rows.
+    boxes.clear();
+    clickMenu(form->mnuMain, form->actExit);
+    QApplication::processEvents();
+    QVERIFY(!form->isVisible());
+    QVERIFY(boxes.texts().isEmpty());
+    form.reset();
+    const QString other = QStringLiteral("JIN26000002");
+    const int persons = count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"),
+                              {{QStringLiteral("n"), other}});
+    QVERIFY(persons > 0);
+    auto next = events_test::openIncidentForm(*s, other);
+    QCOMPARE(next->dbgrdPersonsInvolved->model()->rowCount(), persons);
+    QVERIFY2(!next->windowTitle().contains(kDeletedMark), qPrintable(next->windowTitle()));
   }
 
   // A window whose row another workstation deletes while the officer edits

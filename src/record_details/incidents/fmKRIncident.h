@@ -186,6 +186,20 @@ class TfrmKRIncident : public TOrnThemeForm {
   // its change commands go off, and the write that found it is refused
   // with the news, which the path that met it tells once.
   [[noreturn]] void ReportDeleted();
+  // The report is gone: its pages list none of its rows (the report, its
+  // persons, narratives and charges) until the form goes, whatever reads
+  // them again meanwhile. A row the officer was editing stays shown, held,
+  // until its edit is dropped.
+  void ListNothingOfDeletedReport();
+  void ListNothingOf(hv::db::DataSet &ds);
+
+  struct TListedBefore {
+    QPointer<hv::db::DataSet> rows;
+    QString filter;
+    bool filtered = false;
+  };
+  QVector<TListedBefore> listedBefore_;
+  QVector<QMetaObject::Connection> waitingForEditEnd_;
 
   TdtmKRIncident &dm_;
   bool shown_ = false;
