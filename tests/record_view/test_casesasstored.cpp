@@ -527,8 +527,9 @@ class TestCasesAsStored : public QObject {
   }
 
   // Add Charge on a case another workstation closed, cancelled or deleted
-  // after the window loaded it: refused with one message before anything
-  // opens; no charge, no audit row.
+  // after the window loaded it: refused with one message (the refusal's
+  // own words, no handler named) before anything opens; no charge, no
+  // audit row.
   void addChargeOnACaseChangedElsewhere_data() {
     QTest::addColumn<QString>("elsewhere");  // closed, cancelled, deleted
     QTest::addColumn<QString>("told");
@@ -558,8 +559,9 @@ class TestCasesAsStored : public QObject {
     ScopedMessageResponder answers({hv::ui::mrYes});
     click(button("btnAddCharge"));
     QCOMPARE(opened, QString());
-    QCOMPARE(answers.texts().size(), 1);
-    QVERIFY2(answers.texts().front().startsWith(told), qPrintable(answers.texts().front()));
+    // Told in its own words, as every refusal, in a Warning box.
+    QCOMPARE(answers.texts(), QStringList{told});
+    QCOMPARE(answers.requests().front().kind, hv::ui::MsgKind::Warning);
     QCOMPARE(rowsUnderCase("KRCHARGE"), 0);
     QCOMPARE(logRows(), logBefore);
   }

@@ -62,8 +62,6 @@ bool hasRow(const DataSet &ds) { return ds.active() && !ds.isEmpty(); }
 bool fa(const QString &level) { return level == QLatin1String("FA"); }
 bool editing(const DataSet &ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
 
-QString errorOf(std::exception_ptr e) { return hv::ui::exceptionText(e); }
-
 }  // namespace property_frame
 
 namespace {
@@ -319,7 +317,7 @@ bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
 
 void TfraPropertyRec::warn(const QString &handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(errorOf(std::current_exception()) + QStringLiteral(" / procedure: TfraPropertyRec.") + handler);
+  hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: TfraPropertyRec.") + handler);
 }
 
 void TfraPropertyRec::buildActions() {
