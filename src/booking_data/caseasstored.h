@@ -15,9 +15,9 @@ QString CaseGoneText();
 // The answer is for UnlockRecords once the transaction has ended.
 QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey);
 // Inside the writing transaction: the case read again as stored. A case
-// deleted meanwhile raises a DbError (CaseGoneText); with `mustBeOpen`,
-// one closed, dismissed or cancelled meanwhile raises the closed-case
-// message. Nothing is written either way.
+// deleted meanwhile raises a refusal (hv::db::RowNotChangedError,
+// CaseGoneText); with `mustBeOpen`, one closed, dismissed or cancelled
+// meanwhile raises the closed-case message. Nothing is written either way.
 void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
 // The same read, answered rather than raised: the refusal's text (the case
 // deleted meanwhile, or closed, dismissed or cancelled with `mustBeOpen`),

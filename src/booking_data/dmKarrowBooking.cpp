@@ -27,6 +27,7 @@
 #include "platform/sys/outsidelibrary.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/progressbar.h"
 
 using hv::db::DataSet;
@@ -108,7 +109,7 @@ bool TdtmKarrow::AddInmateRecord() {
     progress.show(QStringLiteral("Please wait while preparing to add."), 25);
   } catch (const std::exception &e) {
     if (tblKarrow.state() == DataSetState::Insert) tblKarrow.cancel();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.AddInmateRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.AddInmateRecord"), hv::ui::MsgKind::Error);
     return false;
   }
   try {
@@ -155,7 +156,7 @@ bool TdtmKarrow::AddInmateRecord() {
     // A start that fails leaves nothing behind.
     if (tblKarrow.state() == DataSetState::Insert) tblKarrow.cancel();
     progress.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.AddInmateRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.AddInmateRecord"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -375,7 +376,7 @@ bool TdtmKarrow::AppendInmateFromMNI(const QString &sInmateMNINO) {
   } catch (const std::exception &e) {
     progress.close();
     closePerson();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmKarrow.AppendInmateFromMNI"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TdtmKarrow.AppendInmateFromMNI"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -395,7 +396,7 @@ bool TdtmKarrow::SaveInmateRecord(const std::function<void()> &alongside) {
     });
     return true;
   } catch (const std::exception &e) {
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SaveInmateRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure: TdtmKarrow.SaveInmateRecord"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -413,7 +414,7 @@ bool TdtmKarrow::SetInJailOnMNI(bool sInJail, const QString &sMNINO) {
     return true;
   } catch (const std::exception &e) {
     mni.qryMNI_Select.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.SetInJail"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.SetInJail"));
     return false;
   }
 }
@@ -425,7 +426,7 @@ void TdtmKarrow::SetInmateCasePendingFlag(bool bCasePending, const QString &sMNI
                     {QStringLiteral("ECSOID"), sMNINo},
                     {QStringLiteral("BOOKNO"), sBookNo}});
   } catch (const std::exception &e) {
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.SetInmateCasePendingFlag"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.SetInmateCasePendingFlag"), hv::ui::MsgKind::Error);
   }
 }
 
@@ -438,7 +439,7 @@ void TdtmKarrow::SetInmateCheckedINorOUTStatusFlag(bool bSetFlag, const QString 
   try {
     WriteCheckedInFlag(bSetFlag, sMNINo, sBookNo);
   } catch (const std::exception &e) {
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.SetInmateCheckedINorOUTStatusFlag"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.SetInmateCheckedINorOUTStatusFlag"), hv::ui::MsgKind::Error);
   }
 }
 
@@ -458,7 +459,7 @@ bool personIn(TNvMSQuery &query, const char *table, const QString &mni, const QS
     return found;
   } catch (const std::exception &e) {
     query.close();
-    hv::ui::warningBox(errorText(e) + suffix);
+    hv::ui::handlerErrorBox(e, suffix);
     return false;
   }
 }
@@ -485,7 +486,7 @@ QString TdtmKarrow::GetInmateCellNo(const QString &sBookNo, const QString &sFaci
     return cell;
   } catch (const std::exception &e) {
     qryGeneric3.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmKarrow.GetInmateCellNo"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TdtmKarrow.GetInmateCellNo"), hv::ui::MsgKind::Error);
     return {};
   }
 }
@@ -498,7 +499,7 @@ QString TdtmKarrow::GetInmateFullName(const QString &sBookNo) {
     return name;
   } catch (const std::exception &e) {
     qryGetInmateFullName.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmKarrow.GetInmateFullName"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TdtmKarrow.GetInmateFullName"), hv::ui::MsgKind::Error);
     return {};
   }
 }
@@ -516,7 +517,7 @@ QString TdtmKarrow::GetLastReclassDate(const QString &sBookno) {
     return result;
   } catch (const std::exception &e) {
     qryGeneric.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.GetLastReclassDate"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.GetLastReclassDate"));
     return {};
   }
 }
@@ -546,7 +547,7 @@ void TdtmKarrow::UpdateTabsInmatesCountCaption(int /*iGridIndex*/) {
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e));
     qryInmateCountRefresh.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.UpdateTabsInmatesCountCaption"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TdtmKarrow.UpdateTabsInmatesCountCaption"), hv::ui::MsgKind::Error);
   }
 }
 
@@ -610,8 +611,7 @@ void TdtmKarrow::SynchInmateInfoForCommissaryVendor(const QString &sBookno, cons
   } catch (const std::exception &e) {
     qryGeneric.close();
     qryGeneric2.close();
-    hv::ui::warningBox(errorText(e) +
-                       QStringLiteral(" On TfrmKRInmRecView.acAddInmateExecute -> \r\nCreateVendorBookingTextFiles. Please "
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TfrmKRInmRecView.acAddInmateExecute -> \r\nCreateVendorBookingTextFiles. Please "
                                       "let your supervisor \r\nknow about this error"));
   }
 }

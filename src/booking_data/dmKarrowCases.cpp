@@ -20,6 +20,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using hv::db::setCopied;
@@ -55,7 +56,7 @@ bool TdtmKarrow::CaseCloseOrCancel(QString &sMessage) {
     }
     return false;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.CaseCloseOrCancel"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.CaseCloseOrCancel"));
     return true;
   }
 }
@@ -84,7 +85,7 @@ QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mus
 
 void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
   if (const QString refusal = CaseAsStoredRefusal(karrow, caseKey, mustBeOpen); !refusal.isEmpty())
-    throw hv::db::DbError(refusal);
+    throw hv::db::RowNotChangedError(refusal);
 }
 
 bool TdtmKarrow::AddCaseRec() {
@@ -113,7 +114,7 @@ bool TdtmKarrow::AddCaseRec() {
     setCopied(qryCases, "CaseID", key);
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddCaseRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On Procedure: TdtmKarrow.AddCaseRec"));
     cancelPending(qryCases);
     return false;
   }
@@ -159,7 +160,7 @@ bool TdtmKarrow::AddCharges() {
                           : true);
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddCharges"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddCharges"));
     cancelPending(qryCharges);
     return false;
   }
@@ -200,7 +201,7 @@ bool TdtmKarrow::DeleteCharges(const std::function<void()> &alongside) {
     }
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteCharges"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteCharges"));
     return false;
   }
 }
@@ -300,7 +301,7 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
     if (qryCharges.active()) qryCharges.refresh();
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteCaserec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteCaserec"));
     // A delete rolled back: the case is listed again, as stored.
     if (deleting && qryCases.active()) {
       try {
@@ -327,7 +328,7 @@ bool TdtmKarrow::DeleteTransportationRec(const std::function<void()> &alongside)
     return true;
   } catch (const std::exception &e) {
     karrow_detail::showAsStored(qryKRMove);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteTransportationRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteTransportationRec"));
     return false;
   }
 }
@@ -431,7 +432,7 @@ bool TdtmKarrow::AddDispositionMove(const QString &sBookNo, const QString & /*sM
     WriteDispositionMove(sBookNo, move);
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddDispositionMove"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddDispositionMove"));
     return false;
   }
 }
@@ -441,7 +442,7 @@ bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
     UpdateDispositionMove(sUniqueKey);
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.EditDispositionMove"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.EditDispositionMove"));
     return false;
   }
 }
@@ -473,7 +474,7 @@ bool TdtmKarrow::AddVictimFromMNI() {
     QCoreApplication::processEvents();
     return result;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddVictimFromMNI"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddVictimFromMNI"));
     return false;
   }
 }
@@ -531,7 +532,7 @@ bool TdtmKarrow::ExistOnInmateVictimsList(const QString &sVictimMniNo, const QSt
                          {sVictimMniNo, sInmateMNINo})
                .toInt() > 0;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.ExistOnVictimsList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.ExistOnVictimsList"));
     return false;
   }
 }
@@ -543,7 +544,7 @@ bool TdtmKarrow::InmateVictimsNeedToBeNotify(const QString &sBookNo) {
                                   {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("NOTIFYOFREL"), true}});
     return rs.rows.empty();
   } catch (const std::exception &e) {
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On TdtmKarrow.InmateVictimsNeedToBeNotify"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" Error On TdtmKarrow.InmateVictimsNeedToBeNotify"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -592,7 +593,7 @@ bool TdtmKarrow::CheckIfCasesPending(bool store) {
     if (store) StoreCasesPendingFlag(pending);
     return pending;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.CheckIfCasesPending"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TdtmKarrow.CheckIfCasesPending"));
     return false;
   }
 }

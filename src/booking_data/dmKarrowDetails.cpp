@@ -21,6 +21,7 @@
 #include "platform/db/copiedvalue.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 namespace karrow_detail {
 void showAsStored(hv::db::DataSet &list) {
@@ -129,7 +130,7 @@ bool TdtmKarrow::AddEventRec() {
       if (qryEvnPer.active()) qryEvnPer.refresh();
     } catch (...) {
     }
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddEventRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On Procedure: TdtmKarrow.AddEventRec"));
     return false;
   }
 }
@@ -165,7 +166,7 @@ bool TdtmKarrow::DeleteEventRec() {
       inTransaction(dbJAIL, remove);
   } catch (const std::exception &e) {
     if (callers) throw;
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteEventRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteEventRec"));
   }
   return false;
 }
@@ -250,7 +251,7 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
     if (qryEvent.active()) qryEvent.refresh();
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteIncPerson"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteIncPerson"));
     return false;
   }
 }
@@ -328,7 +329,7 @@ int TdtmKarrow::GetAmountOfTickets(const QString &sBookno, const QString &sEvent
                          {sBookno, sEventNo})
         .toInt();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" Location : TdtmKarrow.GetAmountOfTickets"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" Location : TdtmKarrow.GetAmountOfTickets"));
     return 0;
   }
 }
@@ -353,7 +354,7 @@ bool TdtmKarrow::AddMedScreeningRec() {
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryMedical);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddMedScreeningRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On Procedure: TdtmKarrow.AddMedScreeningRec"));
     return false;
   }
 }
@@ -372,7 +373,7 @@ bool TdtmKarrow::DeleteMedScreeningRec(const std::function<void()> &alongside) {
     return true;
   } catch (const std::exception &e) {
     showAsStored(qryMedical);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteMedScreeningRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteMedScreeningRec"));
     return false;
   }
 }
@@ -399,7 +400,7 @@ bool TdtmKarrow::AddPropertyRec() {
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryProperty);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddPropertyRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddPropertyRec"));
     return false;
   }
 }
@@ -430,7 +431,7 @@ bool TdtmKarrow::AddPropItems(bool ShowMessage) {
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryPropItems);
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.AddPropItems"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TdtmKarrow.AddPropItems"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -483,7 +484,7 @@ bool TdtmKarrow::DeletePropertyRec(const std::function<void()> &inSameTransactio
   } catch (const std::exception &e) {
     // Rolled back: the groups as stored.
     showAsStored(qryProperty);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.DeletePropertyRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.DeletePropertyRec"));
     return false;
   }
 }
@@ -511,7 +512,7 @@ bool TdtmKarrow::AddToNewPropertyLocation(int iLocKey) {
     // Inside a transaction the count goes with the change it belongs to:
     // the caller rolls all of it back and tells the failure once.
     if (dbJAIL.inTransaction()) throw;
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" Procedure : TdtmKarrow.AddToNewPropertyLocation"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" Procedure : TdtmKarrow.AddToNewPropertyLocation"));
     return false;
   }
 }
@@ -554,7 +555,7 @@ void TdtmKarrow::IncrementContainersInUse(int iLockey) {
     // Inside a transaction the count goes with the change it belongs to:
     // the caller rolls all of it back and tells the failure once.
     if (dbJAIL.inTransaction()) throw;
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.IncrementContainersInUse"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.IncrementContainersInUse"), hv::ui::MsgKind::Error);
   }
 }
 
@@ -569,7 +570,7 @@ void TdtmKarrow::SubstracItemFromContainer(int iLockey, int iContainerKey) {
     // Inside a transaction the count goes with the change it belongs to:
     // the caller rolls all of it back and tells the failure once.
     if (dbJAIL.inTransaction()) throw;
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.SubstracItemFromContainer"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.SubstracItemFromContainer"), hv::ui::MsgKind::Error);
   }
 }
 
@@ -582,7 +583,7 @@ QString TdtmKarrow::GetPropertyType(const QString &sGroupID) {
     return text;
   } catch (const std::exception &e) {
     qryGetPropertyType.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.GetPropertyType"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.GetPropertyType"), hv::ui::MsgKind::Error);
     return {};
   }
 }
@@ -634,8 +635,7 @@ bool TdtmKarrow::CheckForCashPropertyItemOnInmatePropertyRecord(const QString &s
                          {true, sPropertyNo, sBookno})
                .toInt() > 0;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) +
-                       QStringLiteral(" / Procedure : TdtmKarrow.CheckForCashPropertyItemOnInmatePropertyRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.CheckForCashPropertyItemOnInmatePropertyRecord"));
     return false;
   }
 }
@@ -645,7 +645,7 @@ bool TdtmKarrow::DeletePropItemImage(const QString &sPropItemUniqueKey) {
     dbJAIL.execute(QStringLiteral("DELETE FROM KRIMAGES WHERE FK_UNIQUEKEY = :FK_UNIQUEKEY "),
                    {{QStringLiteral("FK_UNIQUEKEY"), sPropItemUniqueKey}});
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.DeletePropItemImage"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.DeletePropItemImage"));
   }
   return false;
 }
@@ -663,7 +663,7 @@ void TdtmKarrow::GoReleasePropertyItems(const QString &sBookno, const QString &s
                     {QStringLiteral("BOOKNO"), sBookno},
                     {QStringLiteral("PROPERTYNO"), sPropertyNo}});
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.GoReleasePropertyItems"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.GoReleasePropertyItems"));
   }
 }
 
@@ -674,7 +674,7 @@ bool TdtmKarrow::IssuedPropertyReturned(const QString &sBookNo) {
                                   {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("RETURNED"), false}});
     return rs.rows.empty();
   } catch (const std::exception &e) {
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On TdtmKarrow.IssuedPropertyReturned"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" Error On TdtmKarrow.IssuedPropertyReturned"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -699,7 +699,7 @@ bool TdtmKarrow::AddVisitorRec(const QString & /*sCaller*/, const QString &sUser
     const QString person = LinkMasterNameIndex(QString(), sUserName, sDescription, false).trimmed();
     if (!person.isEmpty()) AddVisitor(inmate, facility, user, &JailMNI().dbMNI, &dbJAIL, person, inserted);
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddVisitorRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddVisitorRec"));
   }
   return false;
 }
@@ -717,7 +717,7 @@ bool TdtmKarrow::DeleteVisitorRec() {
     }
     qryVisit.deleteRecord();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteVisitorRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteVisitorRec"));
   }
   return false;
 }
@@ -743,7 +743,7 @@ bool TdtmKarrow::ExistOnBanList(const QString &sAddMni, QDateTime &ldExpiredDate
     }
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmVisit.ExistOnBanList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmVisit.ExistOnBanList"));
     return false;
   }
 }
@@ -765,7 +765,7 @@ bool TdtmKarrow::ExistOnInmateVisitList(const QString &sVisitorMniNo, const QStr
                          {sVisitorMniNo, sInmateBookNo})
                .toInt() > 0;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.ExistOnInmateVisitList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.ExistOnInmateVisitList"));
     return false;
   }
 }
@@ -777,7 +777,7 @@ bool TdtmKarrow::InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo) {
                                   {{QStringLiteral("BOOKNO"), sBookNo}});
     return !rs.rows.empty();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.InmateVisitorsAreCurrentlyVisiting"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.InmateVisitorsAreCurrentlyVisiting"));
     return false;
   }
 }
@@ -789,7 +789,7 @@ bool TdtmKarrow::InmateVisitorsHadVisitationLogs(const QString &sBookNo, const Q
         {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("VECSOID"), sVisitorMnino}});
     return !rs.rows.empty();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.InmateVisitorsHadVisitationLogs"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.InmateVisitorsHadVisitationLogs"));
     return false;
   }
 }
@@ -838,7 +838,7 @@ void TdtmKarrow::UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, co
   } catch (const std::exception &e) {
     person.close();
     cancelPending(qryVisit);
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / On Procedure : TdtmKarrow.UpdateVisitorRecordWithMNIData"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / On Procedure : TdtmKarrow.UpdateVisitorRecordWithMNIData"), hv::ui::MsgKind::Error);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/progressbar.h"
 
 #include <QLabel>
@@ -119,7 +120,7 @@ bool TdtmKarrow::ExpungmentOfInmate(const QString & /*sSelectedMNINoFromJailBok*
     return result;
   } catch (const std::exception &e) {
     record.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.ExpugmentOfInmate"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure: TdtmKarrow.ExpugmentOfInmate"));
     return false;
   }
 }
@@ -279,7 +280,7 @@ bool TdtmKarrow::GoExpungeInmateRecords(const QString &sSelectedMNINo) {
     }
     closeAll();
     window.reset();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.GoExpungeInmateRecords"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure: TdtmKarrow.GoExpungeInmateRecords"));
     return false;
   }
 }

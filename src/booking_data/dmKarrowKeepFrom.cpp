@@ -13,6 +13,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using karrow_detail::errorText;
@@ -34,7 +35,7 @@ bool TdtmKarrow::EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, con
                                   {{QStringLiteral("ECSOID"), sInmateMNINo}, {QStringLiteral("KPF_MNINO"), sEnemyMNINo}});
     return !rs.rows.empty();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.EnemyExistOnInmateKeepFromList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On : TdtmKarrow.EnemyExistOnInmateKeepFromList"));
     return false;
   }
 }
@@ -47,7 +48,7 @@ bool TdtmKarrow::CurrentlyInJail(const QString & /*BookNo*/, const QString &MNIN
     qryGeneric2.open();
     return !qryGeneric2.isEmpty();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.CurrentlyInJail"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.CurrentlyInJail"));
     return false;
   }
 }
@@ -69,7 +70,7 @@ QByteArray TdtmKarrow::GoGetPersonMugShot(const QString &sMNINo, const QString &
     return qryGeneric.fieldByName(QStringLiteral("image01")).asBytes();
   } catch (const std::exception &e) {
     qryGeneric.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmKarrow.GoGetPersonMugShot"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TdtmKarrow.GoGetPersonMugShot"), hv::ui::MsgKind::Error);
     return {};
   }
 }
@@ -98,7 +99,7 @@ bool TdtmKarrow::Synch_MUG_W_MNI(const QString &sMNINO, const QString &sImageTyp
     return true;
   } catch (const std::exception &e) {
     if (tblKarrow.state() == hv::db::DataSetState::Edit) tblKarrow.cancel();
-    hv::ui::warningBox(errorText(e) + QStringLiteral("/ Procedure : TdtmKarrow.Synch_MUG_W_MNI"));
+    hv::ui::handlerErrorBox(e, QStringLiteral("/ Procedure : TdtmKarrow.Synch_MUG_W_MNI"));
     return false;
   }
 }
@@ -124,7 +125,7 @@ bool TdtmKarrow::HasMugShotButNotFrontal(const QString &sMNINo) {
     qryGeneric3.close();
     return other && !frontal;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.HasMugShotButNotFrontal"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.HasMugShotButNotFrontal"));
     return false;
   }
 }
@@ -152,7 +153,7 @@ void TdtmKarrow::SetLatestMugShotImageType(const QString &sMNINo) {
     tblKarrow.post();
   } catch (const std::exception &e) {
     if (tblKarrow.state() == hv::db::DataSetState::Edit) tblKarrow.cancel();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.LatestMugShotType"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.LatestMugShotType"));
   }
 }
 
@@ -217,7 +218,7 @@ void TdtmKarrow::AddKpFromFromMNI() {
   } catch (const std::exception &e) {
     qryGeneric.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddKpFromFromMNI"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddKpFromFromMNI"));
   }
 }
 

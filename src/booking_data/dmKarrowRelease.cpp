@@ -28,6 +28,7 @@
 #include "platform/db/dberror.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/progressbar.h"
 
 using hv::db::DataSet;
@@ -123,7 +124,7 @@ bool TdtmKarrow::InmateHasWarrants(const QString &sMNINo) {
     return active;
   } catch (const std::exception &e) {
     warrant.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.InmateHasWarrants"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.InmateHasWarrants"));
     return false;
   }
 }
@@ -141,7 +142,7 @@ bool TdtmKarrow::AnyCaseNoBond() {
     return any;
   } catch (const std::exception &e) {
     qryGeneric.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.AnyCaseNoBond"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TdtmKarrow.AnyCaseNoBond"));
     return false;
   }
 }

@@ -30,6 +30,7 @@
 #include "foundation/validation/jailpermissions.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -291,7 +292,7 @@ bool TdtmKarrow::UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInma
   } catch (const std::exception &e) {
     mni.close();
     JailMNI().qryMNI_OCCU_Select.close();
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.UpdateInmateRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure: TdtmKarrow.UpdateInmateRecord"), hv::ui::MsgKind::Error);
   }
   return result;
 }
@@ -400,7 +401,7 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
     RefreshAndRelocate(&c);
   } catch (const std::exception &e) {
     cancelPending(qryCases);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.OpenCloseOrCancelCase"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.OpenCloseOrCancelCase"));
   }
 }
 
@@ -438,7 +439,7 @@ bool TdtmKarrow::PropLocationAvailable() {
     const int allow = l.fieldByName(QStringLiteral("ALLOW")).asInteger();
     return allow >= 1 && l.fieldByName(QStringLiteral("ONLOC")).asInteger() < allow;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.PropLocationAvailable"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.PropLocationAvailable"));
     return false;
   }
 }
@@ -454,7 +455,7 @@ bool TdtmKarrow::SubtractFromLocation(int iLocKey) {
     // Inside a transaction the count goes with the change it belongs to:
     // the caller rolls all of it back and tells the failure once.
     if (dbJAIL.inTransaction()) throw;
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SubtractFromLocation"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure: TdtmKarrow.SubtractFromLocation"));
     return false;
   }
 }
@@ -533,7 +534,7 @@ bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const Q
   } catch (const std::exception &e) {
     person.close();
     if (target) cancelPending(*target);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AppendFromMNIForPropertyRelease"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AppendFromMNIForPropertyRelease"));
     return false;
   }
 }
@@ -606,7 +607,7 @@ bool TdtmKarrow::AppendToKPFROMList() {
   } catch (const std::exception &e) {
     qryKarrowInm.close();
     cancelPending(qryKpFrom);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.AppendToKPFROMList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TdtmKarrow.AppendToKPFROMList"));
     return false;
   }
 }
@@ -630,7 +631,7 @@ bool TdtmKarrow::CheckIfJuvenile(const QString &sDOB) {
     const int limit = dtmMastCfg ? dtmMastCfg->JuvenileSuspectAge() : 18;
     return CalculateAge(hv::sys::strToDateTime(sDOB), QDateTime::currentDateTime()) < limit;
   } catch (const std::exception &e) {
-    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.CheckIfJuvenile"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.CheckIfJuvenile"), hv::ui::MsgKind::Error);
     return false;
   }
 }

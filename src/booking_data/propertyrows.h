@@ -36,6 +36,9 @@ inline const QString kPropertyItemReleased =
     QStringLiteral("Record can't be altered.\r\nThe property item has been released. Nothing was saved.");
 inline const QString kPropertyGroupGone =
     QStringLiteral("This property record no longer exists: another user has deleted it. Nothing was saved.");
+// ... and when nothing was being saved (the group's report asked for).
+inline const QString kPropertyGroupDeleted =
+    QStringLiteral("This property record no longer exists: another user has deleted it.");
 inline const QString kPropertyItemChanged = QStringLiteral(
     "Record can't be altered.\r\nThe property item has been moved or changed by another user. Nothing was saved.");
 inline const QString kPropertyGroupMoved = QStringLiteral(

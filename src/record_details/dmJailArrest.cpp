@@ -7,6 +7,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 
@@ -180,9 +181,7 @@ void TdtmJailArrest::qryArrestAfterScroll(DataSet &dataSet) {
       SetParamsAndOpenMany({detail}, QStringLiteral("ArrestNo"), arrestNo);
   } catch (...) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::messageDlg(hv::ui::exceptionText(std::current_exception()) +
-                           QStringLiteral(" / procedure: TdtmJailArrest.qryArrestAfterScroll"),
-                       hv::ui::MsgKind::Warning, hv::ui::mbOK);
+    hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: TdtmJailArrest.qryArrestAfterScroll"));
   }
 }
 

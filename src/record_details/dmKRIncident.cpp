@@ -332,8 +332,7 @@ bool TdtmKRIncident::CheckIfInmateEventIsLinkToAInmate(const QString &EventUniqu
     IncidentNo = rs.rows.front().value(0).toString();
     return true;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) +
-                       QStringLiteral(" / Procedure : TdtmKRIncident.CheckIfInmateEventIsLinkToAInmate"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKRIncident.CheckIfInmateEventIsLinkToAInmate"));
     return false;
   }
 }
@@ -466,7 +465,7 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
       try {
         decided();
       } catch (const std::exception &e) {
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
+        hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
       }
     }
     hv::ui::setScreenCursor(Qt::ArrowCursor);
@@ -485,7 +484,7 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
     return false;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
     return false;
   }
 }
@@ -648,7 +647,7 @@ bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
     tblIncide.close();
     return true;
   } catch (const std::exception &e) {
-    hv::ui::showMessage(hv::ui::exceptionText(e));
+    hv::ui::handlerErrorBox(e, QString(), hv::ui::MsgKind::Custom);
     return false;
   }
 }
@@ -673,8 +672,7 @@ bool TdtmKRIncident::GoUpdatePrimaryInmateOnIncidentReport(const QString &ECSOID
                     {QStringLiteral("INCIDENTNO"), IncidentNo}});
     return true;
   } catch (const std::exception &e) {
-    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) +
-                                  QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdatePrimaryInmateOnIncidentReport"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdatePrimaryInmateOnIncidentReport"), hv::ui::MsgKind::Error);
     return false;
   }
 }
@@ -689,8 +687,7 @@ bool TdtmKRIncident::GoUpdateIncidentPersonsLink(const QString &IncidentNo, cons
          {QStringLiteral("INCIDENTNO"), IncidentNo}});
     return true;
   } catch (const hv::db::DbError &e) {
-    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) +
-                                  QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdateIncidentPersonsLink"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKRIncident.GoUpdateIncidentPersonsLink"), hv::ui::MsgKind::Error);
     return false;
   }
 }

@@ -110,7 +110,8 @@ bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {
 // be there and open, and hold the arrest number the officer saw: the same
 // report imported into it meanwhile (from another workstation or another
 // window), or another report, refuses the import.
-void requireCaseAsShown(TdtmKarrow &d, const QString &caseKey, const QString &shownArrestNo) {
+void requireCaseAsShown(TdtmKarrow &d, const QString &caseKey, const QString &shownArrestNo,
+                        const QString &importedArrestNo) {
   const bool ownEdit = inEditOrInsert(d.qryCases);
   if (!ownEdit) {
     try {
@@ -121,8 +122,14 @@ void requireCaseAsShown(TdtmKarrow &d, const QString &caseKey, const QString &sh
   }
   if (const QString refusal = CaseAsStoredRefusal(d, caseKey, true); !refusal.isEmpty()) refuse(refusal);
   // A case this window holds in edit is the officer's own: nobody else
-  // changed it meanwhile.
-  if (!ownEdit && fieldText(d.qryCases, "ARRESTNO").trimmed() != shownArrestNo) refuse(hv::db::rowChangedMessage());
+  // changed it meanwhile. The report imported into it meanwhile is told as
+  // such.
+  if (ownEdit) return;
+  const QString storedArrestNo = fieldText(d.qryCases, "ARRESTNO").trimmed();
+  if (storedArrestNo == shownArrestNo) return;
+  if (!storedArrestNo.isEmpty() && storedArrestNo == importedArrestNo)
+    refuse(cases_detail::ImportedIntoThisCaseText(importedArrestNo));
+  refuse(hv::db::rowChangedMessage());
 }
 
 // The report and the rows of it the import copies, as stored now, read
@@ -173,14 +180,26 @@ QString ReportNotReadyText(DataSet &report) {
   return {};
 }
 
+QString ImportedIntoThisCaseText(const QString &arrestNo) {
+  return QStringLiteral("Arrest No ") + arrestNo.trimmed() +
+         QStringLiteral(" has been imported into this Inmate Case \r\nby another user meanwhile. \r\n\nImport Aborted!");
+}
+
 QString ImportedIntoAnotherCaseRefusal(TdtmKarrow &d, const QString &arrestNo, bool underLock) {
+  // The case the import goes into (none while it is new) is not another
+  // case: the report imported into it meanwhile is refused with the case
+  // read again under its lock, and told as such.
+  const bool newCase = d.qryCases.state() == DataSetState::Insert;
+  const QString caseKey = newCase || !d.qryCases.active() || d.qryCases.isEmpty() ? QString()
+                                                                                  : fieldText(d.qryCases, "UNIQUEKEY");
   const auto rs = d.dbJAIL.select(
       QStringLiteral("SELECT COUNT(*) FROM KRCASE %1 WHERE BOOKNO = :BOOKNO AND ECSOID = :ECSOID AND ACTIVE = 1 AND "
-                     "ARRESTNO = :ARRESTNO")
+                     "ARRESTNO = :ARRESTNO AND UNIQUEKEY <> :UNIQUEKEY")
           .arg(underLock ? QStringLiteral("WITH (UPDLOCK, HOLDLOCK)") : QStringLiteral("(READUNCOMMITTED)")),
       {{QStringLiteral("BOOKNO"), d.xsKRNO.trimmed()},
        {QStringLiteral("ECSOID"), d.xsKRMNINO.trimmed()},
-       {QStringLiteral("ARRESTNO"), arrestNo}});
+       {QStringLiteral("ARRESTNO"), arrestNo},
+       {QStringLiteral("UNIQUEKEY"), caseKey}});
   if (rs.rows.empty() || rs.rows.front().value(0).toInt() == 0) return {};
   return QStringLiteral("Arrest No ") + arrestNo.trimmed() +
          QStringLiteral("has been previously \r\nimported into another Inmate Case. \r\n\nImport Aborted!");
@@ -274,7 +293,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
     // stored: read again in its transaction, the case under its lock.
     dbJAIL.startTransaction();
     try {
-      if (!newCase) requireCaseAsShown(*this, caseKey, shownArrestNo);
+      if (!newCase) requireCaseAsShown(*this, caseKey, shownArrestNo, arrestNo);
       if (shownArrestNo != arrestNo) {
         const QString elsewhere =
             cases_detail::ImportedIntoAnotherCaseRefusal(*this, fieldText(report, "ARRESTNO"), true);

@@ -171,7 +171,7 @@ bool TdtmUserDefForms::SaveForm(int formType, const hv::forms::StreamComponent &
     FCurrentFormLoaded = bytes;
     return true;
   } catch (const std::exception &e) {
-    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) + QStringLiteral(" On TdtmUserDefForms.SaveForm"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TdtmUserDefForms.SaveForm"), hv::ui::MsgKind::Error);
     return false;
   }
 }

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QAction>
 #include <QMenu>
@@ -53,6 +54,10 @@ const QString kChangedElsewhere =
     QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 const QString kCaseGone =
     QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
+// The report imported into the case by another workstation meanwhile.
+const QString kImportedHere = QStringLiteral(
+    "Arrest No TESTARR0092 has been imported into this Inmate Case \r\nby another user meanwhile. \r\n\nImport "
+    "Aborted!");
 }  // namespace
 
 class TestCasesAsStored : public QObject {
@@ -527,8 +532,9 @@ class TestCasesAsStored : public QObject {
   }
 
   // Add Charge on a case another workstation closed, cancelled or deleted
-  // after the window loaded it: refused with one message before anything
-  // opens; no charge, no audit row.
+  // after the window loaded it: refused with one message (the refusal's
+  // own words, no handler named) before anything opens; no charge, no
+  // audit row.
   void addChargeOnACaseChangedElsewhere_data() {
     QTest::addColumn<QString>("elsewhere");  // closed, cancelled, deleted
     QTest::addColumn<QString>("told");
@@ -558,8 +564,9 @@ class TestCasesAsStored : public QObject {
     ScopedMessageResponder answers({hv::ui::mrYes});
     click(button("btnAddCharge"));
     QCOMPARE(opened, QString());
-    QCOMPARE(answers.texts().size(), 1);
-    QVERIFY2(answers.texts().front().startsWith(told), qPrintable(answers.texts().front()));
+    // Told in its own words, as every refusal, in a Warning box.
+    QCOMPARE(answers.texts(), QStringList{told});
+    QCOMPARE(answers.requests().front().kind, hv::ui::MsgKind::Warning);
     QCOMPARE(rowsUnderCase("KRCHARGE"), 0);
     QCOMPARE(logRows(), logBefore);
   }
@@ -713,8 +720,10 @@ class TestCasesAsStored : public QObject {
   // Import Arrest Charges decides on the case as stored, read again under
   // its lock in the import's transaction, not on the case the window
   // loaded: a report another workstation imported into the case after the
-  // Arrest Reports window's checks (two workstations importing it at once)
-  // is refused, and so is an import into a case closed, cancelled or
+  // Arrest Reports window's checks (two workstations importing it at once),
+  // or after that window read the reports and before the officer pressed
+  // Import, is refused as imported into this case (not another), and so is
+  // an import into a case closed, cancelled or
   // deleted meanwhile: one message, nothing written, no audit row, the
   // report's charges on the case once. The report's charges are imported
   // as stored when the import starts, not as the window read them. The
@@ -724,7 +733,8 @@ class TestCasesAsStored : public QObject {
     QTest::addColumn<QString>("elsewhere");  // what another workstation does as the import starts
     QTest::addColumn<QString>("told");       // the one message of the import; empty: none
     QTest::addColumn<int>("charges");        // the case's charges afterwards
-    QTest::newRow("the same report imported meanwhile") << "imported" << kChangedElsewhere << 2;
+    QTest::newRow("the same report imported meanwhile") << "imported" << kImportedHere << 2;
+    QTest::newRow("the same report imported before the Import press") << "imported first" << kImportedHere << 2;
     QTest::newRow("case closed meanwhile") << "closed" << kCaseClosed << 0;
     QTest::newRow("case cancelled meanwhile") << "cancelled" << kCaseClosed << 0;
     QTest::newRow("case deleted meanwhile") << "deleted" << kCaseGone << 0;
@@ -736,7 +746,9 @@ class TestCasesAsStored : public QObject {
         << "A charge chosen from the arrest report was not found: another user has deleted it meanwhile. This change "
            "was not saved."
         << 0;
-    QTest::newRow("the same report imported meanwhile, SQL Server") << "imported" << kChangedElsewhere << 2;
+    QTest::newRow("the same report imported meanwhile, SQL Server") << "imported" << kImportedHere << 2;
+    QTest::newRow("the same report imported before the Import press, SQL Server")
+        << "imported first" << kImportedHere << 2;
   }
   void importRestsOnTheCaseAsStored() {
     QFETCH(QString, elsewhere);
@@ -766,10 +778,11 @@ class TestCasesAsStored : public QObject {
     TdtmJailArrest arrestModule;
     // Import Arrest Charges in the case window, every charge of the report
     // chosen in the Arrest Reports window; `during` runs once that window's
-    // checks have passed, as the import starts. The texts told by the
-    // import.
+    // checks have passed, as the import starts; `before` as the officer is
+    // about to press Import. The texts told by the import.
     bool picked = false;
-    auto importReport = [&](bool shownImported, const std::function<void()> &during) {
+    auto importReport = [&](bool shownImported, const std::function<void()> &during,
+                            const std::function<void()> &before = {}) {
       openFrame();
       QStringList texts;
       picked = false;
@@ -791,9 +804,12 @@ class TestCasesAsStored : public QObject {
           started = true;
           if (during) during();
         });
+        if (before) before();
         ScopedMessageResponder answers;
         QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
         texts = answers.texts();
+        // A refusal of the window's own checks leaves it open.
+        if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
         picked = started;
       });
       {
@@ -820,10 +836,10 @@ class TestCasesAsStored : public QObject {
     const QString caseBefore = recordview_test::RowsText(*s, caseRow, {{"k", kCaseKey}});
     const QString victimsBefore = recordview_test::RowsText(*s, victimRows, {{"b", book}, {"c", kCase}});
     const int logBefore = logRows();
-    const QStringList texts = importReport(elsewhere == QLatin1String("again"), [&] {
+    const auto otherWorkstation = [&] {
       hv::test::SessionCheckPause pause;  // a second workstation on purpose
       hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
-      if (elsewhere == QLatin1String("imported")) {
+      if (elsewhere.startsWith(QLatin1String("imported"))) {
         // The other workstation's import of the same report: the case's
         // arrest number and the report's charges.
         other.change(QStringLiteral("ARRESTNO"), report);
@@ -849,10 +865,13 @@ class TestCasesAsStored : public QObject {
                                 {{"a", report}});
         });
       }
-    });
+    };
+    const bool first = elsewhere == QLatin1String("imported first");
+    const QStringList texts = first ? importReport(false, {}, otherWorkstation)
+                                    : importReport(elsewhere == QLatin1String("again"), otherWorkstation);
+    QCOMPARE(texts, told.isEmpty() ? QStringList() : QStringList{told});
     QVERIFY(picked);
     QCOMPARE(rowsUnderCase("KRCHARGE"), charges);
-    QCOMPARE(texts, told.isEmpty() ? QStringList() : QStringList{told});
     for (const char *fsn : {"812.014", "810.02"})
       QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND FSN = :f"),
                      {{"b", book}, {"c", kCase}, {"f", QLatin1String(fsn)}})

@@ -164,6 +164,28 @@ class TestDeletedElsewhere : public QObject {
         {{"k", key}, {"k2", newKey}});
   }
 
+  // Runs `act` on the record window that opens next (`opened` then set),
+  // which is hidden after.
+  static void onRecordWindow(bool &opened, const std::function<void(QWidget *)> &act) {
+    hv::test::whenModal([&opened, act](QWidget *w) {
+      opened = true;
+      const auto hidden = qScopeGuard([w] {
+        if (w->isVisible()) w->hide();
+      });
+      QApplication::processEvents();
+      act(w);
+    });
+  }
+  // Another workstation deletes the row `key` of `table`, and with a
+  // property group (`propertyNo`) its items.
+  void deleteElsewhere(const QString &table, const QString &key, const QString &propertyNo = QString()) {
+    hv::test::SessionCheckPause pause;  // another workstation on purpose
+    if (!propertyNo.isEmpty())
+      own(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p"),
+          {{"b", s->dm().xsKRNO}, {"p", propertyNo}});
+    own(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}});
+  }
+
  private slots:
   void init() {
     s = std::make_unique<recordview_test::RecordViewSuite>();
@@ -510,20 +532,10 @@ class TestDeletedElsewhere : public QObject {
     QStringList offeredAfter;
     QMap<QString, QByteArray> before, afterAction;
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
-    hv::test::whenModal([&](QWidget *w) {
-      opened = true;
-      const auto hidden = qScopeGuard([w] {
-        if (w->isVisible()) w->hide();
-      });
-      QApplication::processEvents();
+    onRecordWindow(opened, [&](QWidget *w) {
       hv::ui::Action::updateAll();
       titleAtOpen = w->windowTitle();
-      {
-        hv::test::SessionCheckPause pause;  // another workstation on purpose
-        if (property)
-          own(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p"), {{"b", d.xsKRNO}, {"p", number}});
-        own(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", pinned}});
-      }
+      deleteElsewhere(table, pinned, property ? number : QString());
       before = s->tableDigests();
       boxes.clear();
       if (property) {
@@ -603,6 +615,70 @@ class TestDeletedElsewhere : public QObject {
       QCOMPARE(scalar(viewRows + QStringLiteral("KEY3 = :n"), {{"n", number}}).toInt(), 1);
       QCOMPARE(scalar(viewRows + QStringLiteral("KEY3 <> :n"), {{"n", number}}).toInt(), 0);
     }
+  }
+
+  // Print Property Report of a group another workstation deleted while its
+  // window was open prints that group alone, and there is nothing of it
+  // left: the officer is told the group was deleted (not that the inmate
+  // has no property, while another group of his is stored), once, whether
+  // the print is the first action to meet the deletion or the window was
+  // already showing it deleted. Nothing prints, no audit row is written,
+  // and the window shows the group as deleted.
+  void printOfAPropertyGroupDeletedElsewhere_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("print first") << QStringList{"Print Property Report"};
+    QTest::newRow("print after Delete Item met the deletion") << QStringList{"Delete Item", "Print Property Report"};
+  }
+  void printOfAPropertyGroupDeletedElsewhere() {
+    QFETCH(QStringList, actions);
+    const QString deleted = QStringLiteral("This property record no longer exists: another user has deleted it.");
+    TdtmKarrow &d = s->dm();
+    DataSet &rows = d.qryProperty;
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QApplication::processEvents();
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a property group");
+    rows.first();
+    const QString pinned = keyOf(rows);
+    const QString number = rows.fieldByName(QStringLiteral("PROPERTYNO")).asString();
+    // Another group of the inmate's, stored.
+    copyRecord(QStringLiteral("KRIPROP"), pinned, QStringLiteral("PROPERTY"), QStringLiteral("TestPinnedOther0000001"));
+    view->NavigateTabs(TfrmKRInmRecView::tiInfo);
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QApplication::processEvents();
+    QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), pinned));
+    hv::ui::Action::updateAll();
+
+    bool opened = false;
+    QString titleAfter;
+    QStringList told;
+    QMap<QString, QByteArray> before;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    onRecordWindow(opened, [&](QWidget *w) {
+      deleteElsewhere(QStringLiteral("KRIPROP"), pinned, number);
+      before = s->tableDigests();
+      for (const QString &action : actions) {
+        hv::ui::Action::updateAll();
+        boxes.clear();
+        recordview_test::ClickEnabled(hv::test::findButton(w, action));
+        QApplication::processEvents();
+        told.clear();
+        for (const QString &text : boxes.texts())
+          if (!text.startsWith(QLatin1String("Delete the following property items?"))) told << text;
+      }
+      titleAfter = w->windowTitle();
+      QCOMPARE(s->tableDigests(), before);
+    });
+    recordview_test::ClickEnabled(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    // The print's one box says the group was deleted.
+    QCOMPARE(told, QStringList{deleted});
+    QVERIFY2(titleAfter.endsWith(QLatin1String(" - view only: deleted")), qPrintable(titleAfter));
+    // Nothing printed: no print audit row.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 IN ('Print Property', "
+                                   "'Inmate Reports, Property')"))
+                 .toInt(),
+             0);
   }
 };
 

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,6 +27,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"
+#include "foundation/db/dbhelpers.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -33,13 +35,18 @@
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmKRDISPLNedit.h"
 #include "record_details/events/fmEVNPerStatement.h"
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/incidents/fmPersonsSelec.h"
 #include "record_details/personsearch.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/property/faPropertyRec.h"
 #include "record_view/fmDetails.h"
+#include "record_view/fmKRInmRecView.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "support/uitest.h"
@@ -66,6 +73,14 @@ QStringList told(const ScopedMessageResponder &boxes) {
   for (const hv::ui::MessageRequest &r : boxes.requests())
     if (r.kind != hv::ui::MsgKind::Confirmation && r.buttons == hv::ui::mbOK) texts << r.text;
   return texts;
+}
+
+// ... and the kinds of those boxes.
+QList<hv::ui::MsgKind> toldKinds(const ScopedMessageResponder &boxes) {
+  QList<hv::ui::MsgKind> kinds;
+  for (const hv::ui::MessageRequest &r : boxes.requests())
+    if (r.kind != hv::ui::MsgKind::Confirmation && r.buttons == hv::ui::mbOK) kinds << r.kind;
+  return kinds;
 }
 
 // Leaves `window` by `way`: "button" (`button` clicked), "Esc" (in
@@ -329,12 +344,10 @@ class TestDeletedWhileOpen : public QObject {
       QVERIFY2(childTitle.endsWith(kDeletedMark), qPrintable(childTitle));
       QVERIFY(childLeft);
     }
-    // Told once.
-    const QStringList warned = told(boxes);
-    QVERIFY2(warned.size() == 1 && warned.first().startsWith(kReportGone), qPrintable(warned.join(u'/')));
-    // A save was refused; the charge dialog's first key only began an edit.
-    if (act != QLatin1String("edit charge"))
-      QVERIFY2(warned.first().contains(kNothingSaved), qPrintable(warned.first()));
+    // Told once, in the refusal's own words (a save was refused; the charge
+    // dialog's first key only began an edit), in a Warning box.
+    QCOMPARE(told(boxes), QStringList{kReportGone + (act == QLatin1String("edit charge") ? QString() : kNothingSaved)});
+    QCOMPARE(toldKinds(boxes), QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
     // Nothing stored: no row of the report, no audit row.
     QCOMPARE(s->rv().tableDigests(), before);
     // The report was read in the write's own transaction, under its lock.
@@ -560,8 +573,7 @@ class TestDeletedWhileOpen : public QObject {
     }
     QVERIFY(run.reached);
     // The save refused, told once.
-    QVERIFY2(run.toldFirst.size() == 1 && run.toldFirst.first().startsWith(gone + kNothingSaved),
-             qPrintable(run.toldFirst.join(u'/')));
+    QCOMPARE(run.toldFirst, QStringList{gone + kNothingSaved});
     // What was typed stays shown, the window only shows it, no save offered.
     QVERIFY(run.stayed);
     QVERIFY2(run.title.endsWith(kDeletedMark), qPrintable(run.title));
@@ -572,6 +584,148 @@ class TestDeletedWhileOpen : public QObject {
     QCOMPARE(run.toldAll, run.toldFirst);
     // Nothing stored, no audit row.
     QCOMPARE(run.after, run.before);
+  }
+
+  // A refusal met by a handler of a booking record's window (another
+  // workstation deleted the record meanwhile) is news for the officer:
+  // told once, in its own words and in a Warning box, naming no handler,
+  // whichever window met it.
+  void refusalToldInItsOwnWords_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("expected");
+    const QString rowGone =
+        QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved.");
+    QTest::newRow("incident report, Exit saving an edit") << "incident" << kReportGone + kNothingSaved;
+    QTest::newRow("incident persons, Add Person") << "incident persons" << kReportGone + kNothingSaved;
+    QTest::newRow("disciplinary report, Save So Far") << "disciplinary" << rowGone;
+    QTest::newRow("property, Edit Record") << "property" << rowGone;
+    QTest::newRow("case, Add Charge")
+        << "case" << QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not "
+                                    "saved.");
+  }
+  void refusalToldInItsOwnWords() {
+    QFETCH(QString, window);
+    QFETCH(QString, expected);
+    QStringList texts;
+    QList<hv::ui::MsgKind> kinds;
+    bool reached = false;
+    // The boxes told from another workstation's deletion on.
+    std::unique_ptr<ScopedMessageResponder> boxes;
+    const auto deleted = [&](const std::function<void()> &remove) {
+      remove();
+      boxes = std::make_unique<ScopedMessageResponder>();
+    };
+    const auto taken = [&] {
+      QVERIFY2(boxes, "the record was deleted elsewhere");
+      texts = told(*boxes);
+      kinds = toldKinds(*boxes);
+    };
+    if (window.startsWith(QLatin1String("incident"))) {
+      auto form = events_test::openIncidentForm(*s, kOpen);
+      if (window == QLatin1String("incident")) {
+        clickMenu(form->mnuMain, form->actEdit);
+        form->edtShortDesc->setFocus();
+        QTest::keyClick(form->edtShortDesc, Qt::Key_End);
+        QTest::keyClicks(form->edtShortDesc, kTyped);
+        deleted([&] { deleteReportElsewhere(); });
+        clickMenu(form->mnuMain, form->actExit);
+        reached = true;
+      } else {
+        form->pgcIncident->setCurrentWidget(form->tsPersons);
+        deleted([&] { deleteReportElsewhere(); });
+        hv::ui::Action::updateAll();
+        addOfficerThroughDialog(*form, reached);
+      }
+      QApplication::processEvents();
+      taken();
+      clickMenu(form->mnuMain, form->actExit);
+    } else if (window == QLatin1String("disciplinary")) {
+      const QString event = s->addEvent();
+      s->selectEvent(event);
+      const QString report = QStringLiteral("TESTGONEDISPLN").leftJustified(22, u'0');
+      s->execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INCIDENT_DATE, "
+                                "INCIDENT_TIME, UNIQUEKEY) SELECT 'DSP0001', 1, EVENTNO, :b, :p, '2026-12-01 00:00:00', "
+                                "'1899-12-30 08:00:00', :k FROM KREVENT WHERE UNIQUEKEY = :e"),
+                 {{QStringLiteral("b"), s->book()}, {QStringLiteral("p"), s->person()},
+                  {QStringLiteral("k"), report}, {QStringLiteral("e"), event}});
+      s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              if (auto *list = qobject_cast<TfrmKRDISPLN *>(d)) {
+                hv::test::whenModal(
+                    [&](QWidget *e) {
+                      if (auto *ed = qobject_cast<TfrmKRDISPLNedit *>(e)) {
+                        auto *agency = ed->findChild<hv::ui::DBEdit *>(QStringLiteral("dbeAGENCY"));
+                        QVERIFY(agency);
+                        QTest::keyClicks(agency, QStringLiteral("X"));
+                        deleted([&] { deleteRowElsewhere(QStringLiteral("KRDISPLN"), report); });
+                        clickMenu(ed->mmMain, ed->SAVESOFAR1);
+                        QApplication::processEvents();
+                        reached = true;
+                        taken();
+                      }
+                      if (e->isVisible()) e->close();
+                    },
+                    list);
+                QTest::mouseClick(list->btnEdit, Qt::LeftButton);
+              }
+              if (d->isVisible()) d->close();
+            },
+            &w);
+        QTest::mouseClick(f.bbDisciplinaryForms, Qt::LeftButton);
+        QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+      });
+    } else {
+      RegisterRecordDetailFrames();
+      const auto unregistered = qScopeGuard([] {
+        for (int k : {dfkCase, dfkProperty, dfkMedicalScreening, dfkAllVictims}) RegisterDetailFrame(k, nullptr);
+      });
+      TdtmKarrow &d = s->dm();
+      // The record opened from its tab of the record view; another
+      // workstation deletes it (a property group with its items, a case
+      // alone) as the window opens.
+      const bool property = window == QLatin1String("property");
+      auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, s->book());
+      QVERIFY(view);
+      view->NavigateTabs(property ? TfrmKRInmRecView::tiProperty : TfrmKRInmRecView::tiCases);
+      QApplication::processEvents();
+      DataSet &rows = property ? static_cast<DataSet &>(d.qryProperty) : static_cast<DataSet &>(d.qryCases);
+      QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a record on the tab");
+      rows.first();
+      const QString number = rows.fieldByName(QLatin1String(property ? "PROPERTYNO" : "CASENO")).asString();
+      const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      hv::test::whenModal([&](QWidget *w) {
+        if (w->findChild<TfraPropertyRec *>() || w->findChild<TfraCases *>()) {
+          deleted([&] {
+            if (property)
+              s->execute(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p"),
+                         {{QStringLiteral("b"), s->book()}, {QStringLiteral("p"), number}});
+            deleteRowElsewhere(rows.updatingTable(), key);
+          });
+          // A charge editor that opens is left as it opened.
+          if (!property)
+            hv::test::whenModal(
+                [watching = watching_](QWidget *editor) {
+                  if (*watching) editor->hide();
+                },
+                w);
+          recordview_test::ClickEnabled(
+              hv::test::findButton(w, property ? QStringLiteral("Edit Record") : QStringLiteral("Add Charge")));
+          QApplication::processEvents();
+          reached = true;
+          taken();
+        }
+        if (w->isVisible())
+          if (auto *dialog = qobject_cast<QDialog *>(w)) dialog->done(hv::ui::mrAbort);
+      });
+      TRecordTabGrid &grid =
+          property ? view->fraKRInmRecView1->fraKRGenericGrid5 : view->fraKRInmRecView1->fraCasesGenericGrid;
+      recordview_test::ClickEnabled(grid.buttons->bbViewRecord);
+      QApplication::processEvents();
+    }
+    QVERIFY(reached);
+    QCOMPARE(texts, QStringList{expected});
+    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
   }
 };
 

@@ -583,23 +583,21 @@ class TestEventListLocks : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("save");  // save so far, save and exit, print completed form
     QTest::addColumn<QString>("way");   // cancel, close box
-    QTest::addColumn<QString>("handler");
-    const QList<std::tuple<Kind, const char *, const char *, const char *>> rows = {
-        {Kind::Report, "save so far", "cancel", "TfrmKRDISPLNedit.SAVESOFAR1Click"},
-        {Kind::Report, "save and exit", "close box", "TfrmKRDISPLNedit.SaveAndExit1Click"},
-        {Kind::Report, "print completed form", "cancel", "TfrmKRDISPLNedit.PRINTCOMPLETEDFORM1Click"},
-        {Kind::Warning, "save so far", "cancel", "TfrmMinorWarning.actSaveSoFarExecute"},
-        {Kind::Warning, "save and exit", "close box", "TfrmMinorWarning.actSaveAndExitExecute"}};
-    for (const auto &[k, save, way, handler] : rows)
+    const QList<std::tuple<Kind, const char *, const char *>> rows = {
+        {Kind::Report, "save so far", "cancel"},
+        {Kind::Report, "save and exit", "close box"},
+        {Kind::Report, "print completed form", "cancel"},
+        {Kind::Warning, "save so far", "cancel"},
+        {Kind::Warning, "save and exit", "close box"}};
+    for (const auto &[k, save, way] : rows)
       QTest::newRow(qPrintable(QStringLiteral("%1, %2, then %3")
                                    .arg(QLatin1String(kindName(k)), QLatin1String(save), QLatin1String(way))))
-          << int(k) << QString::fromLatin1(save) << QString::fromLatin1(way) << QString::fromLatin1(handler);
+          << int(k) << QString::fromLatin1(save) << QString::fromLatin1(way);
   }
   void saveOfARowDeletedWhileEditing() {
     QFETCH(int, kind);
     QFETCH(QString, save);
     QFETCH(QString, way);
-    QFETCH(QString, handler);
     const Kind k = Kind(kind);
     if (!twoWorkstations(k)) return;
     const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM %1 WHERE BOOKNO = :b").arg(table(k)),
@@ -673,9 +671,9 @@ class TestEventListLocks : public QObject {
       });
       toldByTheList = around.texts();
     }
+    // The refusal in its own words, naming no handler.
     QCOMPARE(toldAtSave, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. "
-                                                    "This change was not saved. / procedure: ") +
-                                     handler});
+                                                    "This change was not saved.")});
     QVERIFY(stayed);
     QVERIFY(!saveOffered);
     QCOMPARE(shown, QStringLiteral("DAYROOMX"));

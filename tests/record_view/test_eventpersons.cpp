@@ -442,7 +442,13 @@ class TestEventPersons : public QObject {
     });
     QVERIFY2(boxes.texts().value(0).startsWith(QLatin1String("Delete person: [Marsh, Lena ]  from Event#: [")),
              qPrintable(boxes.texts().value(0)));
-    if (fails) QVERIFY(boxes.texts().value(1).endsWith(QLatin1String(" / Procedure : TdtmKarrow.DeleteIncPerson")));
+    // A delete reaching no row is another user's change, told in its own
+    // words; any other failure names the routine it met.
+    if (trigger.contains(QLatin1String("RAISE(IGNORE)")))
+      QCOMPARE(boxes.texts().value(1),
+               QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    else if (fails)
+      QCOMPARE(boxes.texts().value(1), QStringLiteral("disk failure / Procedure : TdtmKarrow.DeleteIncPerson"));
     const int left = deleted ? 0 : 1;
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = '9002'"),
                        {{"k", key}})

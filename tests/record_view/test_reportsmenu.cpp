@@ -719,9 +719,9 @@ class TestReportsMenu : public QObject {
         s->scalar(QStringLiteral("SELECT SID FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString();
     QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
     if (changedElsewhere) {
-      // Save So Far's own refusal, once.
+      // Save So Far's own refusal, once, in its own words.
       QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The record was changed by another user meanwhile. This change "
-                                                         "was not saved. / Procedure: TdtmKarrow.SaveInmateRecord")});
+                                                         "was not saved.")});
       QCOMPARE(catcher.printed.size(), 0);
       QCOMPARE(storedSid, QStringLiteral("ELSEWHERE"));
       QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Save So Far")), 0);

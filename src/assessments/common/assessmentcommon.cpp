@@ -16,19 +16,7 @@ void ReportHandlerError(const QString &where, const std::exception_ptr &error) {
 
 void WarnHandlerError(const QString &where, const std::exception_ptr &error) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  // A refusal (the record or the booking changed, deleted or released
-  // elsewhere) is news for the officer, told in its own words as every
-  // window tells it; any other error names the handler that met it.
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception &e) {
-    if (hv::ui::isRefusal(e)) {
-      hv::ui::refusalBox(hv::ui::exceptionText(e));
-      return;
-    }
-  } catch (...) {
-  }
-  hv::ui::warningBox(hv::ui::exceptionText(error) + QStringLiteral(" / procedure: ") + where);
+  hv::ui::handlerErrorBox(error, QStringLiteral(" / procedure: ") + where);
 }
 
 }  // namespace hv::assessments

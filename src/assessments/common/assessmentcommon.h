@@ -2,7 +2,8 @@
 // The error report of the assessment windows' handlers: the error text
 // with " / procedure : " and the handler goes to the error log, the
 // default cursor comes back and a warning shows the error text with
-// " / procedure: " and the handler.
+// " / procedure: " and the handler (a refusal: its own words alone,
+// hv::ui::handlerErrorBox).
 #include <QString>
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -62,7 +63,7 @@ int runModalRoutine(const QString &errorSuffix, const std::function<int()> &body
   try {
     return body();
   } catch (...) {
-    warningBox(exceptionText(std::current_exception()) + errorSuffix);
+    handlerErrorBox(std::current_exception(), errorSuffix);
     return mrAbort;
   }
 }

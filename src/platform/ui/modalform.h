@@ -27,7 +27,8 @@ void setButtonClickHandler(QAbstractButton *button, std::function<void()> handle
 
 // Runs `body` (create, show modally, free; returns the modal result). An
 // error escaping it: warning box with the error's text followed by
-// `errorSuffix` (such as " / procedure: TfrmX.Execute"), result mrAbort.
+// `errorSuffix` (such as " / procedure: TfrmX.Execute"), a refusal in its
+// own words (handlerErrorBox); result mrAbort.
 int runModalRoutine(const QString &errorSuffix, const std::function<int()> &body);
 
 // The usual routine in one call: `setup(form)` before the modal run,

@@ -1,6 +1,7 @@
 #include "platform/ui/refusal.h"
 
 #include "platform/db/dberror.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 
 #include <utility>
@@ -23,6 +24,24 @@ void caughtErrorBox(const std::exception &e, const QString &text) {
     refusalBox(text);
   else
     errorBox(text);
+}
+
+void handlerErrorBox(const std::exception &e, const QString &where, MsgKind kind) {
+  if (isRefusal(e))
+    refusalBox(exceptionText(e));
+  else
+    messageDlg(exceptionText(e) + where, kind, mbOK);
+}
+
+void handlerErrorBox(const std::exception_ptr &e, const QString &where, MsgKind kind) {
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const std::exception &x) {
+    handlerErrorBox(x, where, kind);
+    return;
+  } catch (...) {
+  }
+  messageDlg(exceptionText(e) + where, kind, mbOK);
 }
 
 BeginningEdit::BeginningEdit() : was_(std::exchange(begun(), true)) {}

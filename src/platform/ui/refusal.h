@@ -8,6 +8,8 @@
 
 #include <exception>
 
+#include "platform/ui/messagebox.h"
+
 namespace hv::ui {
 
 // Whether `e` is such a refusal.
@@ -19,6 +21,15 @@ void refusalBox(const QString &text);
 // The box of an error a handler caught, `text` its words: a refusal is told
 // as every window tells it (refusalBox), any other error in an Error box.
 void caughtErrorBox(const std::exception &e, const QString &text);
+
+// The box of an error a window's handler caught, `where` naming the handler
+// as the program's error texts do (" / procedure: TfrmX.Handler",
+// " On TfrmX.Handler"): a refusal is news for the officer, told in its own
+// words as every window tells it (refusalBox), without the handler's name;
+// any other error is told as its text followed by `where`, in a box of
+// `kind` (Custom: no icon, the application's name as the caption).
+void handlerErrorBox(const std::exception &e, const QString &where, MsgKind kind = MsgKind::Warning);
+void handlerErrorBox(const std::exception_ptr &e, const QString &where, MsgKind kind = MsgKind::Warning);
 
 // While one lives, the officer's press, key or click only begins an edit
 // (the record's lock is taken and the row read again as stored): nothing

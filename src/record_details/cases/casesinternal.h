@@ -117,11 +117,15 @@ QString ImportedBondRefusal(TdtmKarrow &d, const QList<int> &chosenCharges);
 // Why the arrest report current in `report` cannot be imported yet (an
 // arrest report not finished, a warrant not served); empty when it can.
 QString ReportNotReadyText(hv::db::DataSet &report);
-// The refusal of importing the report `arrestNo` when an active case of the
-// booking holds it already; empty when none does. `underLock`: read in the
+// The refusal of importing the report `arrestNo` when another active case
+// of the booking (not the booking's current case, which the import goes
+// into) holds it already; empty when none does. `underLock`: read in the
 // import's transaction with update locks, so that two imports of one report
 // into two cases of the booking wait for each other.
 QString ImportedIntoAnotherCaseRefusal(TdtmKarrow &d, const QString &arrestNo, bool underLock);
+// The refusal of importing the report `arrestNo` into a case another
+// workstation imported it into meanwhile.
+QString ImportedIntoThisCaseText(const QString &arrestNo);
 
 // The columns in which the case screens list a case's charges.
 QList<hv::ui::DataColumn> CaseChargeColumns();

@@ -1274,7 +1274,7 @@ bool TfraCases::SaveCaseRecord() {
     return !editing(d.qryKRDispo);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
     return false;
   }
 }
@@ -1633,7 +1633,7 @@ void TfraCases::Guarded(const char *name, const std::function<void()> &run) {
 
 void TfraCases::LogError(const QString &procedure, const std::exception &e) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.") + procedure);
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraCases.") + procedure);
 }
 
 void TfraCases::Audit(const QString &table, const QString &note, int event, const QString &key3) {

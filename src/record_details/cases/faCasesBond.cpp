@@ -30,6 +30,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/casesinternal.h"
 #include "record_details/cases/faCases.h"
@@ -399,7 +400,7 @@ void TfraCases::BondAmountLeft(hv::ui::DBEdit *box, const QString &field, const 
     c.fieldByName(field).setValue(before);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.") + procedure);
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraCases.") + procedure);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/progressbar.h"
@@ -269,8 +270,7 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
     frmJail_Progress = nullptr;
     progress.reset();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) +
-                       QStringLiteral(" / procedure: TfrmKRArrestReports.BitBtnImportArrestChargesClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRArrestReports.BitBtnImportArrestChargesClick"));
     return false;
   }
 }

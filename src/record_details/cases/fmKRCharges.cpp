@@ -28,6 +28,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -45,7 +46,7 @@ bool sharedBool(const char *group, const char *key, bool def) {
 
 void warn(const std::exception &e, const QString &procedure) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: ") + procedure);
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: ") + procedure);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -152,7 +153,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
     try {
       SaveVictim();
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.dbgVictimsRowChange"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRVictimsList.dbgVictimsRowChange"));
     }
     return !editing(dm().qryVictims);
   };
@@ -254,7 +255,7 @@ void TfrmKRVictimsList::EditClick() {
     pnlVictim->setEnabled(true);
     Audit(QStringLiteral("Victims"), QStringLiteral("Edit Victim Record"), etUpdate);
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.EditClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRVictimsList.EditClick"));
   }
 }
 
@@ -271,7 +272,7 @@ void TfrmKRVictimsList::ViewFromMNIClick() {
     showVictim();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.ViewFromMNIClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRVictimsList.ViewFromMNIClick"));
   }
 }
 
@@ -295,7 +296,7 @@ void TfrmKRVictimsList::done(int r) {
     // The victims list of the booking comes back as the record view shows it.
     if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.FormClose"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRVictimsList.FormClose"));
     // The victim could not be saved: the officer may stay and try again, or
     // throw the change away and close.
     if (!editing(d.qryVictims) ||
@@ -309,7 +310,7 @@ void TfrmKRVictimsList::done(int r) {
       dbgVictims->setDataSet(nullptr);
       if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);
     } catch (const std::exception &again) {
-      hv::ui::warningBox(hv::ui::exceptionText(again) + QStringLiteral(" / procedure: TfrmKRVictimsList.FormClose"));
+      hv::ui::handlerErrorBox(again, QStringLiteral(" / procedure: TfrmKRVictimsList.FormClose"));
     }
   }
   TOrnThemeForm::done(r);

@@ -25,6 +25,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -343,7 +344,7 @@ void TfrmEvnPersonsSelection::SetDatasetOnDlg() {
     searchList_ = &q;
   } catch (const std::exception &e) {
     searchList_ = nullptr;
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.SetDatasetOnDlg"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEvnPersonsSelection.SetDatasetOnDlg"));
   }
 }
 
@@ -362,7 +363,7 @@ bool TfrmEvnPersonsSelection::PersonAlreadyOnList() {
       if (persons.valueAt(r, id->index()).toString().trimmed() == key) return true;
     return false;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.PersonAlreadyOnList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEvnPersonsSelection.PersonAlreadyOnList"));
     return false;
   }
 }
@@ -468,7 +469,7 @@ bool TfrmEvnPersonsSelection::AddSelectedPerson() {
       hv::ui::warningBox(kAlreadyOnList);
       return false;
     }
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.AddSelectedPerson"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEvnPersonsSelection.AddSelectedPerson"));
   }
   return true;
 }
@@ -485,7 +486,7 @@ void TfrmEvnPersonsSelection::Button1Click() {
       }
     }
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.Button1Click"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEvnPersonsSelection.Button1Click"));
   }
   if (dm.qryEvntPersonSelect.active()) dm.qryEvntPersonSelect.close();
 }
@@ -522,7 +523,7 @@ TfrmEVNPerStatement::TfrmEVNPerStatement(const QString &viewOnlyReason, QWidget 
   // workstation holding the row) is told as the editor's Edit tells its
   // failures.
   reStatement->link().onEditFailed = [](const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnEditClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEVNPerStatement.btnEditClick"));
   };
   pv->addWidget(reStatement);
   v->addWidget(pnlStatement, 1);
@@ -572,7 +573,7 @@ void TfrmEVNPerStatement::FormShow() {
     pnlStatement->setEnabled(false);
     UpdateButtons();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.FormShow"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEVNPerStatement.FormShow"));
   }
 }
 
@@ -599,7 +600,7 @@ void TfrmEVNPerStatement::btnEditClick() {
     reStatement->setEditorReadOnly(false);
     reStatement->setFocus();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnEditClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEVNPerStatement.btnEditClick"));
   }
 }
 
@@ -621,7 +622,7 @@ void TfrmEVNPerStatement::btnSaveExitClick() {
     // stays shown with no save offered, and any way out then leaves,
     // dropping it.
     if (SaveFoundRecordDeleted(e, p, key, kEvnPersonGone, holds_, [this] { UpdateButtons(); })) return;
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSaveExitClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSaveExitClick"));
   }
 }
 
@@ -631,7 +632,7 @@ void TfrmEVNPerStatement::btnSpellClick() {
     hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), reStatement, this);
     dialog.exec();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSpellClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSpellClick"));
   }
 }
 
@@ -640,7 +641,7 @@ int ViewPersonStatement(const QString &viewOnlyReason) {
     TfrmEVNPerStatement form(viewOnlyReason);
     return form.exec();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.ViewPersonStatement"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEVNPerStatement.ViewPersonStatement"));
     return hv::ui::mrAbort;
   }
 }

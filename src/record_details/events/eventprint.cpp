@@ -6,6 +6,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "record_details/events/eventsinternal.h"
 #include "record_details/events/faEvents.h"
 #include "reports/bookingreports/bookingreportholders.h"
@@ -74,7 +75,7 @@ void TfraEvents::actPrintEventExecute() {
     }
   } catch (const std::exception &e) {
     finish();
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraEvents.actPrintEventExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraEvents.actPrintEventExecute"));
     return;
   }
   finish();

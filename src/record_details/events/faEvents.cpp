@@ -500,7 +500,7 @@ QString TfraEvents::ViewOnlyReason() const {
 
 void TfraEvents::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraEvents.") + QLatin1String(handler));
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraEvents.") + QLatin1String(handler));
 }
 
 void TfraEvents::InitializeEventRecordSecurity() {

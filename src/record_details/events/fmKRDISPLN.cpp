@@ -14,6 +14,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/events/eventsinternal.h"
@@ -153,7 +154,7 @@ void TfrmKRDISPLN::closeEvent(QCloseEvent *e) {
 
 void TfrmKRDISPLN::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRDISPLN.") + QLatin1String(handler));
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRDISPLN.") + QLatin1String(handler));
 }
 
 void TfrmKRDISPLN::btnAddClick() {

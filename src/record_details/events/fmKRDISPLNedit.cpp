@@ -30,6 +30,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -441,7 +442,7 @@ void TfrmKRDISPLNedit::hideEvent(QHideEvent *e) {
 
 void TfrmKRDISPLNedit::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRDISPLNedit.") +
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRDISPLNedit.") +
                      QLatin1String(handler));
 }
 

@@ -28,6 +28,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -326,7 +327,7 @@ TfrmMinorWarning::~TfrmMinorWarning() {
 
 void TfrmMinorWarning::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmMinorWarning.") +
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmMinorWarning.") +
                      QLatin1String(handler));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/events/eventsinternal.h"
@@ -78,7 +79,7 @@ void TfrmTicketSelection::showEvent(QShowEvent *e) {
 
 void TfrmTicketSelection::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmTicketSelection.") +
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmTicketSelection.") +
                      QLatin1String(handler));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "record_details/dmKRIncident.h"
@@ -93,7 +94,7 @@ void TfrmIncStatement::showEvent(QShowEvent *e) {
     if (p.state() == DataSetState::Browse) RefreshAndRelocate(&p);
     UpdateButtons();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.FormShow"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmIncStatement.FormShow"));
   }
 }
 
@@ -113,7 +114,7 @@ void TfrmIncStatement::btnEditClick() {
     const bool editing = EditUnderLock(
         dm_.qryIncPer, QLatin1String(kIncPersonGone), viewOnly_,
         [](const std::exception &e) {
-          hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnEditClick"));
+          hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmIncStatement.btnEditClick"));
         },
         &gone);
     toldGone = toldGone || gone;
@@ -123,7 +124,7 @@ void TfrmIncStatement::btnEditClick() {
     }
     UpdateButtons();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnEditClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmIncStatement.btnEditClick"));
   }
 }
 
@@ -133,7 +134,7 @@ void TfrmIncStatement::btnSpellClick() {
     hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), reStatement, this);
     dialog.exec();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnSpellClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmIncStatement.btnSpellClick"));
   }
 }
 
@@ -167,7 +168,7 @@ bool TfrmIncStatement::SaveStatement() {
       toldGone = true;
       return false;
     }
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnCloseClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmIncStatement.btnCloseClick"));
     return false;
   }
 }

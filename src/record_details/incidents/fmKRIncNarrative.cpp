@@ -25,6 +25,7 @@
 #include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/ui/statuspanels.h"
@@ -174,7 +175,7 @@ void TfrmKRIncNarrative::buildActions() {
       try {
         run();
       } catch (const std::exception &e) {
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.") +
+        hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncNarrative.") +
                            QLatin1String(name));
       }
     });
@@ -260,7 +261,7 @@ bool TfrmKRIncNarrative::EditRow() {
   const bool editing = EditUnderLock(
       dm_.qryIncNar, QLatin1String(kNarrativeGone), viewOnly_,
       [](const std::exception &e) {
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.actEditNarrative"));
+        hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncNarrative.actEditNarrative"));
       },
       &gone);
   toldGone = toldGone || gone;
@@ -336,7 +337,7 @@ void TfrmKRIncNarrative::FormShow() {
     hv::ui::Action::updateAll();
     if (MayChange() && xbNewNar) actEditNarrative->execute();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.FormShow"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncNarrative.FormShow"));
   }
 }
 
@@ -518,7 +519,7 @@ void TfrmKRIncNarrative::reject() {
     }
     TOrnThemeForm::reject();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.FormClose"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncNarrative.FormClose"));
   }
 }
 

@@ -269,7 +269,7 @@ TfrmKRIncident::TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeF
         });
     });
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.FormCreate"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.FormCreate"));
   }
 }
 
@@ -395,7 +395,7 @@ QWidget *TfrmKRIncident::buildGeneralPage() {
       if (dm_.tblIncide.state() == DataSetState::Browse) dm_.tblIncide.edit();
       setCopied(dm_.tblIncide, "INCLOCATION", QString());
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.dlcLocationCloseUp"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.dlcLocationCloseUp"));
     }
   });
   edtIncLocation = edit("INCLOCATION", "edtIncLocation");
@@ -589,7 +589,7 @@ void TfrmKRIncident::buildActions() {
       try {
         (this->*run)();
       } catch (const std::exception &e) {
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.") +
+        hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.") +
                            QLatin1String(name));
       }
     });
@@ -613,7 +613,7 @@ void TfrmKRIncident::buildActions() {
       MarkIncidentApproved(!Approved());
       UpdateStatusLabel();
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.actMarkApproved"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.actMarkApproved"));
     }
   });
   actAddPersonInvolved = make(QStringLiteral("&Add"), "actAddPersonInvolved", &TfrmKRIncident::actAddPersonInvolvedExecute,
@@ -833,7 +833,7 @@ void TfrmKRIncident::FormShow() {
     cboIncidentType->setCurrentIndex(cboIncidentType->findText(description));
     hv::ui::Action::updateAll();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.FormShow"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.FormShow"));
   }
 }
 
@@ -954,7 +954,7 @@ void TfrmKRIncident::cboIncidentTypeChange(const QString &chosen) {
     if (dm_.tblIncide.state() == DataSetState::Browse) dm_.tblIncide.edit();
     setCopied(dm_.tblIncide, "FK_IncidentType", rs.rows.front().value(key));
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.cboIncidentTypeChange"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.cboIncidentTypeChange"));
   }
 }
 
@@ -995,7 +995,7 @@ void TfrmKRIncident::RoleCloseUp(int index) {
       }
     }
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.RoleCloseUp"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.RoleCloseUp"));
   }
 }
 
@@ -1063,7 +1063,7 @@ void TfrmKRIncident::reject() {
       TOrnThemeForm::reject();
     }
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.FormClose"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.FormClose"));
   }
 }
 
@@ -1263,7 +1263,7 @@ void TfrmKRIncident::DeletePersonInvolved() {
       SetCaption();
       return;
     }
-    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) + QStringLiteral(" On TfrmKRIncident.actDeletePersonInvolved"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TfrmKRIncident.actDeletePersonInvolved"), hv::ui::MsgKind::Error);
     RefreshAndRelocate(&p);
   }
   SetCaption();
@@ -1282,7 +1282,7 @@ void TfrmKRIncident::actStatementExecute() {
     StillListedAfterEditor(p, key, kIncPersonGone, toldGone);
     dbgrdPersonsInvolved->viewport()->update();
   } catch (const std::exception &e) {
-    hv::ui::showMessage(hv::ui::exceptionText(e));
+    hv::ui::handlerErrorBox(e, QString(), hv::ui::MsgKind::Custom);
   }
 }
 
@@ -1372,7 +1372,7 @@ void TfrmKRIncident::DeleteNarrative() {
     nar.deleteRecord();
   } catch (const std::exception &e) {
     // The narrative stays, and so does what depends on it.
-    hv::ui::caughtErrorBox(e, hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.actDeleteNarrative"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.actDeleteNarrative"), hv::ui::MsgKind::Error);
     RefreshAndRelocate(&nar);
     return;
   }
@@ -1477,7 +1477,7 @@ void ShowIncidentReport(TdtmKRIncident &dm) {
     TfrmKRIncident form(dm, QApplication::activeWindow());
     form.exec();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.ViewIncidentReport"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRIncident.ViewIncidentReport"));
   }
   dm.xbFromOutside = false;
   dm.xbViewOnly = false;

@@ -18,6 +18,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/eventcopy.h"
@@ -229,7 +230,7 @@ void TfrmPersonsSelection::btnOkClick() {
     }
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmPersonsSelection.btnOkClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmPersonsSelection.btnOkClick"));
   }
   wwPersonSearchDlg->ClearList();
   wwSearchDlg->ClearList();
@@ -291,8 +292,7 @@ bool TfrmPersonsSelection::PersonInLinkedEventPersonList(const QString &EventUni
                                         {QStringLiteral("EVNT_UNIQUEKEY"), EventUniqueKey}});
     return !rs.rows.empty() && rs.rows.front().value(0).toInt() > 0;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) +
-                       QStringLiteral(" / Procedure : TfrmPersonsSelection.PersonInLinkedEventPersonList"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmPersonsSelection.PersonInLinkedEventPersonList"));
     return false;
   }
 }
@@ -340,8 +340,7 @@ void TfrmPersonsSelection::AddPersonToLinkedEvent(const QString &LinkEventNo, co
                         values);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) +
-                       QStringLiteral(" / procedure: TfrmEvnPersonsSelection.AddPersonToLinkedEvent"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmEvnPersonsSelection.AddPersonToLinkedEvent"));
     throw TReported();
   }
 }
@@ -542,7 +541,7 @@ void TfrmPersonsSelection::AddSelectedPerson() {
     cancelPending(per);
     if (mni) mni->qryMNI_Select.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::showMessage(hv::ui::exceptionText(e) + QStringLiteral(" On TfrmPersonsSelection.AddSelectedPerson"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On TfrmPersonsSelection.AddSelectedPerson"), hv::ui::MsgKind::Custom);
     return;
   }
   if (mni && mni->qryMNI_Select.active()) mni->qryMNI_Select.close();

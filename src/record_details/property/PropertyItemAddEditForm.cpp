@@ -35,6 +35,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/statuspanels.h"
 #include "record_details/property/PropertyDialogParts.h"
 #include "reports/inmatedetails/inmatedetails.h"
@@ -681,8 +682,7 @@ void TfrmPropertyAddEdit::saveAndClose() {
     }
     accept();
   } catch (...) {
-    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +
-                       QStringLiteral(" / procedure: TfrmPropertyAddEdit.btnSaveAndCloseClick"));
+    hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: TfrmPropertyAddEdit.btnSaveAndCloseClick"));
   }
 }
 
@@ -693,8 +693,7 @@ void TfrmPropertyAddEdit::saveAndAddAnother() {
   try {
     if (!validate() || !saveNewItem()) return;
   } catch (...) {
-    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +
-                       QStringLiteral(" / procedure: TfrmPropertyAddEdit.btnSaveAndAddAnotherClick"));
+    hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: TfrmPropertyAddEdit.btnSaveAndAddAnotherClick"));
     return;
   }
   ++FEnteredCount;

@@ -14,6 +14,7 @@
 #include "foundation/text/textroutines.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "record_details/property/PropertyDialogParts.h"
 
 namespace {
@@ -139,8 +140,7 @@ void TfrmPropertyRelease::PickPerson() {
     FSelectedMni = number;
     updateReleaseButton();
   } catch (...) {
-    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +
-                       QStringLiteral(" / procedure: TfrmPropertyRelease.btnPickClick"));
+    hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: TfrmPropertyRelease.btnPickClick"));
   }
 }
 

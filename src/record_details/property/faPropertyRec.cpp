@@ -62,8 +62,6 @@ bool hasRow(const DataSet &ds) { return ds.active() && !ds.isEmpty(); }
 bool fa(const QString &level) { return level == QLatin1String("FA"); }
 bool editing(const DataSet &ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
 
-QString errorOf(std::exception_ptr e) { return hv::ui::exceptionText(e); }
-
 }  // namespace property_frame
 
 namespace {
@@ -319,7 +317,7 @@ bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
 
 void TfraPropertyRec::warn(const QString &handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(errorOf(std::current_exception()) + QStringLiteral(" / procedure: TfraPropertyRec.") + handler);
+  hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: TfraPropertyRec.") + handler);
 }
 
 void TfraPropertyRec::buildActions() {
@@ -1054,7 +1052,23 @@ void TfraPropertyRec::DeleteItems() {
   ReloadItems();
 }
 
+bool TfraPropertyRec::GroupDeletedElsewhere() const {
+  DataSet &prop = dm_.qryProperty;
+  if (prop.state() == DataSetState::Insert) return false;
+  // Held as deleted, the window shows no group at all.
+  if (!hasRow(prop)) return HeldRecordViewOnlyReason() == QLatin1String(kDeletedElsewhereReason);
+  return RowGone(prop, text(prop, "UNIQUEKEY"));
+}
+
 void TfraPropertyRec::PrintReport() {
+  // The report is the window's group's alone: once another workstation
+  // deleted the group there is nothing of it to print, and the officer is
+  // told so (not that the inmate has no property), once, as the window
+  // turns to show the group deleted.
+  if (GroupDeletedElsewhere()) {
+    ShowRefusal(kPropertyGroupDeleted);
+    return;
+  }
   hv::ui::BusyCursor busy;
   DataSet &prop = dm_.qryProperty;
   const QString propertyNo = text(prop, "PROPERTYNO");

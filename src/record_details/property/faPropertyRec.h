@@ -161,6 +161,9 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // The group as stored now: the reason it can no longer be released
   // (gone, or released by another user), or none.
   QString StoredGroupRefusal() const;
+  // Another workstation deleted the window's group (a group being added
+  // here is not stored yet).
+  bool GroupDeletedElsewhere() const;
   // Runs a change of stored rows; a refusal is told, nothing of the change
   // is written and the window shows the rows as stored. False when refused.
   bool UnlessRefused(const std::function<void()> &change);

@@ -13,5 +13,4 @@ QString text(const hv::db::DataSet &ds, const char *name);
 bool hasRow(const hv::db::DataSet &ds);
 bool fa(const QString &level);
 bool editing(const hv::db::DataSet &ds);
-QString errorOf(std::exception_ptr e);
 }  // namespace property_frame

@@ -12,6 +12,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 namespace hv::inmatedetails {
 
@@ -116,7 +117,7 @@ void GuardedHandler(const QString &procedure, const std::function<void()> &handl
     handler();
   } catch (...) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) + QStringLiteral(" / procedure: ") + procedure);
+    hv::ui::handlerErrorBox(std::current_exception(), QStringLiteral(" / procedure: ") + procedure);
   }
 }
 

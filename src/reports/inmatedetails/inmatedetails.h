@@ -61,7 +61,8 @@ QString CustomReportPlainText(const QString &key);
 
 // A handler (a report's text handler, a window's event handler) that
 // shows its own error: the default cursor, a warning with the error's text
-// + " / procedure: " + `procedure`, and the report (or window) goes on.
+// + " / procedure: " + `procedure` (a refusal: its own words alone,
+// hv::ui::handlerErrorBox), and the report (or window) goes on.
 void GuardedHandler(const QString &procedure, const std::function<void()> &handler);
 
 }  // namespace hv::inmatedetails
