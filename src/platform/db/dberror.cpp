@@ -14,10 +14,10 @@ constexpr int kSqlServerNoSpace = 1105;
 constexpr int kSqlServerLogFull = 9002;
 
 // The plain sentence that opens the message of a full database.
-QString fullText(const QString &database) {
-  return QStringLiteral("The database %1is full: nothing was saved. Ask the site's administrator to free space, then "
-                        "try again.")
-      .arg(database.isEmpty() ? QString() : database + u' ');
+QString fullText(const QString &database, bool reading) {
+  return QStringLiteral("The database %1is full: %2. Ask the site's administrator to free space, then try again.")
+      .arg(database.isEmpty() ? QString() : database + u' ',
+           reading ? QStringLiteral("it could not be read") : QStringLiteral("nothing was saved"));
 }
 }  // namespace
 
@@ -101,7 +101,7 @@ bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QS
 }
 
 QString databaseErrorMessage(const QString &message, int nativeCode, const QString &nativeCodeText,
-                             const QString &database) {
+                             const QString &database, bool reading) {
   if (!isDatabaseFullError(nativeCode, nativeCodeText, message)) {
     // A lost connection is told once, and first, whatever wraps it again.
     static const QRegularExpression lost(QStringLiteral(
@@ -116,8 +116,8 @@ QString databaseErrorMessage(const QString &message, int nativeCode, const QStri
   // Told once, and first, whatever wraps the error again (an audit row's
   // failure names the row before the database's text).
   static const QRegularExpression told(QStringLiteral(
-      "The database [^\\r\\n]*is full: nothing was saved\\. Ask the site's administrator to free space, then try "
-      "again\\.(?:\\r\\n\\r\\n)?"));
+      "The database [^\\r\\n]*is full: (?:nothing was saved|it could not be read)\\. Ask the site's administrator "
+      "to free space, then try again\\.(?:\\r\\n\\r\\n)?"));
   if (const auto m = told.match(message); m.hasMatch()) {
     if (m.capturedStart() == 0) return message;
     QString rest = message;
@@ -131,7 +131,7 @@ QString databaseErrorMessage(const QString &message, int nativeCode, const QStri
                                           QRegularExpression::CaseInsensitiveOption);
     name = named.match(message).captured(1);
   }
-  return fullText(name) + QStringLiteral("\r\n\r\n") + message;
+  return fullText(name, reading) + QStringLiteral("\r\n\r\n") + message;
 }
 
 bool isObjectAlreadyExistsError(const DbError &e) {

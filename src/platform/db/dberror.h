@@ -42,9 +42,12 @@ QString signInRefusedMessage(const QString &database, const QString &driverText)
 // the data platform is told through it (DbError's constructor): a write
 // refused for a full database is told plainly first, naming the database
 // (`database`, or the one SQL Server's text names), and the database's own
-// text follows; any other message is left as it is.
+// text follows; any other message is left as it is. `reading`: the error
+// met a read outside any change (a window's first read, the program's
+// start): then nothing was being saved, and the text says the database
+// could not be read.
 QString databaseErrorMessage(const QString &message, int nativeCode, const QString &nativeCodeText,
-                             const QString &database = QString());
+                             const QString &database = QString(), bool reading = false);
 
 class DbError : public std::runtime_error {
  public:

@@ -88,15 +88,20 @@ bool namesDamagedFile(const DbError &e) {
 
 // An error of the handle: a full database is told with the name of the
 // handle's own database ("JAIL" for JAIL.db); a damaged file with its name.
-[[noreturn]] void throwError(sqlite3 *db, const QString &msg, int code) {
+// `reading`: met while opening, or for a statement that only reads
+// (nothing was being saved).
+[[noreturn]] void throwError(sqlite3 *db, QString msg, int code, bool reading = false) {
   // The shared index could not grow: on a full disk (its only common
-  // cause) it is told as full.
-  if (code == SQLITE_IOERR_SHMSIZE) code = SQLITE_FULL;
+  // cause) it is told as full, in SQLite's words for a full disk.
+  if (code == SQLITE_IOERR_SHMSIZE) {
+    code = SQLITE_FULL;
+    msg = QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+  }
   if (db && isDamage(code))
     if (const QString file = damagedFile(db); !file.isEmpty()) throw DbError(damagedFileMessage(file), code);
   const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
   const QString name = file && *file ? QFileInfo(QString::fromUtf8(file)).completeBaseName() : QString();
-  throw DbError(databaseErrorMessage(msg, code, {}, name), code);
+  throw DbError(databaseErrorMessage(msg, code, {}, name, reading), code);
 }
 
 [[noreturn]] void fail(sqlite3 *db, const QString &context = {}) {
@@ -261,14 +266,16 @@ QStringList busyFiles(const Handle &h) {
   fail(h.db);
 }
 
-void exec(const Handle &h, const QString &sql) {
+// `reading`: a statement of the connection's opening, or one run for a
+// statement that only reads (nothing is being saved).
+void exec(const Handle &h, const QString &sql, bool reading = false) {
   char *err = nullptr;
   if (sqlite3_exec(h.db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : "SQLite error");
     sqlite3_free(err);
     const int code = sqlite3_extended_errcode(h.db);
     if (isBusy(code)) failBusy(h, code);
-    throwError(h.db, msg, code);
+    throwError(h.db, msg, code, reading);
   }
 }
 
@@ -372,7 +379,8 @@ void checkSuiteDatabaseFile(const QString &file) {
   if (size < sqlite3_int64(pages) * pageSize) refuse("is cut short; it is not");
 }
 
-void attach(Handle &h, const QString &name) {
+// `reading`: for a statement that only reads (nothing is being saved).
+void attach(Handle &h, const QString &name, bool reading = false) {
   const QString upper = name.toUpper();
   if (upper == h.mainName.toUpper() || upper == QLatin1String("MAIN") || upper == QLatin1String("TEMP")) return;
   if (h.attached.contains(upper)) {
@@ -392,12 +400,12 @@ void attach(Handle &h, const QString &name) {
     throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction that began without it.").arg(name));
   makeRoomToAttach(h, name);
   try {
-    exec(h, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedSqlString(file), quoteIdent(name)));
+    exec(h, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedSqlString(file), quoteIdent(name)), reading);
     h.attached << upper;
     h.files.insert(upper, QFileInfo(file).canonicalFilePath());
     h.lastUse[upper] = ++h.useCounter;
-    exec(h, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteIdent(name)));
-    exec(h, QStringLiteral("PRAGMA %1.cache_size = -16384").arg(quoteIdent(name)));
+    exec(h, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteIdent(name)), reading);
+    exec(h, QStringLiteral("PRAGMA %1.cache_size = -16384").arg(quoteIdent(name)), reading);
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
@@ -439,8 +447,8 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   h->mainName = fi.completeBaseName();
   h->mainFile = key;
   try {
-    exec(*h, QStringLiteral("PRAGMA journal_mode=WAL"));
-    for (const QString &p : sqlitePerformancePragmas()) exec(*h, p);
+    exec(*h, QStringLiteral("PRAGMA journal_mode=WAL"), true);
+    for (const QString &p : sqlitePerformancePragmas()) exec(*h, p, true);
     installWalCheckpointPolicy(h->db);
   } catch (const DbBusyError &) {
     throw;
@@ -655,7 +663,8 @@ class SqliteBackend : public Backend {
 
   Translation prepare(const QString &sql) {
     Translation t = translateTSql(sql, TranslateContext{h_->mainName});
-    for (const QString &d : t.databases) attach(*h_, d);
+    const bool reading = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    for (const QString &d : t.databases) attach(*h_, d, reading);
     return t;
   }
 

@@ -216,9 +216,10 @@ class TestFailedWrites : public QObject {
   // large value's pages had been spilled to the log and rewritten there
   // before; the row is in the file when the rollback returns.
   // A database first read while the disk is full: its shared index ("-shm")
-  // cannot grow. That is told as a full database, never as a damaged file
-  // (which would send the administrator to restore a sound one); the file
-  // is read as before once there is room again.
+  // cannot grow. That is told as a full database that could not be read
+  // (nothing was being saved), never as a damaged file (which would send
+  // the administrator to restore a sound one); the file is read as before
+  // once there is room again.
   void aFullDiskAtTheFirstReadIsToldAsFull_data() {
     QTest::addColumn<bool>("attached");
     QTest::addRow("the connection's own file") << false;
@@ -262,11 +263,12 @@ class TestFailedWrites : public QObject {
         hv::test::ownSql([&] { return c.select(sql); });
         QFAIL("read on a full disk");
       } catch (const DbError &e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("The database ")) &&
-                     e.message().contains(QStringLiteral(" is full: nothing was saved. Ask the site's administrator to "
-                                                         "free space, then try again.")),
-                 qPrintable(e.message()));
-        QVERIFY2(!e.message().contains(QStringLiteral("damaged")), qPrintable(e.message()));
+        // Nothing was being saved: the database could not be read, in
+        // SQLite's words for a full disk. The connection's database is
+        // named (the files of a suite share their disk).
+        QCOMPARE(e.message(), QStringLiteral("The database JAIL is full: it could not be read. Ask the site's "
+                                             "administrator to free space, then try again.\r\n\r\ndatabase or disk "
+                                             "is full"));
       }
     }
     QCOMPARE(hv::test::ownSql([&] { return c.select(sql); }).rows.front().value(0).toInt(), 1);
