@@ -292,6 +292,57 @@ bool SaveFoundRecordDeleted(const std::exception &e, hv::db::DataSet &q, const Q
   return true;
 }
 
+TListedNothing::TListedNothing() : waits_(std::make_unique<QObject>()) {}
+
+TListedNothing::~TListedNothing() {
+  waits_.reset();
+  for (auto it = before_.crbegin(); it != before_.crend(); ++it) {
+    if (!it->rows) continue;
+    try {
+      it->rows->setFiltered(false);
+      it->rows->setFilter(it->filter);
+      it->rows->setFiltered(it->filtered);
+    } catch (const std::exception &) {
+      // Read again by whoever opens it next.
+    }
+  }
+}
+
+void TListedNothing::add(const QList<hv::db::DataSet *> &datasets, std::function<void(hv::db::DataSet &)> listed) {
+  for (hv::db::DataSet *ds : datasets) {
+    if (!ds) continue;
+    if (!ds->pendingEdit()) {
+      listNothingOf(*ds, listed);
+      continue;
+    }
+    // The officer's values stay shown until the edit is saved or dropped.
+    QPointer<hv::db::DataSet> edited(ds);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(ds, &hv::db::DataSet::stateChanged, waits_.get(), [this, edited, connection, listed] {
+      if (!edited || edited->pendingEdit()) return;
+      QObject::disconnect(*connection);
+      QTimer::singleShot(0, waits_.get(), [this, edited, listed] {
+        if (edited) listNothingOf(*edited, listed);
+      });
+    });
+  }
+}
+
+void TListedNothing::listNothingOf(hv::db::DataSet &ds, const std::function<void(hv::db::DataSet &)> &listed) {
+  for (const ListedBefore &b : std::as_const(before_))
+    if (b.rows == &ds) return;
+  if (ds.pendingEdit()) return;
+  before_.append({&ds, ds.filter(), ds.filtered()});
+  try {
+    ds.setFiltered(false);
+    ds.setFilter(QStringLiteral("TRUE = FALSE"));
+    ds.setFiltered(true);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+  }
+  if (listed) listed(ds);
+}
+
 TRecordPin::TRecordPin(hv::db::DataSet &rows, const QString &key, const QString &goneText, TViewOnlyHolds &holds,
                        QList<hv::db::DataSet *> with, std::function<void()> then)
     : rows_(&rows), key_(key), goneText_(goneText), holds_(holds), then_(std::move(then)) {
@@ -311,6 +362,7 @@ TRecordPin::TRecordPin(hv::db::DataSet &rows, const QString &key, const QString 
 TRecordPin::~TRecordPin() {
   news_.reset();
   looks_.reset();
+  listedNothing_.reset();
   QObject::disconnect(watch_);
   QObject::disconnect(committed_);
   QObject::disconnect(rolledBack_);
@@ -420,6 +472,18 @@ void TRecordPin::turnGone() {
   for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_))
     if (ds) now << ds.data();
   holds_.holdDeleted(now);
+  // The record's other rows (its items, charges...) are listed no more,
+  // once the read that found it gone is over.
+  now.removeAll(&rows);
+  listedNothing_ = std::make_unique<TListedNothing>();
+  if (!looks_) looks_ = std::make_unique<QObject>();
+  QTimer::singleShot(0, looks_.get(), [this, now] {
+    QList<hv::db::DataSet *> still;
+    for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_))
+      if (ds && now.contains(ds.data())) still << ds.data();
+    listedNothing_->add(still);
+    if (then_) then_();
+  });
   // A read inside a transaction tells it once the transaction has ended:
   // no box waits for the officer while it holds its locks.
   hv::db::Connection *connection = rows.connection();

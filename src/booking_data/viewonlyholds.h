@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <exception>
@@ -195,6 +196,33 @@ class TLockRefusalHold {
   QList<QMetaObject::Connection> waiting_;
 };
 
+// While it lives, the datasets given to it list no rows, whatever reads
+// them again meanwhile: the record they belong to was found deleted by
+// another workstation, and nothing of it stays shown. A dataset whose
+// record is being edited keeps the officer's values shown until that edit
+// is saved or dropped, and lists nothing from then on. Each is given back
+// its filter when this goes.
+class TListedNothing {
+ public:
+  TListedNothing();
+  ~TListedNothing();
+  TListedNothing(const TListedNothing &) = delete;
+  TListedNothing &operator=(const TListedNothing &) = delete;
+  // `listed`, when given, runs for each dataset once it lists nothing.
+  void add(const QList<hv::db::DataSet *> &datasets, std::function<void(hv::db::DataSet &)> listed = {});
+
+ private:
+  void listNothingOf(hv::db::DataSet &ds, const std::function<void(hv::db::DataSet &)> &listed);
+  struct ListedBefore {
+    QPointer<hv::db::DataSet> rows;
+    QString filter;
+    bool filtered = false;
+  };
+  QVector<ListedBefore> before_;
+  // Owns the waits for an edit to end.
+  std::unique_ptr<QObject> waits_;
+};
+
 // A window opened on one record of a list (the record-details window on a
 // tab's current row) is pinned to that record's key for as long as it is
 // open: whatever reads the list again meanwhile (a refusal showing the
@@ -254,6 +282,8 @@ class TRecordPin {
   // Owns the look queued after such a box, and the waits for an edit to end.
   std::unique_ptr<QObject> looks_;
   bool lookQueued_ = false;
+  // The record's other rows (`with`), once it is gone.
+  std::unique_ptr<TListedNothing> listedNothing_;
 };
 
 // While it lives, a save of `row` that finds it deleted by another

@@ -498,9 +498,13 @@ class TestDeletedElsewhere : public QObject {
     QTest::newRow("property, Add Items refused") << "property" << "Add Items";
     QTest::newRow("property, Edit Record refused") << "property" << "Edit Record";
     QTest::newRow("property, Release All Items refused") << "property" << "Release All Items";
+    // The record in edit when a save finds it gone: the officer's values
+    // stay shown, no save offered.
+    QTest::newRow("property, Save So Far in edit") << "property" << "Save So Far in edit";
     QTest::newRow("case, View Charge and back") << "case" << "View Charge";
     QTest::newRow("case, Add Charge refused") << "case" << "Add Charge";
     QTest::newRow("case, Edit Case Record refused") << "case" << "Edit Case Record";
+    QTest::newRow("case, Save So Far in edit") << "case" << "Save So Far in edit";
   }
   void windowOfARecordDeletedElsewhereStaysOnIt() {
     QFETCH(QString, window);
@@ -530,11 +534,24 @@ class TestDeletedElsewhere : public QObject {
     QString titleAtOpen, titleAfter, shownAfter;
     QStringList told;
     QStringList offeredAfter;
+    int detailsAfter = -1;
     QMap<QString, QByteArray> before, afterAction;
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
     onRecordWindow(opened, [&](QWidget *w) {
       hv::ui::Action::updateAll();
       titleAtOpen = w->windowTitle();
+      // A save: the officer's edit begun before the deletion.
+      if (action.endsWith(QLatin1String(" in edit"))) {
+        action.chop(int(qstrlen(" in edit")));
+        recordview_test::ClickEnabled(
+            hv::test::findButton(w, property ? QStringLiteral("Edit Record") : QStringLiteral("Edit Case Record")));
+        QVERIFY(rows.state() == hv::db::DataSetState::Edit);
+        // Something typed to save.
+        if (auto *frame = w->findChild<TfraPropertyRec *>()) {
+          frame->pgcProperty->setCurrentWidget(frame->tsComments);
+          QTest::keyClicks(frame->memComments, QStringLiteral(" checked"));
+        }
+      }
       deleteElsewhere(table, pinned, property ? number : QString());
       before = s->tableDigests();
       boxes.clear();
@@ -558,7 +575,7 @@ class TestDeletedElsewhere : public QObject {
         // A check box is ticked on its box.
         QTest::mouseClick(button, Qt::LeftButton, {},
                           qobject_cast<QCheckBox *>(button) ? QPoint(6, button->height() / 2) : button->rect().center());
-        QApplication::processEvents();
+        hv::test::runEventLoop(50);
         hv::ui::Action::updateAll();
         for (hv::ui::Action *a : {frame->actEditRecord, frame->actAddItems, frame->actDeleteItem,
                                   frame->actReleaseSelectedItem, frame->actUnrelease, frame->actReleaseAllProperties,
@@ -569,8 +586,11 @@ class TestDeletedElsewhere : public QObject {
         QVERIFY(frame);
         // The charge editor is left as it opened.
         if (action == QLatin1String("View Charge")) hv::test::whenModal([](QWidget *editor) { editor->hide(); }, w);
-        recordview_test::ClickEnabled(hv::test::findButton(w, action));
-        QApplication::processEvents();
+        // The case's own Save So Far (the disposition has one too).
+        recordview_test::ClickEnabled(action == QLatin1String("Save So Far")
+                                          ? w->findChild<QAbstractButton *>(QStringLiteral("btnSaveSoFar"))
+                                          : hv::test::findButton(w, action));
+        hv::test::runEventLoop(50);
         hv::ui::Action::updateAll();
         for (hv::ui::Action *a : {frame->actEditCaseRecord, frame->actAddCharge, frame->actDeleteCharge,
                                   frame->actImportArrestCharges, frame->actSealCase})
@@ -584,6 +604,8 @@ class TestDeletedElsewhere : public QObject {
         if (box.kind != hv::ui::MsgKind::Confirmation) told << box.text;
       titleAfter = w->windowTitle();
       shownAfter = keyOf(rows);
+      // Nothing of the deleted record stays listed: its items or charges.
+      detailsAfter = property ? d.qryPropItems.recordCount() : d.qryCharges.recordCount();
       afterAction = s->tableDigests();
       // The way out asks and writes nothing more.
       if (QAbstractButton *close = hv::test::findButton(w, QStringLiteral("Close")); close && close->isEnabled())
@@ -599,6 +621,7 @@ class TestDeletedElsewhere : public QObject {
     QVERIFY2(titleAfter.startsWith(titleAtOpen) && titleAfter.endsWith(QLatin1String(" - view only: deleted")),
              qPrintable(titleAfter + u'/' + told.join(u'/')));
     QCOMPARE(offeredAfter, QStringList());
+    QCOMPARE(detailsAfter, 0);
     // Told once that it is gone.
     QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("another user has deleted it")),
              qPrintable(told.join(u'/')));

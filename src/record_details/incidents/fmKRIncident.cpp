@@ -275,18 +275,8 @@ TfrmKRIncident::TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeF
 
 TfrmKRIncident::~TfrmKRIncident() {
   dm_.tblIncide.onRowGone = nullptr;
-  for (const QMetaObject::Connection &c : std::as_const(waitingForEditEnd_)) disconnect(c);
-  // The incident module's lists as they were, for the next report shown.
-  for (auto it = listedBefore_.crbegin(); it != listedBefore_.crend(); ++it) {
-    if (!it->rows) continue;
-    try {
-      it->rows->setFiltered(false);
-      it->rows->setFilter(it->filter);
-      it->rows->setFiltered(it->filtered);
-    } catch (const std::exception &) {
-      // Read again when the next report opens them.
-    }
-  }
+  // The incident module's lists are given back as they were, for the next
+  // report shown (listedNothing_).
 }
 
 void TfrmKRIncident::ApplyFieldFormats() {
@@ -896,38 +886,10 @@ void TfrmKRIncident::ReportDeleted() {
 }
 
 void TfrmKRIncident::ListNothingOfDeletedReport() {
-  for (DataSet *ds : {static_cast<DataSet *>(&dm_.tblIncide), static_cast<DataSet *>(&dm_.qryIncPer),
-                      static_cast<DataSet *>(&dm_.qryIncNar), static_cast<DataSet *>(&dm_.qryIncChrg)}) {
-    if (!ds->pendingEdit()) {
-      ListNothingOf(*ds);
-      continue;
-    }
-    // The officer's values stay shown until the edit is dropped (the
-    // window that edits it goes).
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(ds, &DataSet::stateChanged, this, [this, ds, connection] {
-      if (ds->pendingEdit()) return;
-      disconnect(*connection);
-      QMetaObject::invokeMethod(this, [this, ds] { ListNothingOf(*ds); }, Qt::QueuedConnection);
-    });
-    waitingForEditEnd_ << *connection;
-  }
-}
-
-void TfrmKRIncident::ListNothingOf(DataSet &ds) {
-  for (const TListedBefore &b : std::as_const(listedBefore_))
-    if (b.rows == &ds) return;
-  if (ds.pendingEdit()) return;
-  listedBefore_.append({&ds, ds.filter(), ds.filtered()});
-  try {
-    ds.setFiltered(false);
-    ds.setFilter(QStringLiteral("TRUE = FALSE"));
-    ds.setFiltered(true);
-  } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e));
-  }
-  if (&ds == &dm_.tblIncide) cboIncidentType->setCurrentIndex(-1);
-  hv::ui::Action::updateAll();
+  listedNothing_.add({&dm_.tblIncide, &dm_.qryIncPer, &dm_.qryIncNar, &dm_.qryIncChrg}, [this](DataSet &ds) {
+    if (&ds == &dm_.tblIncide) cboIncidentType->setCurrentIndex(-1);
+    hv::ui::Action::updateAll();
+  });
 }
 
 void TfrmKRIncident::SetEditing(bool on) {

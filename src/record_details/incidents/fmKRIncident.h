@@ -191,15 +191,7 @@ class TfrmKRIncident : public TOrnThemeForm {
   // them again meanwhile. A row the officer was editing stays shown, held,
   // until its edit is dropped.
   void ListNothingOfDeletedReport();
-  void ListNothingOf(hv::db::DataSet &ds);
-
-  struct TListedBefore {
-    QPointer<hv::db::DataSet> rows;
-    QString filter;
-    bool filtered = false;
-  };
-  QVector<TListedBefore> listedBefore_;
-  QVector<QMetaObject::Connection> waitingForEditEnd_;
+  TListedNothing listedNothing_;
 
   TdtmKRIncident &dm_;
   bool shown_ = false;

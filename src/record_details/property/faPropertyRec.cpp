@@ -701,7 +701,8 @@ bool TfraPropertyRec::BookingOpen() const {
 }
 
 bool TfraPropertyRec::MayEditGroup() const {
-  return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty() && !GroupLockRefused();
+  return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty() && HeldRecordViewOnlyReason().isEmpty() &&
+         !GroupLockRefused();
 }
 
 void TfraPropertyRec::SetEditable(bool on, bool group) {
