@@ -31,6 +31,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
@@ -174,9 +175,14 @@ class TestDeletedWhileOpen : public QObject {
   }
 
   // Adds a narrative through the form's Add; an editor that opens gets a
-  // text and is saved and done.
+  // text and the reporting officer 9001, and is saved and done.
   void addNarrativeThroughEditor(TfrmKRIncident &form, bool &reached) {
     onModal<TfrmKRIncNarrative>(form, reached, [](TfrmKRIncNarrative &e) {
+      activate(&e);
+      DataSet &emp = KRIncident().tblEmpMast;
+      for (int r = 0; r < emp.recordCount(); ++r)
+        if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001"))
+          e.dlcOfficer->pick(r);
       e.reNarrative->setFocus();
       QTest::keyClicks(e.reNarrative, kTyped);
       hv::ui::Action::updateAll();
@@ -813,11 +819,13 @@ class TestDeletedWhileOpen : public QObject {
     }
     QApplication::processEvents();
     hv::ui::Action::updateAll();
-    QCOMPARE(told(boxes), QStringList{kReportGone + kNothingSaved});
-    QCOMPARE(s->rv().tableDigests(), before);
+    // No person or narrative of no incident, nor any other row or audit
+    // row, is stored; the officer is told once.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = ''")) +
                  count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = ''")),
              0);
+    QCOMPARE(s->rv().tableDigests(), before);
+    QCOMPARE(told(boxes), QStringList{kReportGone + kNothingSaved});
     // Exit leaves, telling and writing nothing more.
     clickMenu(form->mnuMain, form->actExit);
     QApplication::processEvents();
