@@ -107,8 +107,8 @@ class TdtmKRIncident : public QObject {
   enum class TIncidentView { Shown, NotShown, Gone };
   // Shows the incident of the event (or the numbered one).
   TIncidentView ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
-                             const QString &FacilityID, const QString &AccessLevel, const QString &EventUniqueKey,
-                             const QString &IncidentNo);
+                                      const QString &FacilityID, const QString &AccessLevel,
+                                      const QString &EventUniqueKey, const QString &IncidentNo);
   bool GoUpdatePrimaryInmateOnIncidentReport(const QString &ECSOID, const QString &BookNo, const QString &LName,
                                              const QString &FName, const QString &MName, const QString &PrimaryType,
                                              const QString &IncidentNo);
