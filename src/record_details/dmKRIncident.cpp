@@ -21,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
 #include "platform/ui/refusal.h"
+#include "record_details/incidents/incidentscommon.h"
 
 using hv::db::DataSet;
 using hv::db::setCopied;
@@ -601,9 +602,11 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
   }
 }
 
-bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
-                                           const QString &FacilityID, const QString &AccessLevel,
-                                           const QString &EventUniqueKey, const QString &IncidentNo) {
+TdtmKRIncident::TIncidentView TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QString &BookNo,
+                                                                    const QString &MNINo, const QString &FacilityID,
+                                                                    const QString &AccessLevel,
+                                                                    const QString &EventUniqueKey,
+                                                                    const QString &IncidentNo) {
   try {
     xbFromOutside = true;
     // View mode and the edit-released right bind every record of the
@@ -618,7 +621,7 @@ bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
     // Without its window nothing is opened and no view is recorded.
     if (!IncidentFormAvailable()) {
       ViewIncidentReport();
-      return false;
+      return TIncidentView::NotShown;
     }
     SetTablesActive();
     if (!EventUniqueKey.isEmpty()) {
@@ -640,15 +643,23 @@ bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
       xsIncidentNo = IncidentNo;
     }
     SetParamsAndOpen(&tblIncide, QStringLiteral("INCIDENTNO"), xsIncidentNo);
+    // An incident another workstation has deleted is told, and no report
+    // opens: an empty one would take persons and narratives of no
+    // incident, and its view would be recorded with no keys.
+    if (xsIncidentNo.isEmpty() || tblIncide.isEmpty()) {
+      tblIncide.close();
+      hv::ui::warningBox(QLatin1String(incidents_ui::kIncidentGone));
+      return TIncidentView::Gone;
+    }
     ViewIncidentReport();
     WriteJailIncidentTransLog(xsIncidentNo, QString(), QString(),
                               QStringLiteral("View Incident Record From Karrow Linked Event"), QStringLiteral("KRINCIDE"),
                               etView);
     tblIncide.close();
-    return true;
+    return TIncidentView::Shown;
   } catch (const std::exception &e) {
     hv::ui::handlerErrorBox(e, QString(), hv::ui::MsgKind::Custom);
-    return false;
+    return TIncidentView::NotShown;
   }
 }
 

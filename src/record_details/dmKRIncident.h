@@ -101,11 +101,14 @@ class TdtmKRIncident : public QObject {
   void ExportPersonsInvolveOnEventToIncident(const QString &BookNo, const QString &EventUniqueKey, const QString &MNINo,
                                              const QString &IncidentNo);
   bool CheckIfInmateEventIsLinkToAInmate(const QString &EventUniqueKey, QString &IncidentNo);
-  // Shows the incident of the event (or the numbered one); true when its
-  // form was shown.
-  bool ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
-                             const QString &FacilityID, const QString &AccessLevel, const QString &EventUniqueKey,
-                             const QString &IncidentNo);
+  // What came of showing an event's incident: its form shown; nothing
+  // shown (no form in this version, an error told); or the incident not
+  // found, another workstation having deleted it (told once).
+  enum class TIncidentView { Shown, NotShown, Gone };
+  // Shows the incident of the event (or the numbered one).
+  TIncidentView ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
+                                      const QString &FacilityID, const QString &AccessLevel,
+                                      const QString &EventUniqueKey, const QString &IncidentNo);
   bool GoUpdatePrimaryInmateOnIncidentReport(const QString &ECSOID, const QString &BookNo, const QString &LName,
                                              const QString &FName, const QString &MName, const QString &PrimaryType,
                                              const QString &IncidentNo);

@@ -31,6 +31,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
@@ -173,6 +174,24 @@ class TestDeletedWhileOpen : public QObject {
     QTest::mouseClick(form.btnAddPerson, Qt::LeftButton);
   }
 
+  // Adds a narrative through the form's Add; an editor that opens gets a
+  // text and the reporting officer 9001, and is saved and done.
+  void addNarrativeThroughEditor(TfrmKRIncident &form, bool &reached) {
+    onModal<TfrmKRIncNarrative>(form, reached, [](TfrmKRIncNarrative &e) {
+      activate(&e);
+      DataSet &emp = KRIncident().tblEmpMast;
+      for (int r = 0; r < emp.recordCount(); ++r)
+        if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001"))
+          e.dlcOfficer->pick(r);
+      e.reNarrative->setFocus();
+      QTest::keyClicks(e.reNarrative, kTyped);
+      hv::ui::Action::updateAll();
+      if (e.btnSaveDone->isEnabled()) QTest::mouseClick(e.btnSaveDone, Qt::LeftButton);
+    });
+    QVERIFY(form.btnAddNarrative->isEnabled());
+    QTest::mouseClick(form.btnAddNarrative, Qt::LeftButton);
+  }
+
  private slots:
   void init() {
     watching_ = std::make_shared<bool>(true);
@@ -264,15 +283,7 @@ class TestDeletedWhileOpen : public QObject {
       form->pgcIncident->setCurrentWidget(form->tsNarrative);
       goNow();
       hv::ui::Action::updateAll();
-      // A narrative editor that opens is saved and done.
-      onModal<TfrmKRIncNarrative>(*form, reached, [&](TfrmKRIncNarrative &e) {
-        e.reNarrative->setFocus();
-        QTest::keyClicks(e.reNarrative, kTyped);
-        hv::ui::Action::updateAll();
-        if (e.btnSaveDone->isEnabled()) QTest::mouseClick(e.btnSaveDone, Qt::LeftButton);
-      });
-      QVERIFY(form->btnAddNarrative->isEnabled());
-      QTest::mouseClick(form->btnAddNarrative, Qt::LeftButton);
+      addNarrativeThroughEditor(*form, reached);
     } else if (act == QLatin1String("narrative save so far")) {
       form->pgcIncident->setCurrentWidget(form->tsNarrative);
       QVERIFY(incident().qryIncNar.locate(QStringLiteral("uniquekey"), narrative));
@@ -726,6 +737,101 @@ class TestDeletedWhileOpen : public QObject {
     QVERIFY(reached);
     QCOMPARE(texts, QStringList{expected});
     QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+  }
+  // The event's linked report deleted by another workstation while the
+  // event window is open: "View Linked Incident Report" tells it once,
+  // opens no report, writes nothing (no row, no audit row), and is no
+  // longer offered.
+  void linkedReportDeletedElsewhere() {
+    const QString event = s->addEvent();
+    s->execute(QStringLiteral("UPDATE KRINCIDE SET EVNT_UNIQUEKEY = :k, LINK_EVNTNO = (SELECT EVENTNO FROM KREVENT "
+                              "WHERE UNIQUEKEY = :k) WHERE INCIDENTNO = :n"),
+               {{QStringLiteral("k"), event}, {QStringLiteral("n"), kOpen}});
+    s->selectEvent(event);
+    ScopedMessageResponder boxes;
+    bool offeredBefore = false, offeredAfter = true, reportOpened = false;
+    QStringList toldByClick;
+    QList<hv::ui::MsgKind> kindsByClick;
+    QMap<QString, QByteArray> before, after;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      hv::ui::Action::updateAll();
+      offeredBefore = f.bbViewIncident->isEnabled();
+      for (const char *table : {"KRINCIDE", "KRINCPER", "KRINCCHG", "krinc_nar"})
+        s->execute(QStringLiteral("DELETE FROM %1 WHERE INCIDENTNO = :n").arg(QLatin1String(table)),
+                   {{QStringLiteral("n"), kOpen}});
+      before = s->rv().tableDigests();
+      auto alive = std::make_shared<bool>(true);
+      hv::test::whenModal(
+          [&, alive](QWidget *m) {
+            if (!*alive) return;
+            if (auto *form = qobject_cast<TfrmKRIncident *>(m)) {
+              reportOpened = true;
+              clickMenu(form->mnuMain, form->actExit);
+            }
+          },
+          &w);
+      const auto from = boxes.requests().size();
+      QTest::mouseClick(f.bbViewIncident, Qt::LeftButton);
+      *alive = false;
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      after = s->rv().tableDigests();
+      for (const hv::ui::MessageRequest &r : boxes.requests().mid(from)) {
+        toldByClick << r.text;
+        kindsByClick << r.kind;
+      }
+      offeredAfter = f.bbViewIncident->isEnabled();
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(offeredBefore);
+    QCOMPARE(toldByClick, QStringList{kReportGone});
+    QCOMPARE(kindsByClick, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    QVERIFY(!reportOpened);
+    QCOMPARE(after, before);
+    QVERIFY(!offeredAfter);
+  }
+
+  // A report form shown over no stored report (its report gone before it
+  // showed) writes nothing: its persons and narratives are refused, told
+  // once, and no row of them nor audit row is stored.
+  void formWithoutStoredReport_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("add person") << QStringLiteral("add person");
+    QTest::newRow("add narrative") << QStringLiteral("add narrative");
+  }
+  void formWithoutStoredReport() {
+    QFETCH(QString, act);
+    auto form = events_test::openIncidentForm(*s, QString());
+    QVERIFY(incident().tblIncide.isEmpty());
+    const QMap<QString, QByteArray> before = s->rv().tableDigests();
+    ScopedMessageResponder boxes;
+    bool reached = false;
+    if (act == QLatin1String("add person")) {
+      form->pgcIncident->setCurrentWidget(form->tsPersons);
+      hv::ui::Action::updateAll();
+      QVERIFY(form->btnAddPerson->isEnabled());
+      addOfficerThroughDialog(*form, reached);
+    } else {
+      clickMenu(form->mnuMain, form->actEdit);
+      form->pgcIncident->setCurrentWidget(form->tsNarrative);
+      hv::ui::Action::updateAll();
+      addNarrativeThroughEditor(*form, reached);
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    // No person or narrative of no incident, nor any other row or audit
+    // row, is stored; the officer is told once.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = ''")) +
+                 count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = ''")),
+             0);
+    QCOMPARE(s->rv().tableDigests(), before);
+    QCOMPARE(told(boxes), QStringList{kReportGone + kNothingSaved});
+    // Exit leaves, telling and writing nothing more.
+    clickMenu(form->mnuMain, form->actExit);
+    QApplication::processEvents();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(told(boxes).size(), 1);
+    QCOMPARE(s->rv().tableDigests(), before);
   }
 };
 

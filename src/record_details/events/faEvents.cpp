@@ -836,7 +836,8 @@ void TfraEvents::bbViewIncidentClick() {
       KRIncident().ViewIncidentReport();
       return;
     }
-    bool viewed = false;
+    using TIncidentView = TdtmKRIncident::TIncidentView;
+    TIncidentView viewed = TIncidentView::NotShown;
     {
       hv::ui::BusyCursor busy;
       if (EventHasMinimalInfo())
@@ -844,8 +845,10 @@ void TfraEvents::bbViewIncidentClick() {
                                                     dm.xsKRINSIDAccessLevel, FieldText(dm.qryEvent, "UNIQUEKEY"),
                                                     QString());
     }
+    // An incident found deleted (and told so) is no longer offered.
+    if (viewed == TIncidentView::Gone) SetIncidentForThisEvent(false);
     // Recorded only when the incident was shown.
-    if (!viewed) return;
+    if (viewed != TIncidentView::Shown) return;
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("View Incident Reports"),
                            QString(), etView);
   } catch (const std::exception &e) {

@@ -796,6 +796,10 @@ void TfrmKRIncident::FormShow() {
     // A report another workstation deletes while it is shown: the write
     // that finds it gone tells the officer, and nothing of it is written.
     reportKey_ = text(dm_.tblIncide, "UNIQUEKEY");
+    // A form shown over no row has no stored report; one shown over a
+    // report being added has it once the report is posted.
+    noStoredReport_ = !dm_.tblIncide.active() ||
+                      (dm_.tblIncide.isEmpty() && dm_.tblIncide.state() != DataSetState::Insert);
     if (!storedCheck_)
       storedCheck_ = std::make_unique<hv::db::WriteCheck>(
           [this](hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets) {
@@ -829,7 +833,7 @@ void TfrmKRIncident::FormShow() {
 
 void TfrmKRIncident::CheckReportStoredBeforeWrite(hv::db::Connection &sender,
                                                   const QVector<hv::db::WriteTarget> &targets) {
-  if (checkingReport_ || deleted_ || reportKey_.isEmpty()) return;
+  if (checkingReport_ || deleted_) return;
   // An audit row alone (a view, a cancel) changes nothing of the report;
   // one that goes with a change is in the change's transaction, which met
   // this check first.
@@ -837,6 +841,11 @@ void TfrmKRIncident::CheckReportStoredBeforeWrite(hv::db::Connection &sender,
   for (const hv::db::WriteTarget &t : targets)
     covered = covered || !WrittenWhateverTheReport(t);
   if (!covered) return;
+  // A form shown with no stored report (its report gone before it showed)
+  // writes nothing: its persons, narratives and charges would belong to no
+  // incident.
+  if (noStoredReport_) ReportDeleted();
+  if (reportKey_.isEmpty()) return;
   // Read through the transaction that writes, when it is on the report's
   // database, and held there (UPDLOCK, HOLDLOCK) until it ends: the report
   // cannot go between this read and the write.

@@ -202,6 +202,8 @@ class TfrmKRIncident : public TOrnThemeForm {
   bool closing_ = false;
   // The report's key, as the form read it, and its writes' check.
   QString reportKey_;
+  // Shown over no stored report: every write of the form is refused.
+  bool noStoredReport_ = false;
   std::unique_ptr<hv::db::WriteCheck> storedCheck_;
   bool checkingReport_ = false;
   // The transaction in which the report was last found stored.
