@@ -969,6 +969,10 @@ void TfraPropertyRec::ViewItem() {
   dm_.xiActualLocationKey = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   const QString key = text(items, "UNIQUEKEY");
   const QString itemNo = text(items, "PROPITEMNO");
+  // An item another workstation deleted since the grid read it opens no
+  // form, to view or to change, and no view of it is written: the officer
+  // is told once and the grid lists the items as stored.
+  if (!StillStoredBeforeEditor(dm_.qryPropItems, key, kPropertyItemDeleted)) return;
   // Nothing can be changed in a released group, a released booking or a
   // record opened read-only, nor without the right to add property; a
   // released item is unreleased before it is changed.
