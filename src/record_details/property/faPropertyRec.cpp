@@ -22,6 +22,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertygroupstore.h"
+#include "booking_data/shownrecordgone.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
@@ -1056,13 +1057,7 @@ void TfraPropertyRec::DeleteItems() {
   ReloadItems();
 }
 
-bool TfraPropertyRec::GroupDeletedElsewhere() const {
-  DataSet &prop = dm_.qryProperty;
-  if (prop.state() == DataSetState::Insert) return false;
-  // Held as deleted, the window shows no group at all.
-  if (!hasRow(prop)) return HeldRecordViewOnlyReason() == QLatin1String(kDeletedElsewhereReason);
-  return RowGone(prop, text(prop, "UNIQUEKEY"));
-}
+bool TfraPropertyRec::GroupDeletedElsewhere() const { return ShownRecordDeletedElsewhere(dm_.qryProperty); }
 
 void TfraPropertyRec::PrintReport() {
   // The report is the window's group's alone: once another workstation
