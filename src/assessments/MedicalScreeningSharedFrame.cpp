@@ -15,6 +15,7 @@
 #include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "assessments/memodialog.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/shownrecordgone.h"
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/posttransaction.h"
@@ -42,6 +43,8 @@ using hv::db::DataSetState;
 namespace {
 
 const QString kClass = QStringLiteral("TfraMedicalScreeningShared");
+// The window's screening, deleted by another workstation.
+constexpr char kScreeningDeleted[] = "This medical screening no longer exists: another user has deleted it.";
 const QString kNoAccess = QStringLiteral("No Access To Confidential Information");
 
 struct TBoxItem {
@@ -581,7 +584,7 @@ void TfraMedicalScreeningShared::SetMEdicalRecordEdit() {
       throw;
     } catch (const std::exception &) {
       if (!RowGone(*FMedicalData, key)) throw;
-      hv::ui::warningBox(QStringLiteral("This medical screening no longer exists: another user has deleted it."));
+      hv::ui::warningBox(QLatin1String(kScreeningDeleted));
       if (auto *dialog = qobject_cast<QDialog *>(window())) dialog->reject();
       return;
     }
@@ -689,6 +692,15 @@ void TfraMedicalScreeningShared::actCloseExecute() {
 
 void TfraMedicalScreeningShared::actPrintMedicalRecordExecute() {
   if (!FHasMedicalAccess) return;
+  // The print is of the window's screening alone: once another workstation
+  // deleted it there is nothing of it to print, and the officer is told so
+  // (not that the inmate has no medical information, while another
+  // screening of his is stored), once; nothing is printed or written.
+  if (ShownRecordDeletedElsewhere(*FMedicalData)) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(QLatin1String(kScreeningDeleted));
+    return;
+  }
   hv::ui::BusyCursor busy;
   try {
     if (editingOrInserting()) {

@@ -30,6 +30,8 @@ struct TPropertyRefusal {
 // The reasons told.
 inline const QString kPropertyItemGone =
     QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.");
+// ... and when nothing was being saved (the item asked for).
+inline constexpr char kPropertyItemDeleted[] = "This property item no longer exists: another user has deleted it.";
 inline const QString kPropertyGroupReleased = QStringLiteral(
     "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.");
 inline const QString kPropertyItemReleased =

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "assessments/MedicalScreeningSharedFrame.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -700,6 +701,73 @@ class TestDeletedElsewhere : public QObject {
     // Nothing printed: no print audit row.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 IN ('Print Property', "
                                    "'Inmate Reports, Property')"))
+                 .toInt(),
+             0);
+  }
+
+  // Print Record of a medical screening another workstation deleted while
+  // its window was open prints that screening alone, and there is nothing
+  // of it left: the officer is told the screening was deleted (not that
+  // the inmate has no medical information, while another screening of his
+  // is stored), once, whether the print is the first action to meet the
+  // deletion or a refused save met it already. Nothing prints and no print
+  // audit row is written.
+  void printOfAScreeningDeletedElsewhere_data() {
+    QTest::addColumn<bool>("savedFirst");
+    QTest::newRow("print first") << false;
+    QTest::newRow("print after Save So Far was refused") << true;
+  }
+  void printOfAScreeningDeletedElsewhere() {
+    QFETCH(bool, savedFirst);
+    const QString deleted = QStringLiteral("This medical screening no longer exists: another user has deleted it.");
+    DataSet &rows = showTab(TfrmKRInmRecView::tiMedical);
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a medical screening");
+    rows.first();
+    const QString pinned = keyOf(rows);
+    // Another screening of the inmate's, stored.
+    copyRecord(QStringLiteral("KRMEDI"), pinned, QStringLiteral("MEDICAL"), QStringLiteral("TestPinnedOther0000001"));
+    showTab(TfrmKRInmRecView::tiInfo);
+    showTab(TfrmKRInmRecView::tiMedical);
+    QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), pinned));
+    hv::ui::Action::updateAll();
+
+    bool opened = false;
+    QStringList told;
+    QMap<QString, QByteArray> before;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    onRecordWindow(opened, [&](QWidget *w) {
+      auto *frame = w->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      if (savedFirst) {
+        QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(frame->dbedtInmateDocName->isEnabled());
+        frame->dbedtInmateDocName->setFocus();
+        QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("Dr Test"));
+      }
+      deleteElsewhere(QStringLiteral("KRMEDI"), pinned);
+      if (savedFirst) {
+        QTest::mouseClick(frame->btnSaveSoFar, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY2(boxes.texts().size() == 1, qPrintable(boxes.texts().join(u'/')));
+      }
+      before = s->tableDigests();
+      boxes.clear();
+      hv::ui::Action::updateAll();
+      recordview_test::ClickEnabled(frame->btnPrint);
+      QApplication::processEvents();
+      told = boxes.texts();
+      QCOMPARE(s->tableDigests(), before);
+    });
+    QAbstractButton *view = shownButton(QStringLiteral("View Record"));
+    QVERIFY(view);
+    recordview_test::ClickEnabled(view);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    // The print's one box says the screening was deleted.
+    QCOMPARE(told, QStringList{deleted});
+    // Nothing printed: no print audit row.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Inmate Reports, Medical Screening'"))
                  .toInt(),
              0);
   }

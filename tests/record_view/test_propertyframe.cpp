@@ -1992,6 +1992,107 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property safe"));
   }
 
+  // View Item on an item another workstation deleted after the grid read
+  // it: the officer is told once that the item is gone, no item form opens
+  // (neither an empty one to view nor one to change it), no view of it is
+  // written, and the grid lists the items as stored. The same whether the
+  // item would only be shown (released, or the booking opened to view) or
+  // could be changed.
+  void viewItemOfAnItemDeletedElsewhere_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("item form to change it") << "edit";
+    QTest::newRow("released item, shown only") << "released";
+    QTest::newRow("booking opened to view") << "view";
+  }
+  void viewItemOfAnItemDeletedElsewhere() {
+    QFETCH(QString, how);
+    if (how == QLatin1String("released"))
+      own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+                         "PROPITEMNO = 'PROPITEM0002'"),
+          {{"b", book}});
+    if (how == QLatin1String("view")) {
+      w.reset();
+      w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::ViewOnly, book);
+      QVERIFY(w);
+      recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiProperty);
+      QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    }
+    hostFrame();
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0002")));
+    mark({});
+    QVERIFY(itemsShown().contains(QLatin1String("PROPITEM0002:")));
+    own(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND PROPITEMNO = 'PROPITEM0002'"),
+        {{"b", book}});
+    const int views = audits(QStringLiteral("View Property Items Record"));
+    QString opened;
+    auto watching = std::make_shared<bool>(true);
+    hv::test::whenModal([&opened, watching](QWidget *d) {
+      if (!*watching) return;
+      opened = d->windowTitle();
+      d->hide();
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      click(button(QStringLiteral("&View Item")));
+      QApplication::processEvents();
+      told = boxes.texts();
+    }
+    *watching = false;
+    QCOMPARE(opened, QString());
+    QCOMPARE(told, QStringList{QStringLiteral("This property item no longer exists: another user has deleted it.")});
+    QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);
+    QCOMPARE(itemsShown(), itemsStored());
+    QVERIFY(!itemsShown().contains(QLatin1String("PROPITEM0002:")));
+  }
+
+  // The item form whose group another workstation deleted while an item
+  // was typed into it: its save is refused once, and from then on the form
+  // offers no save (Save and Close, Save and Add Another off, the typed
+  // values still shown) and Cancel leaves without a word; nothing is
+  // written.
+  void itemFormOffersNoSaveOnceItsGroupIsGone() {
+    hostFrame();
+    QStringList refused, toldAfter;
+    bool closeOffered = true, anotherOffered = true, left = false;
+    QString typed;
+    QVariant before;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      f->cboItemType->setCurrentIndex(f->cboItemType->findText(QStringLiteral("JEWELRY")));
+      QTest::keyClicks(f->txtDescription, QStringLiteral("necklace"));
+      own(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"), {{"b", book}});
+      own(QStringLiteral("DELETE FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"), {{"b", book}});
+      before = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}});
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+        refused = boxes.texts();
+      }
+      QVERIFY(f->isVisible());
+      closeOffered = f->btnSaveAndClose->isEnabled();
+      anotherOffered = f->btnSaveAndAddAnother->isEnabled();
+      typed = f->txtDescription->text();
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+      left = !f->isVisible();
+      toldAfter = boxes.texts();
+      if (!left) f->reject();
+    });
+    {
+      hv::ui::ScopedMessageResponder around;
+      click(button(QStringLiteral("&Add Items")));
+    }
+    QCOMPARE(refused, QStringList{kPropertyGroupGone});
+    QVERIFY(!closeOffered);
+    QVERIFY(!anotherOffered);
+    QCOMPARE(typed.toUpper(), QStringLiteral("NECKLACE"));
+    QVERIFY(left);
+    QCOMPARE(toldAfter, QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}), before);
+  }
+
   // The item form keeps to a 1024 x 768 screen whatever its status texts
   // say: after Save and Add Another with a description as long as its
   // column, every button is still on the form and the form on the screen.

@@ -111,7 +111,11 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfo
       btnSaveAndAddAnother->hide();
       btnSaveAndClose->hide();
       btnCancel->setText(QStringLiteral("Close"));
-      loadItem();
+      // Deleted elsewhere meanwhile: there is nothing to show.
+      if (!loadItem()) {
+        hv::ui::warningBox(QLatin1String(kPropertyItemDeleted));
+        throw EPropertyFormAborted();
+      }
       if (FLoadedContainerId != 0) picker->SelectContainer(FLoadedContainerId);
       setInputsEnabled(false);
       break;
@@ -120,7 +124,7 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfo
   // Found released or deleted elsewhere (by a save of this form or of
   // another window), the booking takes back the saves; the title says so.
   FFollowing = std::make_unique<TViewOnlyHolds>(this);
-  FFollowing->followBooking({}, [this] { bookingTurned(); });
+  FFollowing->followBooking({}, [this] { offerNoSave(); });
 }
 
 void TfrmPropertyAddEdit::setInputsEnabled(bool enabled) {
@@ -131,8 +135,8 @@ void TfrmPropertyAddEdit::setInputsEnabled(bool enabled) {
   picker->SetInputsEnabled(enabled);
 }
 
-void TfrmPropertyAddEdit::bookingTurned() {
-  // The typed values stay shown; Cancel leaves without asking.
+void TfrmPropertyAddEdit::offerNoSave() {
+  FSaveOffered = false;
   setInputsEnabled(false);
   btnSaveAndAddAnother->setEnabled(false);
   btnSaveAndClose->setEnabled(false);
@@ -410,10 +414,10 @@ bool TfrmPropertyAddEdit::LoadPhotoFile(const QString &fileName) {
   return true;
 }
 
-void TfrmPropertyAddEdit::loadItem() {
+bool TfrmPropertyAddEdit::loadItem() {
   const auto rs = FDbConnection->select(QStringLiteral("Select * from KRPItems (READUNCOMMITTED) where UniqueKey = :uniqueKey"),
                                         {{QStringLiteral("uniqueKey"), FItemKey}});
-  if (rs.rows.empty()) return;
+  if (rs.rows.empty()) return false;
   const auto &r = rs.rows.front();
   auto v = [&](const char *name) { return columnValue(rs, r, name); };
   const int type = v("GROUPID").toInt();
@@ -453,6 +457,7 @@ void TfrmPropertyAddEdit::loadItem() {
     }
   }
   FImageChanged = false;
+  return true;
 }
 
 bool TfrmPropertyAddEdit::validate() {
@@ -638,6 +643,8 @@ bool TfrmPropertyAddEdit::inTransactionUnlessRefused(const QList<TPropertyContai
     if (refusal) *refusal = refused.reason;
     hv::ui::warningBox(refused.reason);
     if (refused.reason == kPropertyGroupMoved) followGroupMoved();
+    // The group or the item is gone: there is nothing left to save into.
+    if (refused.reason == kPropertyGroupGone || refused.reason == kPropertyItemGone) offerNoSave();
   } catch (const ENvDBLockError &e) {
     // A container another workstation is filling now.
     hv::ui::warningBox(e.message());
@@ -669,7 +676,7 @@ void TfrmPropertyAddEdit::followGroupMoved() {
 void TfrmPropertyAddEdit::saveAndClose() {
   // Nothing is saved once the booking, or the group the window shows, was
   // found released or deleted elsewhere.
-  if (!HeldRecordViewOnlyReason().isEmpty()) return;
+  if (!FSaveOffered || !HeldRecordViewOnlyReason().isEmpty()) return;
   try {
     if (FInputMode == imAdd) {
       if (cboItemType->currentIndex() < 0 && txtDescription->text().isEmpty() && memComments->toPlainText().isEmpty()) {
@@ -689,7 +696,7 @@ void TfrmPropertyAddEdit::saveAndClose() {
 void TfrmPropertyAddEdit::saveAndAddAnother() {
   // Nothing is saved once the booking, or the group the window shows, was
   // found released or deleted elsewhere.
-  if (!HeldRecordViewOnlyReason().isEmpty()) return;
+  if (!FSaveOffered || !HeldRecordViewOnlyReason().isEmpty()) return;
   try {
     if (!validate() || !saveNewItem()) return;
   } catch (...) {

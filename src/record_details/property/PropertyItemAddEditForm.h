@@ -85,7 +85,8 @@ class TfrmPropertyAddEdit : public QDialog {
  private:
   void buildForm();
   void loadItemTypes();
-  void loadItem();
+  // False when the item is no longer stored.
+  bool loadItem();
   void itemTypeChanged();
   void keptOrAccountChanged(QCheckBox *changed);
   void setQuantity(int quantity);
@@ -116,8 +117,10 @@ class TfrmPropertyAddEdit : public QDialog {
   // location: its location, and the containers offered there (read again
   // by the refused save).
   void followGroupMoved();
-  // The booking turned view-only: no save is offered any more.
-  void bookingTurned();
+  // The booking turned view-only, or a save found the group or the item
+  // deleted elsewhere: no save is offered any more, the typed values stay
+  // shown and Cancel leaves without asking.
+  void offerNoSave();
   void updateLabel();
 
   IReportMaster *FAppInfoProvider;
@@ -136,6 +139,7 @@ class TfrmPropertyAddEdit : public QDialog {
   bool FImageChanged = false;
   bool FItemGone = false;
   bool FGroupMoved = false;
+  bool FSaveOffered = true;
   QString FItemKey;
   TInputMode FInputMode;
   int FPreviousQuantity = 1;

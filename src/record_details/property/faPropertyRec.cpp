@@ -22,6 +22,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertygroupstore.h"
+#include "booking_data/shownrecordgone.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
@@ -970,6 +971,10 @@ void TfraPropertyRec::ViewItem() {
   dm_.xiActualLocationKey = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   const QString key = text(items, "UNIQUEKEY");
   const QString itemNo = text(items, "PROPITEMNO");
+  // An item another workstation deleted since the grid read it opens no
+  // form, to view or to change, and no view of it is written: the officer
+  // is told once and the grid lists the items as stored.
+  if (!StillStoredBeforeEditor(dm_.qryPropItems, key, kPropertyItemDeleted)) return;
   // Nothing can be changed in a released group, a released booking or a
   // record opened read-only, nor without the right to add property; a
   // released item is unreleased before it is changed.
@@ -1053,13 +1058,7 @@ void TfraPropertyRec::DeleteItems() {
   ReloadItems();
 }
 
-bool TfraPropertyRec::GroupDeletedElsewhere() const {
-  DataSet &prop = dm_.qryProperty;
-  if (prop.state() == DataSetState::Insert) return false;
-  // Held as deleted, the window shows no group at all.
-  if (!hasRow(prop)) return HeldRecordViewOnlyReason() == QLatin1String(kDeletedElsewhereReason);
-  return RowGone(prop, text(prop, "UNIQUEKEY"));
-}
+bool TfraPropertyRec::GroupDeletedElsewhere() const { return ShownRecordDeletedElsewhere(dm_.qryProperty); }
 
 void TfraPropertyRec::PrintReport() {
   // The report is the window's group's alone: once another workstation
