@@ -651,12 +651,16 @@ TdtmKRIncident::TIncidentView TdtmKRIncident::ViewIncidentFromEvent(const QStrin
       hv::ui::warningBox(QLatin1String(incidents_ui::kIncidentGone));
       return TIncidentView::Gone;
     }
+    const QString key = tblIncide.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     ViewIncidentReport();
     WriteJailIncidentTransLog(xsIncidentNo, QString(), QString(),
                               QStringLiteral("View Incident Record From Karrow Linked Event"), QStringLiteral("KRINCIDE"),
                               etView);
+    // Deleted elsewhere while it was shown (the report told it): the
+    // event offers it no more.
+    const bool gone = tblIncide.active() && RowGone(tblIncide, key);
     tblIncide.close();
-    return TIncidentView::Shown;
+    return gone ? TIncidentView::ShownThenGone : TIncidentView::Shown;
   } catch (const std::exception &e) {
     hv::ui::handlerErrorBox(e, QString(), hv::ui::MsgKind::Custom);
     return TIncidentView::NotShown;

@@ -104,7 +104,9 @@ class TdtmKRIncident : public QObject {
   // What came of showing an event's incident: its form shown; nothing
   // shown (no form in this version, an error told); or the incident not
   // found, another workstation having deleted it (told once).
-  enum class TIncidentView { Shown, NotShown, Gone };
+  // Shown; shown, and found deleted by another workstation while it was
+  // (the report told it); not shown; not shown, found deleted (told).
+  enum class TIncidentView { Shown, ShownThenGone, NotShown, Gone };
   // Shows the incident of the event (or the numbered one).
   TIncidentView ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
                                       const QString &FacilityID, const QString &AccessLevel,

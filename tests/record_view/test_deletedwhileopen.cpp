@@ -742,7 +742,15 @@ class TestDeletedWhileOpen : public QObject {
   // event window is open: "View Linked Incident Report" tells it once,
   // opens no report, writes nothing (no row, no audit row), and is no
   // longer offered.
+  void linkedReportDeletedElsewhere_data() {
+    QTest::addColumn<bool>("whileShown");
+    QTest::newRow("before the click") << false;
+    // Deleted while the report is shown: its approval tells it; back in
+    // the event window, the report is not offered again.
+    QTest::newRow("while the report is shown") << true;
+  }
   void linkedReportDeletedElsewhere() {
+    QFETCH(bool, whileShown);
     const QString event = s->addEvent();
     s->execute(QStringLiteral("UPDATE KRINCIDE SET EVNT_UNIQUEKEY = :k, LINK_EVNTNO = (SELECT EVENTNO FROM KREVENT "
                               "WHERE UNIQUEKEY = :k) WHERE INCIDENTNO = :n"),
@@ -756,16 +764,25 @@ class TestDeletedWhileOpen : public QObject {
     s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
       hv::ui::Action::updateAll();
       offeredBefore = f.bbViewIncident->isEnabled();
-      for (const char *table : {"KRINCIDE", "KRINCPER", "KRINCCHG", "krinc_nar"})
-        s->execute(QStringLiteral("DELETE FROM %1 WHERE INCIDENTNO = :n").arg(QLatin1String(table)),
-                   {{QStringLiteral("n"), kOpen}});
-      before = s->rv().tableDigests();
+      const auto deleteReport = [&] {
+        for (const char *table : {"KRINCIDE", "KRINCPER", "KRINCCHG", "krinc_nar"})
+          s->execute(QStringLiteral("DELETE FROM %1 WHERE INCIDENTNO = :n").arg(QLatin1String(table)),
+                     {{QStringLiteral("n"), kOpen}});
+        before = s->rv().tableDigests();
+      };
+      if (!whileShown) deleteReport();
       auto alive = std::make_shared<bool>(true);
       hv::test::whenModal(
           [&, alive](QWidget *m) {
             if (!*alive) return;
             if (auto *form = qobject_cast<TfrmKRIncident *>(m)) {
               reportOpened = true;
+              if (whileShown) {
+                deleteReport();
+                hv::ui::Action::updateAll();
+                form->actMarkApproved->trigger();
+                QApplication::processEvents();
+              }
               clickMenu(form->mnuMain, form->actExit);
             }
           },
@@ -776,7 +793,9 @@ class TestDeletedWhileOpen : public QObject {
       QApplication::processEvents();
       hv::ui::Action::updateAll();
       after = s->rv().tableDigests();
+      // What the officer was told (the approval's question aside).
       for (const hv::ui::MessageRequest &r : boxes.requests().mid(from)) {
+        if (r.buttons != hv::ui::mbOK) continue;
         toldByClick << r.text;
         kindsByClick << r.kind;
       }
@@ -784,9 +803,10 @@ class TestDeletedWhileOpen : public QObject {
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     QVERIFY(offeredBefore);
-    QCOMPARE(toldByClick, QStringList{kReportGone});
+    // The approval's refusal says that nothing was saved.
+    QCOMPARE(toldByClick, QStringList{whileShown ? kReportGone + QStringLiteral(" Nothing was saved.") : kReportGone});
     QCOMPARE(kindsByClick, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
-    QVERIFY(!reportOpened);
+    QCOMPARE(reportOpened, whileShown);
     QCOMPARE(after, before);
     QVERIFY(!offeredAfter);
   }

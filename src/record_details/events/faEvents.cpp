@@ -846,9 +846,9 @@ void TfraEvents::bbViewIncidentClick() {
                                                     QString());
     }
     // An incident found deleted (and told so) is no longer offered.
-    if (viewed == TIncidentView::Gone) SetIncidentForThisEvent(false);
+    if (viewed == TIncidentView::Gone || viewed == TIncidentView::ShownThenGone) SetIncidentForThisEvent(false);
     // Recorded only when the incident was shown.
-    if (viewed != TIncidentView::Shown) return;
+    if (viewed != TIncidentView::Shown && viewed != TIncidentView::ShownThenGone) return;
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("View Incident Reports"),
                            QString(), etView);
   } catch (const std::exception &e) {
