@@ -49,6 +49,8 @@
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/report/document.h"
+#include "platform/report/documenttap.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -75,7 +77,7 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased };
+enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased, Prints };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -87,6 +89,7 @@ const char *condName(Cond c) {
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
     case Cond::EditReleased: return "released, edit right";
+    case Cond::Prints: return "prints, fresh and after every tab";
   }
   return "";
 }
@@ -101,6 +104,7 @@ const char *condKey(Cond c) {
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
     case Cond::EditReleased: return "editreleased";
+    case Cond::Prints: return "prints";
   }
   return "";
 }
@@ -363,6 +367,16 @@ class TestWindowSweep : public QObject {
   void alwaysChecks(Cond c, const Outcome &o) {
     for (const auto &b : o.boxes)
       if (rawError(b.text)) find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
+    inputChecks(c, o);
+  }
+  // An input into a control (WindowSweep::driveInputs) is held by the same
+  // rules as every other change: no error leaves its handler, a value
+  // picked is stored as picked, and where nothing may change no field
+  // takes it.
+  void inputChecks(Cond c, const Outcome &o) {
+    if (!o.inputFault.isEmpty()) find(c, o.path, o.target, o.inputFault);
+    if (!o.inputTaken.isEmpty() && (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited))
+      find(c, o.path, o.target, QStringLiteral("%1 took the input where nothing may change").arg(o.inputTaken));
   }
 
   // Every data set alive: the booking's data module's, the windows'
@@ -386,7 +400,7 @@ class TestWindowSweep : public QObject {
   // The record view as the condition has it.
   bool openView(Cond c) {
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
-    const Mode mode = c == Cond::ViewMode                                   ? Mode::ViewOnly
+    const Mode mode = c == Cond::ViewMode || c == Cond::Prints             ? Mode::ViewOnly
                       : c == Cond::Released || c == Cond::EditReleased ? Mode::Released
                                                                         : Mode::Current;
     book = mode == Mode::Released ? releasedBook : demoBook;
@@ -492,6 +506,7 @@ class TestWindowSweep : public QObject {
     WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
+    sweep.driveInputs = true;
     // A tab's slice: its page (with its buttons); the window's: the rest
     // (the booking's fields and side buttons, the menus, the shortcuts).
     sweep.takePage = [&](QWidget *p) {
@@ -802,6 +817,124 @@ class TestWindowSweep : public QObject {
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
   }
 
+  // Prints: every print of the record view's menus, tabs and windows is
+  // made after every tab was visited (one sweep of the part, Yes to every
+  // question, in view mode, so that nothing changes between the prints),
+  // then again on a freshly opened record view for each target of the
+  // part that printed (the part's tab turned to, no other): the printouts
+  // hold the same text. A print is known by the targets down to it, the
+  // report's name and its turn among the prints of the same targets.
+  using Printouts = QMap<QString, QString>;
+  static QString printedText(const hv::report::Document &doc) {
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
+    // The time of day the print was made at is no part of what it shows.
+    static const QRegularExpression time(QStringLiteral(R"(\b\d{1,2}:\d{2}(:\d{2})?(\s?[AaPp][Mm])?\b)"));
+    return pages.join(QStringLiteral("\n\f\n")).replace(time, QStringLiteral("<time>"));
+  }
+  // Sweeps the part of the record view `view` shows now (the targets
+  // `only` names, all when empty); the printouts by print.
+  Printouts sweepPrints(int part, const QSet<QString> &only, QStringList *printedBy) {
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    QWidget *page = part >= 0 ? tabs->widget(part) : nullptr;
+    WindowSweep sweep(Answer::Yes);
+    sweep.takePage = [&](QWidget *p) { return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p); };
+    const auto take = [&](const Target &t) {
+      if (!only.isEmpty() && !only.contains(t.name)) return false;
+      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      return t.widget && page->isAncestorOf(t.widget);
+    };
+    QStringList running;
+    Printouts out;
+    QHash<QString, int> turns;
+    sweep.beforeTarget = [&](QWidget *, const Target &t, int) { running << t.name; };
+    sweep.afterTarget = [&](QWidget *, const Target &, const Outcome &o, int) {
+      alwaysChecks(Cond::Prints, o);
+      running.removeLast();
+    };
+    const hv::report::DocumentTap tap([&](const QString &report, const hv::report::Document &doc) {
+      const QString by = running.join(QStringLiteral(" > ")) + QStringLiteral(" : ") + report;
+      out.insert(QStringLiteral("%1 #%2").arg(by).arg(++turns[by]), printedText(doc));
+      if (printedBy && !running.isEmpty() && !printedBy->contains(running.first())) *printedBy << running.first();
+    });
+    sweep.sweep(view.get(), QStringLiteral("record view"), take);
+    totals().actions += sweep.actions();
+    for (const QString &w : sweep.windowNames()) totals().windows.insert(w);
+    return out;
+  }
+  void runPrints() {
+    QFETCH(int, part);
+    QElapsedTimer clock;
+    clock.start();
+    // After every tab was visited.
+    QVERIFY(openView(Cond::Prints));
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    if (part >= 0 && (!tabs->isTabVisible(part) || !tabs->isTabEnabled(part))) QSKIP("the tab is not shown to this officer");
+    const QString name = part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&');
+    {
+      hv::ui::ScopedMessageResponder opening;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) view->NavigateTabs(i);
+      view->NavigateTabs(part >= 0 ? part : 0);
+      QApplication::processEvents();
+    }
+    QStringList printedBy;
+    const Printouts afterTabs = sweepPrints(part, {}, &printedBy);
+    // Fresh, one target of the part at a time: a suite of its own (the
+    // booking's data module as the program makes it), a record view just
+    // opened.
+    Printouts fresh;
+    for (const QString &target : printedBy) {
+      const QStringList found = findings;
+      cleanup();
+      init();
+      findings = found;
+      QVERIFY(openView(Cond::Prints));
+      if (part >= 0) {
+        hv::ui::ScopedMessageResponder opening;
+        view->NavigateTabs(part);
+        QApplication::processEvents();
+      }
+      const Printouts one = sweepPrints(part, {target}, nullptr);
+      for (auto it = one.begin(); it != one.end(); ++it) fresh.insert(it.key(), it.value());
+    }
+    int compared = 0;
+    for (auto it = afterTabs.begin(); it != afterTabs.end(); ++it) {
+      const QString path = QStringLiteral("record view, %1").arg(name);
+      if (!fresh.contains(it.key())) {
+        find(Cond::Prints, path, it.key(), QStringLiteral("printed after every tab was visited, not on a freshly opened record view"));
+        continue;
+      }
+      ++compared;
+      if (fresh.value(it.key()) == it.value()) continue;
+      const QStringList a = fresh.value(it.key()).split(u'\n'), b = it.value().split(u'\n');
+      int line = 0;
+      while (line < a.size() && line < b.size() && a.at(line) == b.at(line)) ++line;
+      find(Cond::Prints, path, it.key(),
+           QStringLiteral("prints other text on a freshly opened record view than after every tab was visited: fresh \"%1\", "
+                          "after the tabs \"%2\"")
+               .arg(a.value(line).simplified().left(160), b.value(line).simplified().left(160)));
+    }
+    totals().conditions.insert(QLatin1String(condName(Cond::Prints)));
+    totals().findings += findings.size();
+    qInfo("sweep: %s, %s: %lld prints, %d compared, %lld targets printed, %lld ms", condName(Cond::Prints),
+          qPrintable(QStringLiteral("record view, ") + name), qint64(afterTabs.size()), compared, qint64(printedBy.size()),
+          clock.elapsed());
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+      for (auto it = afterTabs.begin(); it != afterTabs.end(); ++it) qInfo("sweep: print %s", qPrintable(it.key()));
+    for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
+  }
+  static void addPrintRows() {
+    QTest::addColumn<int>("part");
+    const QString only = qEnvironmentVariable("HALVERN_SWEEP");
+    if (!only.isEmpty() && only != QLatin1String(condKey(Cond::Prints))) return;
+    int row = 0;
+    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
+      if (hv::test::inTestSlice(row++))
+        QTest::newRow(qPrintable(part < 0 ? QStringLiteral("window") : QString::number(part))) << part;
+  }
+
   // The test doubles of the outside libraries the record view and the
   // windows it opens load from the suite's library folder (the master name
   // and business index links, the sentencing, fingerprint and report
@@ -887,6 +1020,8 @@ class TestWindowSweep : public QObject {
   void typedNotLeft() { runCondition(Cond::Typed); }
   void releasedWithRight_data() { addRows(Cond::EditReleased); }
   void releasedWithRight() { runCondition(Cond::EditReleased); }
+  void printsWhateverTabFirst_data() { addPrintRows(); }
+  void printsWhateverTabFirst() { runPrints(); }
 };
 
 QTEST_MAIN(TestWindowSweep)
