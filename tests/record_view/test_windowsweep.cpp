@@ -935,6 +935,134 @@ class TestWindowSweep : public QObject {
         QTest::newRow(qPrintable(part < 0 ? QStringLiteral("window") : QString::number(part))) << part;
   }
 
+  // The bookings the sweep runs on carry every kind of record a window of
+  // the record view lists, the released one included: cases with charges,
+  // bonds and dispositions, keep-from pairs, skills, issued items,
+  // watches, visits, attachments, work-log days, events with disciplinary
+  // reports and warnings, property groups with items. What the demo suite
+  // gives neither booking is copied from another booking's rows of the
+  // same kind, with the booking's own numbers and keys of their own.
+  int copiedRows = 0;
+  void copyRows(const QString &table, const QString &where, const hv::db::ParamValues &params,
+                const QHash<QString, QVariant> &set) {
+    hv::db::Connection &jail = s->karrow().jail();
+    QStringList columns;
+    for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows) columns << c.value(1).toString();
+    const auto rows = jail.select(QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(table, where), params).rows;
+    for (const auto &r : rows) {
+      QStringList names, marks;
+      hv::db::ParamValues values;
+      for (int i = 0; i < columns.size(); ++i) {
+        const QString col = columns.at(i).toUpper();
+        QVariant v = r.value(i);
+        if (set.contains(col)) v = set.value(col);
+        if (col == QLatin1String("UNIQUEKEY")) v = QStringLiteral("SWEEPREC%1").arg(++copiedRows, 14, 10, QChar(u'0'));
+        names << QStringLiteral("\"%1\"").arg(columns.at(i));
+        marks << QStringLiteral(":p%1").arg(i);
+        values.append({QStringLiteral("p%1").arg(i), v});
+      }
+      jail.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
+    }
+  }
+  void giveEveryKindOfRecord() {
+    const hv::test::TestOwnSql own;
+    hv::db::Connection &jail = s->karrow().jail();
+    const auto value = [&](const QString &sql, const QString &book) {
+      const auto rs = jail.select(sql, {{QStringLiteral("b"), book}});
+      return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
+    };
+    const auto none = [&](const QString &table, const QString &where, const QString &book) {
+      return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(table, where), book).toInt() == 0;
+    };
+    const QString current = demoBook, released = releasedBook;
+    struct Booking {
+      QString book, table, ecsoid, key, lname, fname;
+    };
+    QList<Booking> bookings;
+    for (const auto &[book, table] : {std::pair{current, QStringLiteral("KARROW")}, std::pair{released, QStringLiteral("KRHISTO")}}) {
+      const auto rs = jail.select(QStringLiteral("SELECT ECSOID, UNIQUEKEY, LNAME, FNAME FROM %1 WHERE BOOKNO = :b").arg(table),
+                                  {{QStringLiteral("b"), book}});
+      QVERIFY(!rs.rows.empty());
+      const auto &r = rs.rows.front();
+      bookings << Booking{book, table, r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
+    }
+    const Booking &rel = bookings.at(1), &cur = bookings.at(0);
+    const hv::db::ParamValues fromCurrent{{QStringLiteral("from"), current}};
+    // The released booking: the current one's cases with their charges
+    // (and the bonds they hold), keep-from entries, skills, issued items,
+    // watches and attachments.
+    if (none(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :b"), released)) {
+      copyRows(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+      copyRows(QStringLiteral("KRCHARGE"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    }
+    if (none(QStringLiteral("KRKPFROM"), QStringLiteral("BOOKNO = :b"), released))
+      copyRows(QStringLiteral("KRKPFROM"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    for (const Booking &b : bookings)
+      if (none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key))
+        copyRows(QStringLiteral("InmateSkillsXRef"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM InmateSkillsXRef)"), {},
+                 {{QStringLiteral("INMATEFKEY"), b.key}});
+    if (none(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :from"), fromCurrent, {{QStringLiteral("BOOKNO"), released}});
+    if (none(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    if (none(QStringLiteral("KRAttachments"), QStringLiteral("AttachedToFKey = :b"), released))
+      copyRows(QStringLiteral("KRAttachments"), QStringLiteral("AttachedToFKey = :from"), fromCurrent,
+               {{QStringLiteral("ATTACHEDTOFKEY"), released}});
+    // Work-log days: another released inmate's, for the released booking.
+    if (none(QStringLiteral("WorkLog"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("WorkLog"),
+               QStringLiteral("BookNo = (SELECT MIN(BookNo) FROM WorkLog WHERE BookNo IN (SELECT BOOKNO FROM KRHISTO))"), {},
+               {{QStringLiteral("BOOKNO"), released}});
+    // Visits had: the released booking's, for the current one.
+    if (none(QStringLiteral("KRVSTLOG"), QStringLiteral("BOOKNO = :b"), current))
+      copyRows(QStringLiteral("KRVSTLOG"), QStringLiteral("BOOKNO = :from"), {{QStringLiteral("from"), released}},
+               {{QStringLiteral("BOOKNO"), current}, {QStringLiteral("ECSOID"), cur.ecsoid}, {QStringLiteral("ILNAME"), cur.lname},
+                {QStringLiteral("IFNAME"), cur.fname}});
+    for (const Booking &b : bookings) {
+      // A disposition of the booking's first case.
+      const QString caseNo = value(QStringLiteral("SELECT MIN(CASENO) FROM KRCASE WHERE BOOKNO = :b"), b.book).toString();
+      if (!caseNo.isEmpty() && none(QStringLiteral("KRDISPO"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRDISPO"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRDISPO)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book}, {QStringLiteral("CASENO"), caseNo}, {QStringLiteral("MNINO"), b.ecsoid}});
+      // A disciplinary report and a warning under the booking's first event.
+      const auto ev = jail.select(QStringLiteral("SELECT EVENTNO, UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b ORDER BY EVENTNO LIMIT 1"),
+                                  {{QStringLiteral("b"), b.book}});
+      if (ev.rows.empty()) continue;
+      const QString eventNo = ev.rows.front().value(0).toString(), eventKey = ev.rows.front().value(1).toString();
+      if (none(QStringLiteral("KRDISPLN"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRDISPLN"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRDISPLN)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book},
+                  {QStringLiteral("EVENTNO"), eventNo},
+                  {QStringLiteral("MNINO"), b.ecsoid},
+                  {QStringLiteral("LINKEVENT_UNIQUEKEY"), eventKey},
+                  {QStringLiteral("INMATE_NAME"), QStringLiteral("%1, %2").arg(b.lname, b.fname)}});
+      if (none(QStringLiteral("KRTICKET"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRTICKET"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRTICKET)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book},
+                  {QStringLiteral("ECSOID"), b.ecsoid},
+                  {QStringLiteral("EVENTNO"), eventNo},
+                  {QStringLiteral("LNAME"), b.lname},
+                  {QStringLiteral("FNAME"), b.fname}});
+    }
+    // Every kind is there now, on both bookings.
+    const QStringList kinds{
+        QStringLiteral("KRCASE:BOOKNO"),   QStringLiteral("KRCHARGE:BOOKNO"), QStringLiteral("KRDISPO:BOOKNO"),
+        QStringLiteral("KRKPFROM:BOOKNO"), QStringLiteral("KRISSUEDPROP:BookNo"), QStringLiteral("KRWatchLog:BookNo"),
+        QStringLiteral("KRVISIT:INM_BOOKNO"), QStringLiteral("KRVSTLOG:BOOKNO"), QStringLiteral("KRAttachments:AttachedToFKey"),
+        QStringLiteral("WorkLog:BookNo"),  QStringLiteral("KREVENT:BOOKNO"),  QStringLiteral("KRDISPLN:BOOKNO"),
+        QStringLiteral("KRTICKET:BOOKNO"), QStringLiteral("KRIPROP:BOOKNO"),  QStringLiteral("KRPITEMS:BOOKNO")};
+    for (const Booking &b : bookings) {
+      for (const QString &k : kinds)
+        QVERIFY2(!none(k.section(u':', 0, 0), k.section(u':', 1) + QStringLiteral(" = :b"), b.book),
+                 qPrintable(QStringLiteral("%1 has no %2 row").arg(b.book, k.section(u':', 0, 0))));
+      QVERIFY2(!none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key), qPrintable(b.book));
+    }
+  }
+
   // The test doubles of the outside libraries the record view and the
   // windows it opens load from the suite's library folder (the master name
   // and business index links, the sentencing, fingerprint and report
@@ -985,6 +1113,7 @@ class TestWindowSweep : public QObject {
                        .toString();
     QVERIFY(!demoBook.isEmpty());
     QVERIFY(!releasedBook.isEmpty());
+    giveEveryKindOfRecord();
     findings.clear();
   }
   void cleanup() {
