@@ -62,6 +62,7 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
+#include "userforms/componentstream.h"
 #include "recordview_fixture.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
@@ -1060,6 +1061,30 @@ class TestWindowSweep : public QObject {
         QVERIFY2(!none(k.section(u':', 0, 0), k.section(u':', 1) + QStringLiteral(" = :b"), b.book),
                  qPrintable(QStringLiteral("%1 has no %2 row").arg(b.book, k.section(u':', 0, 0))));
       QVERIFY2(!none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key), qPrintable(b.book));
+    }
+    giveSiteFormLongChoices();
+  }
+  // The site's designed interview form offers choices as long as a site
+  // may make them: two radio items that differ only past their column's
+  // 30 characters, a combo box item longer than its column's 50.
+  void giveSiteFormLongChoices() {
+    hv::db::Connection &jail = s->karrow().jail();
+    for (const auto &r : jail.select(QStringLiteral("SELECT UNIQUEKEY, FORM_DFM FROM cfg_userdef_forms")).rows) {
+      const QByteArray stored = r.value(1).toByteArray();
+      if (stored.isEmpty()) continue;
+      hv::forms::StreamComponent form = hv::forms::readComponentStream(stored);
+      bool changed = false;
+      const auto lengthen = [&](const char *name, const QStringList &more) {
+        hv::forms::StreamComponent *c = form.findComponent(QLatin1String(name));
+        if (!c || !c->find("Items.Strings")) return;
+        c->set("Items.Strings", hv::forms::StreamValue::fromStrings(c->find("Items.Strings")->toStrings() + more));
+        changed = true;
+      };
+      lengthen("rgrWorkType", {QStringLiteral("Kitchen, night shift, east wing C"), QStringLiteral("Kitchen, night shift, east wing D")});
+      lengthen("cbxLanguage", {QStringLiteral("Spanish, with an interpreter for court hearings and medical visits")});
+      if (changed)
+        jail.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :f WHERE UNIQUEKEY = :k"),
+                     {{QStringLiteral("f"), hv::forms::writeComponentStream(form)}, {QStringLiteral("k"), r.value(0)}});
     }
   }
 
