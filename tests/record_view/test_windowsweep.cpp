@@ -131,6 +131,14 @@ bool tellsDeletion(const QString &text) {
          text.contains(QLatin1String("no longer exists"), Qt::CaseInsensitive);
 }
 
+// Which half of the record view's own targets a target is in (0 or 1),
+// by its name.
+int windowHalf(const QString &name) {
+  uint h = 0;
+  for (const QChar ch : name) h = h * 31 + ch.unicode();
+  return int(h % 2);
+}
+
 struct Totals {
   QSet<QString> windows;
   int actions = 0;
@@ -513,8 +521,10 @@ class TestWindowSweep : public QObject {
     sweep.takePage = [&](QWidget *p) {
       return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p);
     };
+    // The window's own targets are two parts (-1 and -2), each half of
+    // them by their names: the window's menus open most of the windows.
     const auto take = [&](const Target &t) {
-      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      if (part < 0) return (!t.widget || !tabs->isAncestorOf(t.widget)) && windowHalf(t.name) == -part - 1;
       return t.widget && page->isAncestorOf(t.widget);
     };
 
@@ -798,7 +808,8 @@ class TestWindowSweep : public QObject {
     };
     QElapsedTimer clock;
     clock.start();
-    const QString name = QStringLiteral("record view, %1").arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'));
+    const QString name = QStringLiteral("record view, %1")
+                             .arg(part < 0 ? QStringLiteral("window %1/2").arg(-part) : tabs->tabText(part).remove(u'&'));
     sweep.sweep(view.get(), name, take);
     // One owner for each key of every window met.
     for (const QString &k : sweep.keyClashes()) find(c, name, QStringLiteral("keys"), QStringLiteral("two owners of one key: ") + k);
@@ -1112,11 +1123,12 @@ class TestWindowSweep : public QObject {
     const QString only = qEnvironmentVariable("HALVERN_SWEEP");
     if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
     int row = 0;
-    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
+    for (int part = -2; part < TfrmKRInmRecView::TabCount; ++part)
       for (int answer : {0, 1})
         if (hv::test::inTestSlice(row++))
           QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                                                                part < 0 ? QStringLiteral("window") : QString::number(part))))
+                                                                part < 0 ? QStringLiteral("window %1/2").arg(-part)
+                                                                         : QString::number(part))))
               << answer << part;
   }
 
