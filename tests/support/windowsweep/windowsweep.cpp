@@ -423,6 +423,9 @@ bool changeGivenUpByChoice(const Target &t, const Outcome &o) {
 
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o) {
   if (!v.active) return {};
+  // The target typed over the value itself (an input into the same
+  // control): the officer's own later input replaced it.
+  if (t.kind == Target::Input && t.widget && t.widget == v.control) return {};
   const bool stillRead = v.ds && v.ds->active() && v.ds->findField(v.field);
   bool kept = false;
   // A value handed to a record another window still edits (a memo dialog

@@ -234,7 +234,8 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // field with the window (or, `ownValue`, in another field of its record),
 // nor waiting in a record another window still edits, nor emptied by the
 // rule of the check box `t` ticked or cleared; and no box told the
-// officer, and the target was no Cancel (changeGivenUpByChoice).
+// officer, and the target was no Cancel (changeGivenUpByChoice) and no
+// input into the same control (which types over it).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
 
 }  // namespace sweep_test
