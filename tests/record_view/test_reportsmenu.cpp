@@ -502,6 +502,48 @@ class TestReportsMenu : public QObject {
     }
   }
 
+  // File > Identifications > Card Count prints the arrest date of the
+  // booking's first case ("DOA:") on a freshly opened record view, and the
+  // same card after the Cases tab was opened and moved to another case:
+  // the print reads the cases itself.
+  void cardCountIsTheSameWhicheverTabWasOpened() {
+    const QString bookNo =
+        s->scalar(QStringLiteral("SELECT k.BOOKNO FROM KARROW k WHERE k.FACICODE = :f AND (SELECT COUNT(DISTINCT "
+                                 "c.ARR_DATE) FROM KRCASE c WHERE c.BOOKNO = k.BOOKNO) > 1 AND (SELECT c.ARR_DATE FROM "
+                                 "KRCASE c WHERE c.BOOKNO = k.BOOKNO ORDER BY c.CaseInt LIMIT 1) IS NOT NULL ORDER BY "
+                                 "k.BOOKNO LIMIT 1"),
+                  {{"f", facility()}})
+            .toString();
+    QVERIFY(!bookNo.isEmpty());
+    const QString arrested =
+        s->scalar(QStringLiteral("SELECT ARR_DATE FROM KRCASE WHERE BOOKNO = :b ORDER BY CaseInt LIMIT 1"), {{"b", bookNo}})
+            .toDateTime()
+            .date()
+            .toString(QStringLiteral("M/d/yyyy"));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false, bookNo);
+    auto free = qScopeGuard([] {
+      delete frmKarrowReports;
+      frmKarrowReports = nullptr;
+    });
+    PreviewCatcher catcher;
+    auto *card = w->findChild<QAction *>(QStringLiteral("CardCount1"));
+    QVERIFY(card);
+    card->trigger();
+    QCOMPARE(catcher.printed.size(), 1);
+    QVERIFY2(catcher.printed[0].text.contains(QStringLiteral("DOA:")), qPrintable(catcher.printed[0].text));
+    QVERIFY2(catcher.printed[0].text.contains(arrested), qPrintable(arrested + QStringLiteral(" not in:\n") + catcher.printed[0].text));
+    // The Cases tab, on the booking's last case.
+    w->NavigateTabs(TfrmKRInmRecView::tiCases);
+    QApplication::processEvents();
+    QVERIFY(s->dm().qryCases.active());
+    s->dm().qryCases.last();
+    card->trigger();
+    QCOMPARE(catcher.printed.size(), 2);
+    QCOMPARE(catcher.printed[1].text, catcher.printed[0].text);
+    QCOMPARE(boxes.texts(), QStringList());
+  }
+
   // With the booking's rows gone each report shows its message, prints
   // nothing and writes no audit row.
   void emptyMessages_data() {
