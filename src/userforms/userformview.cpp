@@ -599,10 +599,11 @@ void UserFormView::place(const StreamComponent &c, QWidget *w) {
 
 void UserFormView::bindData(const StreamComponent &c, QWidget *w) {
   // A field the catalogue no longer offers is not bound: the control shows
-  // nothing and takes nothing.
-  const QString field = !catalogue_ || OfferedDataField(*catalogue_, c.classText(), c.text("DataField"))
-                            ? c.text("DataField")
-                            : QString();
+  // nothing and, on the form, takes nothing.
+  const bool offered = !catalogue_ || !IsDataControlClass(c.classText()) ||
+                       OfferedDataField(*catalogue_, c.classText(), c.text("DataField"));
+  const QString field = offered ? c.text("DataField") : QString();
+  if (!offered && !design_) w->setEnabled(false);
   auto bind = [&](auto *editor) {
     editor->setDataSet(data_);
     editor->setDataField(field);

@@ -489,6 +489,7 @@ class TestHubUserForm : public QObject {
       QWidget *control = win->findChild<QWidget *>(QString::fromLatin1("ctl" + field));
       QVERIFY(control);
       QVERIFY(control->isVisible());
+      QVERIFY(!control->isEnabled());
       if (auto *edit = qobject_cast<hv::ui::DBEdit *>(control)) {
         QCOMPARE(edit->text(), QString());
         edit->setFocus();

@@ -508,11 +508,9 @@ class TestReportsMenu : public QObject {
   // the print reads the cases itself.
   void cardCountIsTheSameWhicheverTabWasOpened() {
     const QString bookNo =
-        s->scalar(QStringLiteral("SELECT k.BOOKNO FROM KARROW k WHERE k.FACICODE = :f AND (SELECT COUNT(DISTINCT "
-                                 "c.ARR_DATE) FROM KRCASE c WHERE c.BOOKNO = k.BOOKNO) > 1 AND (SELECT c.ARR_DATE FROM "
-                                 "KRCASE c WHERE c.BOOKNO = k.BOOKNO ORDER BY c.CaseInt LIMIT 1) IS NOT NULL ORDER BY "
-                                 "k.BOOKNO LIMIT 1"),
-                  {{"f", facility()}})
+        s->scalar(QStringLiteral("SELECT k.BOOKNO FROM KARROW k WHERE (SELECT COUNT(DISTINCT c.ARR_DATE) FROM KRCASE c "
+                                 "WHERE c.BOOKNO = k.BOOKNO) > 1 AND (SELECT c.ARR_DATE FROM KRCASE c WHERE c.BOOKNO = "
+                                 "k.BOOKNO ORDER BY c.CaseInt LIMIT 1) IS NOT NULL ORDER BY k.BOOKNO LIMIT 1"))
             .toString();
     QVERIFY(!bookNo.isEmpty());
     const QString arrested =
@@ -521,7 +519,10 @@ class TestReportsMenu : public QObject {
             .date()
             .toString(QStringLiteral("M/d/yyyy"));
     hv::ui::ScopedMessageResponder boxes;
-    auto w = open(false, bookNo);
+    // The officer at the booking's facility.
+    s->dm().xsFacilityID =
+        s->scalar(QStringLiteral("SELECT FACICODE FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString();
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, bookNo);
     auto free = qScopeGuard([] {
       delete frmKarrowReports;
       frmKarrowReports = nullptr;

@@ -1377,7 +1377,7 @@ class TestInterviewForms : public QObject {
   // stored; a value that fits is stored whole.
   void aChosenValueLongerThanItsColumnIsNotStoredCut_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<int>("length");
     QTest::newRow("radio group") << QStringLiteral("rgrWorkType") << QStringLiteral("WORKJAILROAD_TYPE") << 30;
     QTest::newRow("combo box") << QStringLiteral("cbxLanguage") << QStringLiteral("PrimaryLanguage") << 50;
@@ -1522,16 +1522,27 @@ class TestInterviewForms : public QObject {
     const QString key = QStringLiteral("LostFieldForm000000001");
     const QString named = QStringLiteral("TDBComboBox \"cbxLanguage\" is bound to the data field PrimaryLanguage, which "
                                          "the form designer does not offer for it");
+    // The demo form with one control bound to the language (earlier tests
+    // may have stored copies of it).
+    StreamComponent root = storedDemoForm();
+    std::function<void(StreamComponent &)> onlyOne = [&](StreamComponent &c) {
+      std::erase_if(c.children, [](const StreamComponent &child) {
+        return child.nameText() != QStringLiteral("cbxLanguage") &&
+               child.text("DataField").compare(QStringLiteral("PrimaryLanguage"), Qt::CaseInsensitive) == 0;
+      });
+      for (StreamComponent &child : c.children) onlyOne(child);
+    };
+    onlyOne(root);
     {
       hv::ui::ScopedMessageResponder boxes;
-      openOwnForm(key, storedDemoForm(), false, [&](TfrmClassificationInterview *form) {
+      openOwnForm(key, root, false, [&](TfrmClassificationInterview *form) {
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY2(boxes.texts().at(0).contains(named), qPrintable(boxes.texts().at(0)));
         auto *language = form->findChild<hv::ui::DBComboBox *>(QStringLiteral("cbxLanguage"));
         QVERIFY(language);
+        QVERIFY(language->isVisible());
         QCOMPARE(language->currentText(), QString());
-        language->setFocus();
-        QTest::keyClicks(language->lineEdit(), QStringLiteral("Dutch"));
+        QVERIFY(!language->isEnabled());
         auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
         QCOMPARE(name->text(), QStringLiteral("Smith"));
         name->setFocus();
@@ -1558,6 +1569,7 @@ class TestInterviewForms : public QObject {
         QTest::keyClick(designer->surface(), Qt::Key_Delete);
         QVERIFY(!form->view()->node(QStringLiteral("cbxLanguage")));
         QTest::mouseClick(toolButton(d, d->actSave), Qt::LeftButton);
+        QCOMPARE(boxes.texts().size(), 1);
       });
     }
     // Reopened, nothing is missing.
@@ -1567,7 +1579,7 @@ class TestInterviewForms : public QObject {
         QVERIFY(!form->findChild<hv::ui::DBComboBox *>(QStringLiteral("cbxLanguage")));
         form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
       });
-      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(boxes.texts().join(u'|'), QString());
     }
     formKey_ = kDemoForm;
     jail_->execute(QStringLiteral("UPDATE KRASSES SET PrimaryLanguage = NULL, NOK_NAME = 'Smith' WHERE UNIQUEKEY = :K"),

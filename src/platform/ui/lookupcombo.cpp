@@ -202,7 +202,7 @@ void DBLookupCombo::pick(int row) {
   const QVariant v = ds->valueAt(row, f->index());
   const int before = ds->recNo();
   runGuarded([&] { ds->setRecNo(row); });
-  if (bound() && !link_.writeWhole(v)) {
+  if (bound() && !link_.write(v)) {
     // Refused (told by the link): no pick was made. The combo shows the
     // field's value and the lookup dataset stands on its row again, so
     // nothing of the row clicked can be copied from it.
