@@ -103,6 +103,19 @@ class ErrorCatcher {
 
 int occurrences(const QString &text, const QString &part) { return int(text.count(part, Qt::CaseInsensitive)); }
 
+// The text printed right of a caption on the first page ("" for none).
+QString textRightOf(const hv::report::Document &doc, const QString &caption) {
+  const hv::report::Primitive *label = nullptr, *next = nullptr;
+  for (const hv::report::Primitive &p : doc.pages.front().items)
+    if (p.kind == hv::report::Primitive::Kind::Text && p.text == caption) label = &p;
+  if (!label) return {};
+  for (const hv::report::Primitive &p : doc.pages.front().items)
+    if (p.kind == hv::report::Primitive::Kind::Text && qAbs(p.rect.top() - label->rect.top()) < 0.01 &&
+        p.rect.left() > label->rect.left() && (!next || p.rect.left() < next->rect.left()))
+      next = &p;
+  return next ? next->text : QString();
+}
+
 }  // namespace
 
 class TestReportsMenu : public QObject {
@@ -532,8 +545,7 @@ class TestReportsMenu : public QObject {
     QVERIFY(card);
     card->trigger();
     QCOMPARE(catcher.printed.size(), 1);
-    QVERIFY2(catcher.printed[0].text.contains(QStringLiteral("DOA:")), qPrintable(catcher.printed[0].text));
-    QVERIFY2(catcher.printed[0].text.contains(arrested), qPrintable(arrested + QStringLiteral(" not in:\n") + catcher.printed[0].text));
+    QCOMPARE(textRightOf(*catcher.printed[0].doc, QStringLiteral("DOA:")), arrested);
     // The Cases tab, on the booking's last case.
     w->NavigateTabs(TfrmKRInmRecView::tiCases);
     QApplication::processEvents();
@@ -541,6 +553,7 @@ class TestReportsMenu : public QObject {
     s->dm().qryCases.last();
     card->trigger();
     QCOMPARE(catcher.printed.size(), 2);
+    QCOMPARE(textRightOf(*catcher.printed[1].doc, QStringLiteral("DOA:")), arrested);
     QCOMPARE(catcher.printed[1].text, catcher.printed[0].text);
     QCOMPARE(boxes.texts(), QStringList());
   }
