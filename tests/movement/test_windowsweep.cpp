@@ -57,7 +57,7 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, AskChanged, AskDeleted, AskLocked };
+enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskLocked };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -68,6 +68,7 @@ const char *condName(Cond c) {
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
     case Cond::ChangedHalf: return "changed elsewhere, every other column";
+    case Cond::ChangedAll: return "changed elsewhere, every column";
     case Cond::AskChanged: return "changed elsewhere while asked";
     case Cond::AskDeleted: return "deleted elsewhere while asked";
     case Cond::AskLocked: return "locked elsewhere while asked";
@@ -84,6 +85,7 @@ const char *condKey(Cond c) {
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
     case Cond::ChangedHalf: return "changedhalf";
+    case Cond::ChangedAll: return "changedall";
     case Cond::AskChanged: return "askchanged";
     case Cond::AskDeleted: return "askdeleted";
     case Cond::AskLocked: return "asklocked";
@@ -178,8 +180,9 @@ class TestMoveWindowSweep : public QObject {
   }
 
   // Another workstation changes every row the window shows: every column
-  // together (`one` < 0: each flag flipped, each number and date moved,
-  // each text changed) or one column of each table, the `one`-th in turn;
+  // together (`one` -1: each flag flipped, each number and date moved,
+  // each text changed), every other one (`one` >= 0: the half
+  // everyOtherColumn gives) or its text column of its own (-2);
   // the values it stored by cell ("TABLE", key, column joined by 0x1f).
   QHash<QString, QList<sweep_test::ChangeableColumn>> changeable;
   QHash<QString, QString> changeEverything(const QString &faci, int one = -1) {
@@ -194,6 +197,10 @@ class TestMoveWindowSweep : public QObject {
       const QString table = t.key();
       if (!changeable.contains(table)) changeable.insert(table, sweep_test::changeableColumns(*other, table));
       QList<sweep_test::ChangeableColumn> cols = changeable.value(table);
+      // The text column of its own the other workstation changes (-2).
+      if (one == -2)
+        for (const ShownTable &st : kShown)
+          if (table == QLatin1String(st.table)) cols = {{QLatin1String(st.marker), sweep_test::ChangeableColumn::Text, 0}};
       if (cols.isEmpty()) continue;
       if (one >= 0) cols = sweep_test::everyOtherColumn(cols, one);
       const auto changedRows = sweep_test::changeRows(*other, table, t.value(), cols, marker);
@@ -315,7 +322,7 @@ class TestMoveWindowSweep : public QObject {
     // The changes of another workstation meet the list's movements pending
     // (neither completed nor cancelled), so that each mark decides on what
     // the list shows.
-    if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::AskChanged) {
+    if (c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::AskChanged) {
       const hv::test::TestOwnSql own;
       other->execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0 WHERE FACICODE = :f"),
                      {{QStringLiteral("f"), facility()}});
@@ -436,8 +443,10 @@ class TestMoveWindowSweep : public QObject {
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
         if (c == Cond::Deleted) deleted = deleteEverything(targetFacility);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf)
-        changed = changeEverything(targetFacility, c == Cond::ChangedHalf ? sweep_test::nameHash(t.name) + answer : -1);
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll)
+        changed = changeEverything(targetFacility, c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
+                                                   : c == Cond::ChangedAll ? -1
+                                                                           : -2);
       if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked) strikes << Strike{};
       if (c == Cond::Typed) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
@@ -485,7 +494,7 @@ class TestMoveWindowSweep : public QObject {
           if (!sweep_test::writtenTable(sql).contains(QLatin1String("SavedSearches"), Qt::CaseInsensitive))
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf) {
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
         checkChangedCells(c, o, changed);
         if (const int told = warningsAndErrors(o); told > 1)
           find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
@@ -620,6 +629,8 @@ class TestMoveWindowSweep : public QObject {
   void typedNotLeft() { runCondition(Cond::Typed); }
   void changedEveryOtherColumn_data() { addRows(Cond::ChangedHalf); }
   void changedEveryOtherColumn() { runCondition(Cond::ChangedHalf); }
+  void changedEveryColumn_data() { addRows(Cond::ChangedAll); }
+  void changedEveryColumn() { runCondition(Cond::ChangedAll); }
   void changedWhileAsked_data() { addRows(Cond::AskChanged); }
   void changedWhileAsked() { runCondition(Cond::AskChanged); }
   void deletedWhileAsked_data() { addRows(Cond::AskDeleted); }

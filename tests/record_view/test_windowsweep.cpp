@@ -81,7 +81,7 @@ using sweep_test::WindowSweep;
 namespace {
 
 enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased,
-                  ChangedHalf, AskChanged, AskDeleted, AskAdded, AskLocked };
+                  ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskAdded, AskLocked };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -94,6 +94,7 @@ const char *condName(Cond c) {
     case Cond::Typed: return "typed, not left";
     case Cond::EditReleased: return "released, edit right";
     case Cond::ChangedHalf: return "changed elsewhere, every other column";
+    case Cond::ChangedAll: return "changed elsewhere, every column";
     case Cond::AskChanged: return "changed elsewhere while asked";
     case Cond::AskDeleted: return "deleted elsewhere while asked";
     case Cond::AskAdded: return "child row added elsewhere while asked";
@@ -113,6 +114,7 @@ const char *condKey(Cond c) {
     case Cond::Typed: return "typed";
     case Cond::EditReleased: return "editreleased";
     case Cond::ChangedHalf: return "changedhalf";
+    case Cond::ChangedAll: return "changedall";
     case Cond::AskChanged: return "askchanged";
     case Cond::AskDeleted: return "askdeleted";
     case Cond::AskAdded: return "askadded";
@@ -166,6 +168,10 @@ struct KeyedTable {
   QString ownNumber;
   bool ownNumberByName = false;  // named after the table (CASENO of KRCASE), not the first number column
 };
+
+// The window's own targets of the heavier conditions run in this many
+// parts.
+constexpr int kWindowParts = 3;
 
 // The conditions that strike while an action's first question or window
 // is on screen.
@@ -459,9 +465,10 @@ class TestWindowSweep : public QObject {
   }
 
   // Another workstation changes every row of the booking: every column
-  // it shows or binds together (`one` < 0: each flag flipped, each number
-  // and date moved, each text changed), or one column of each table, the
-  // `one`-th in turn; the values it stored, by cell (cellKey).
+  // it shows or binds together (`one` -1: each flag flipped, each number
+  // and date moved, each text changed), every other one (`one` >= 0: the
+  // half everyOtherColumn gives), or a text column of its own (-2); the
+  // values it stored, by cell (cellKey).
   static QString cellKey(const QString &table, const QString &key, const QString &column) {
     return table + QChar(0x1f) + key + QChar(0x1f) + column;
   }
@@ -474,8 +481,11 @@ class TestWindowSweep : public QObject {
     other->startTransaction();
     for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
       const KeyedTable *k = keyedTable(t.key());
-      if (!k || k->changeable.isEmpty()) continue;
+      if (!k || (k->changeable.isEmpty() && k->marker.isEmpty())) continue;
       QList<sweep_test::ChangeableColumn> cols = k->changeable;
+      // The text column of its own the other workstation changes (-2).
+      if (one == -2) cols = k->marker.isEmpty() ? QList<sweep_test::ChangeableColumn>{}
+                                                : QList<sweep_test::ChangeableColumn>{{k->marker, sweep_test::ChangeableColumn::Text, 0}};
       if (one >= 0) cols = sweep_test::everyOtherColumn(k->changeable, one);
       const auto rows = sweep_test::changeRows(*other, t.key(), t.value(), cols, marker);
       for (auto r = rows.begin(); r != rows.end(); ++r)
@@ -794,6 +804,7 @@ class TestWindowSweep : public QObject {
   void runCondition(Cond c) {
     QFETCH(int, answer);
     QFETCH(int, part);
+    QFETCH(int, sub);
     QVERIFY(openView(c));
     readKeyedTables();
     other = std::make_unique<hv::db::Connection>();
@@ -824,6 +835,7 @@ class TestWindowSweep : public QObject {
       return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p);
     };
     const auto take = [&](const Target &t) {
+      if (part < 0 && sub >= 0 && sweep_test::nameHash(t.name) % kWindowParts != sub) return false;
       if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
       return t.widget && page->isAncestorOf(t.widget);
     };
@@ -946,8 +958,10 @@ class TestWindowSweep : public QObject {
         now = snapshot();
         if (!owns.isEmpty() && storedOther(owns.last().mark, now)) owns.last().changed = true;
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf) {
-        changedValues = changeEverything(c == Cond::ChangedHalf ? sweep_test::nameHash(t.name) + answer : -1);
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+        changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
+                                         : c == Cond::ChangedAll ? -1
+                                                                 : -2);
         now = snapshot();
       }
       if (c != Cond::Deleted)
@@ -1044,7 +1058,7 @@ class TestWindowSweep : public QObject {
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf) {
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
         checkChangedCells(c, o, changedValues);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
@@ -1116,7 +1130,9 @@ class TestWindowSweep : public QObject {
     };
     QElapsedTimer clock;
     clock.start();
-    const QString name = QStringLiteral("record view, %1").arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'));
+    const QString name = QStringLiteral("record view, %1%2")
+                             .arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'),
+                                  sub < 0 ? QString() : QStringLiteral(" part %1").arg(sub));
     sweep.sweep(view.get(), name, take);
     // One owner for each key of every window met.
     for (const QString &k : sweep.keyClashes()) find(c, name, QStringLiteral("keys"), QStringLiteral("two owners of one key: ") + k);
@@ -1158,15 +1174,21 @@ class TestWindowSweep : public QObject {
   static void addRows(Cond c) {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("part");
+    QTest::addColumn<int>("sub");
     const QString only = qEnvironmentVariable("HALVERN_SWEEP");
     if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
     int row = 0;
+    // The window's own targets of the conditions that change or strike
+    // much run in three parts (by their names), each a row of its own.
+    const bool split = c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
     for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
-      for (int answer : {0, 1})
-        if (hv::test::inTestSlice(row++))
-          QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                                                                part < 0 ? QStringLiteral("window") : QString::number(part))))
-              << answer << part;
+      for (int sub = (part < 0 && split ? 0 : -1); sub < (part < 0 && split ? kWindowParts : 0); ++sub)
+        for (int answer : {0, 1})
+          if (hv::test::inTestSlice(row++))
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2%3").arg(answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                                                    part < 0 ? QStringLiteral("window") : QString::number(part),
+                                                                    sub < 0 ? QString() : QStringLiteral(" part %1").arg(sub))))
+                << answer << part << sub;
   }
 
  private slots:
@@ -1226,6 +1248,8 @@ class TestWindowSweep : public QObject {
   void releasedWithRight() { runCondition(Cond::EditReleased); }
   void changedEveryOtherColumn_data() { addRows(Cond::ChangedHalf); }
   void changedEveryOtherColumn() { runCondition(Cond::ChangedHalf); }
+  void changedEveryColumn_data() { addRows(Cond::ChangedAll); }
+  void changedEveryColumn() { runCondition(Cond::ChangedAll); }
   void changedWhileAsked_data() { addRows(Cond::AskChanged); }
   void changedWhileAsked() { runCondition(Cond::AskChanged); }
   void deletedWhileAsked_data() { addRows(Cond::AskDeleted); }
