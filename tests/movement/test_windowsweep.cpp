@@ -459,7 +459,9 @@ class TestMoveWindowSweep : public QObject {
       if (!strikes.isEmpty() && (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked)) {
         const Strike st = strikes.takeLast();
         if (!st.at.isEmpty()) {
-          const QString suffix = QStringLiteral(" (struck while %1 was on screen)").arg(st.at);
+          const QString suffix =
+              QStringLiteral(" (struck while %1 was on screen%2)")
+                  .arg(st.at, o.firstInWindow.isEmpty() ? QString() : QStringLiteral("; the window's action: ") + o.firstInWindow);
           if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed, suffix);
           if (c == Cond::AskDeleted) {
             QSet<QString> stored;

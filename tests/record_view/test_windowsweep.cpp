@@ -747,7 +747,8 @@ class TestWindowSweep : public QObject {
   // it did is undone (its rows put back, its child rows and locks taken
   // away again).
   void afterStrike(Cond c, const Outcome &o, const Strike &st) {
-    findSuffix = QStringLiteral(" (struck while %1 was on screen)").arg(st.at);
+    findSuffix = QStringLiteral(" (struck while %1 was on screen%2)")
+                     .arg(st.at, o.firstInWindow.isEmpty() ? QString() : QStringLiteral("; the window's action: ") + o.firstInWindow);
     if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed);
     if (c == Cond::AskDeleted) {
       for (const Deleted &d : st.deleted)

@@ -746,6 +746,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     for (int i = int(mine.errorReports.size()); i < all - mine.innerErrors; ++i)
       o.errorReports << QStringLiteral("an error was reported with no window (a repeat of one reported before)");
     o.askedAt = mine.askedAt;
+    o.firstInWindow = mine.firstInWindow;
   }
   o.path = path;
   o.target = t.name;
@@ -866,6 +867,8 @@ bool WindowSweep::runNextTargetOnly(QWidget *m, const QString &key, const QStrin
       if (done.contains(id)) continue;
       if (t.widget && (!t.widget->isVisible() || !t.widget->isEnabled())) continue;
       done.insert(id);
+      if (!runningInfo_.isEmpty() && runningInfo_.last().firstInWindow.isEmpty())
+        runningInfo_.last().firstInWindow = path.section(QStringLiteral(" > "), -1) + QStringLiteral(" : ") + t.name;
       run(m, t, path, depth);
       checkKeys(window, path);
       return true;

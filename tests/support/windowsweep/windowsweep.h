@@ -80,6 +80,9 @@ struct Outcome {
   // What was on screen when whileAsked struck for this target ("" when it
   // did not: the target asked nothing and opened no window).
   QString askedAt;
+  // oneTargetPerOpening: the target of the window this one opened that
+  // ran this time ("" when none).
+  QString firstInWindow;
 };
 
 class WindowSweep {
@@ -199,6 +202,7 @@ class WindowSweep {
     int errorsFrom = 0;
     int innerErrors = 0;
     bool windowStruck = false;
+    QString firstInWindow;
   };
   QList<Running> runningInfo_;
   hv::ui::MessageResponder previousResponder_;
