@@ -695,7 +695,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   QPointer<QWidget> base(w);
   const QString inner = path + QStringLiteral(" : ") + t.name;
   running_ << inner;
-  runningInfo_ << Running{QPointer<QWidget>(w), t, depth, {}, {}, hv::sys::ExceptionReporter::instance().errorCount(), 0};
+  runningInfo_ << Running{QPointer<QWidget>(w), t, depth, {}, {}, hv::sys::ExceptionReporter::instance().errorCount(), 0, false, {}};
   // A menu that stays up a while (a tool button's, a pop-up the target
   // ran with a loop of its own) is closed: nothing chooses from it.
   auto popupTicks = std::make_shared<QHash<QWidget *, int>>();
