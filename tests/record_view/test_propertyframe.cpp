@@ -2487,6 +2487,24 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(word, QStringLiteral("Recieved"));
   }
 
+  // Spell Check of comments without a misspelled word opens no empty
+  // spelling dialog: it says the check is complete.
+  void spellCheckOfCommentsSpelledRight() {
+    editGroupInFrame();
+    frame->pgcProperty->setCurrentWidget(frame->tsComments);
+    frame->memComments->setPlainText(QStringLiteral("Received in a sealed bag."));
+    hv::ui::ScopedMessageResponder boxes;
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *d) {
+      shown = true;
+      d->close();
+    }, nullptr, 500);
+    click(button(QStringLiteral("Spell Chec&k")));
+    hv::test::runEventLoop(600);
+    QVERIFY(!shown);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The spelling check is complete.")});
+  }
+
   // Esc is Cancel in the property window, except in the comments.
   void escapeIsCancel_data() {
     QTest::addColumn<bool>("editing");
