@@ -52,6 +52,7 @@
 #include "support/failingwrites.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
+#include "support/gridfit.h"
 #include "support/uitest.h"
 
 using hv::db::DataSet;
@@ -1901,12 +1902,16 @@ class TestPropertyFrame : public QObject {
     hostFrame();
     QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property room, shelf A"));
     const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
-    QStringList refused, offered;
+    QStringList refused, offered, titlesCut;
     QString location, description;
     int storedMeanwhile = -1;
     hv::test::whenModal([&](QWidget *d) {
       auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
       QVERIFY(f);
+      // The container lists' titles whole ("In use by this inmate").
+      for (hv::ui::DataGrid *g : {f->picker->grdInmateContainers, f->picker->grdAvailableContainers})
+        for (const QString &p : hv::test::columnsCut(g))
+          if (p.startsWith(QLatin1String("title "))) titlesCut << p;
       chooseItemType(f, QStringLiteral("JEWELRY"));
       QTest::keyClicks(f->txtDescription, QStringLiteral("gold ring"));
       QVERIFY(f->picker->SelectContainer(3));
@@ -1927,6 +1932,7 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(none.texts(), QStringList{});
     });
     click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(titlesCut, QStringList{});
     QCOMPARE(refused, QStringList{kPropertyGroupMoved});
     QCOMPARE(storedMeanwhile, items);
     QCOMPARE(location, QStringLiteral("Property safe"));
@@ -3116,6 +3122,11 @@ class TestPropertyFrame : public QObject {
     own(QStringLiteral("UPDATE KRPITEMS SET DESCRIPTION = '' WHERE BOOKNO = :b AND PROPITEMNO = 'PROPITEM0007' AND "
                        "PROPERTYNO = 'PROP0001'"),
         {{"b", book}});
+    // An item handed to a person with a long name: the receipt names him
+    // whole.
+    own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'DOE, MARY O''HARA' WHERE BOOKNO = :b AND "
+                       "PROPITEMNO = 'PROPITEM0001' AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
     hostFrame();
     PreviewCatcher catcher;
     catcher.shot = QStringLiteral("property-report");
@@ -3126,6 +3137,8 @@ class TestPropertyFrame : public QObject {
                           "Bag A-1", "JEWELRY", "taken from me at booking"})
       QVERIFY2(one.contains(QLatin1String(t)), t);
     QVERIFY(!one.contains(QStringLiteral("PROP0002")));
+    QVERIFY2(QString(one).replace(u'\n', u' ').contains(QStringLiteral("DOE, MARY O'HARA")), qPrintable(one));
+    QVERIFY2(!one.contains(QChar(0x2026)), qPrintable(one));
     QCOMPARE(audits(QStringLiteral("Inmate Reports, Property")), 1);
     QCOMPARE(audits(QStringLiteral("Print Property")), 1);
     // All groups: one of them released, so the released paragraph.
