@@ -1908,10 +1908,11 @@ class TestPropertyFrame : public QObject {
     hv::test::whenModal([&](QWidget *d) {
       auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
       QVERIFY(f);
-      // The container lists' titles whole ("In use by this inmate").
+      // The container lists' titles whole ("In use by this inmate"), each
+      // column in sight.
       for (hv::ui::DataGrid *g : {f->picker->grdInmateContainers, f->picker->grdAvailableContainers})
         for (const QString &p : hv::test::columnsCut(g))
-          if (p.startsWith(QLatin1String("title "))) titlesCut << p;
+          if (p.startsWith(QLatin1String("title ")) || p.contains(QLatin1String(" ends at "))) titlesCut << p;
       chooseItemType(f, QStringLiteral("JEWELRY"));
       QTest::keyClicks(f->txtDescription, QStringLiteral("gold ring"));
       QVERIFY(f->picker->SelectContainer(3));
@@ -1932,7 +1933,7 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(none.texts(), QStringList{});
     });
     click(button(QStringLiteral("&Add Items")));
-    QCOMPARE(titlesCut, QStringList{});
+    QVERIFY2(titlesCut.isEmpty(), qPrintable(titlesCut.join(QStringLiteral("; "))));
     QCOMPARE(refused, QStringList{kPropertyGroupMoved});
     QCOMPARE(storedMeanwhile, items);
     QCOMPARE(location, QStringLiteral("Property safe"));
