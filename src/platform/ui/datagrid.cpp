@@ -568,7 +568,7 @@ void DataGrid::applyColumnWidths() {
   // A column is never narrower than its title: a title cut short names
   // no column.
   for (int c = 0; c < cols.size(); ++c)
-    setColumnWidth(c, fit_ ? fittedWidth(c) : qMax(cols[c].width * digit, titleWidth(c, titleLines_ > 1) + 2) + pad);
+    setColumnWidth(c, fit_ ? fittedWidth(c) : qMax(cols[c].width * digit, titleWidth(c, titleLines_ > 1)) + pad);
 }
 
 int DataGrid::titleWidth(int column, bool twoLines) const {

@@ -33,9 +33,10 @@ DataGrid *containerGrid(DataSet &ds, const QString &caption, const char *name, Q
   auto *g = new DataGrid(parent);
   g->setObjectName(QLatin1String(name));
   g->setDataSet(&ds);
-  // Wide enough for the longest title, "In use by this inmate"; the grid
+  // The titles on two lines ("In use by this" over "inmate"); the grid
   // wide enough for its column, title and all in sight.
-  g->setColumns({hv::ui::DataColumn(QStringLiteral("CONTAINER"), 22, caption)});
+  g->setTitleLines(2);
+  g->setColumns({hv::ui::DataColumn(QStringLiteral("CONTAINER"), 14, caption)});
   g->setMinimumHeight(120);
   g->setMinimumWidth(g->columnWidth(0) + 2 * g->frameWidth() +
                      (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->sizeHint().width()) +
