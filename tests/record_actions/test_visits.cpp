@@ -302,10 +302,10 @@ class TestVisits : public record_actions_test::BookingActionTest {
     QVERIFY(hv::ui::ambiguousShortcuts(&w).isEmpty());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // Every column's title whole ("Visit Completed" too).
+    // Every column in sight, its title whole ("Visit Completed" too).
     QStringList titlesCut;
     for (const QString &p : hv::test::columnsCut(w.dbgScheduledVisits))
-      if (p.startsWith(QLatin1String("title "))) titlesCut << p;
+      if (p.startsWith(QLatin1String("title ")) || p.contains(QLatin1String(" ends at "))) titlesCut << p;
     QCOMPARE(titlesCut, QStringList{});
     hv::test::saveScreenshot(&w, QStringLiteral("scheduled-visits"));
     dm().qryScheduledVisits.close();
