@@ -2442,8 +2442,9 @@ class TestPropertyFrame : public QObject {
       QVERIFY(c);
       for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers}) {
         for (int r = 0; r < g->model()->rowCount(); ++r) offered << g->model()->index(r, 0).data().toString().trimmed();
-        const QString title = g->model()->headerData(0, Qt::Horizontal).toString();
-        if (g->columnWidth(0) < g->fontMetrics().horizontalAdvance(title) + 8) cutTitles << title;
+        // Whole on the lines the grid gives its titles, the column in sight.
+        for (const QString &p : hv::test::columnsCut(g))
+          if (p.startsWith(QLatin1String("title ")) || p.contains(QLatin1String(" ends at "))) cutTitles << p;
       }
       QTest::keyClicks(c->picker->txtSearch, QStringLiteral("Envelope S-2"));
       QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
