@@ -1,4 +1,5 @@
 #include "foundation/db/posttransaction.h"
+#include "platform/db/dberror.h"
 #include "platform/db/heldedit.h"
 #include "platform/db/rowchangederror.h"
 
@@ -17,24 +18,29 @@ TPendingRecord::TPendingRecord(hv::db::DataSet &ds) {
     if (!f->readOnly()) values_.append({f->fieldName(), f->value()});
 }
 
-void TPendingRecord::Restore(hv::db::DataSet &ds) const {
-  if (!pending_) return;
+bool TPendingRecord::Restore(hv::db::DataSet &ds) const {
+  if (!pending_) return false;
   if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
   ds.close();
   ds.open();
+  // A new record found stored was stored by the save whose answer was
+  // lost with the connection: it is edited from now on, never added twice.
   const bool found = !key_.isEmpty() && !ds.isEmpty() && ds.locate(QStringLiteral("UNIQUEKEY"), key_);
-  if (found && !inserting_)
+  if (found)
     ds.edit();
   else
     ds.append();
+  bool differs = !found;
   for (const auto &v : values_) {
     hv::db::Field *f = ds.findField(v.first);
     if (!f || f->value() == v.second) continue;
+    differs = true;
     try {
       f->setValue(v.second);
     } catch (const std::exception &) {
     }
   }
+  return differs;
 }
 
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
@@ -49,6 +55,18 @@ bool RowChangedMeanwhile() {
   try {
     throw;
   } catch (const hv::db::RowChangedError &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Whether the error being handled is a COMMIT whose answer was lost with
+// the connection (the change may be stored).
+bool AnswerLost() {
+  try {
+    throw;
+  } catch (const hv::db::DbCommitAnswerLostError &) {
     return true;
   } catch (...) {
     return false;
@@ -120,7 +138,10 @@ void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &
     }
     if (posted || (record.pending() && dataSet.state() == DataSetState::Browse)) {
       try {
-        record.Restore(dataSet);
+        // A save whose answer was lost with the connection that is found
+        // stored as the officer gave it is shown as stored, not left in
+        // edit to be saved (and audited) a second time.
+        if (!record.Restore(dataSet) && AnswerLost() && dataSet.state() == DataSetState::Edit) dataSet.cancel();
       } catch (...) {
       }
     } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && RowChangedMeanwhile()) {

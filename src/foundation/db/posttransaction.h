@@ -24,7 +24,9 @@ class TPendingRecord {
   // The dataset was in edit or insert when taken.
   bool pending() const { return pending_; }
   bool inserting() const { return inserting_; }
-  void Restore(hv::db::DataSet &dataSet) const;
+  // False when the record was found stored with every value taken (a
+  // save whose answer was lost with the connection had stored it).
+  bool Restore(hv::db::DataSet &dataSet) const;
 
  private:
   bool pending_ = false;
