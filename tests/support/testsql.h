@@ -12,10 +12,9 @@
 
 namespace hv::test {
 
-// Nor does a hold of the program's writes (writehold.h) refuse them, nor
-// does a tap (sqlcapturetap.h) hear them.
+// Nor does a hold of the program's writes (writehold.h) refuse them.
 struct TestOwnSql {
-  hv::db::SqlCaptureTestsOwn capture;
+  hv::db::SqlCapturePause capture;
   hv::db::WriteHoldPause holds;
 };
 

@@ -16,6 +16,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/db/connection.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/messagebox.h"

@@ -1,4 +1,5 @@
 #include "foundation/db/posttransaction.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/db/heldedit.h"
 #include "platform/db/rowchangederror.h"
@@ -18,8 +19,8 @@ TPendingRecord::TPendingRecord(hv::db::DataSet &ds) {
     if (!f->readOnly()) values_.append({f->fieldName(), f->value()});
 }
 
-bool TPendingRecord::Restore(hv::db::DataSet &ds) const {
-  if (!pending_) return false;
+void TPendingRecord::Restore(hv::db::DataSet &ds) const {
+  if (!pending_) return;
   if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
   ds.close();
   ds.open();
@@ -30,17 +31,14 @@ bool TPendingRecord::Restore(hv::db::DataSet &ds) const {
     ds.edit();
   else
     ds.append();
-  bool differs = !found;
   for (const auto &v : values_) {
     hv::db::Field *f = ds.findField(v.first);
     if (!f || f->value() == v.second) continue;
-    differs = true;
     try {
       f->setValue(v.second);
     } catch (const std::exception &) {
     }
   }
-  return differs;
 }
 
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
@@ -141,7 +139,8 @@ void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &
         // A save whose answer was lost with the connection that is found
         // stored as the officer gave it is shown as stored, not left in
         // edit to be saved (and audited) a second time.
-        if (!record.Restore(dataSet) && AnswerLost() && dataSet.state() == DataSetState::Edit) dataSet.cancel();
+        record.Restore(dataSet);
+        if (AnswerLost() && dataSet.state() == DataSetState::Edit && !dataSet.modified()) dataSet.cancel();
       } catch (...) {
       }
     } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && RowChangedMeanwhile()) {

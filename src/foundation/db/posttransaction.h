@@ -24,9 +24,7 @@ class TPendingRecord {
   // The dataset was in edit or insert when taken.
   bool pending() const { return pending_; }
   bool inserting() const { return inserting_; }
-  // False when the record was found stored with every value taken (a
-  // save whose answer was lost with the connection had stored it).
-  bool Restore(hv::db::DataSet &dataSet) const;
+  void Restore(hv::db::DataSet &dataSet) const;
 
  private:
   bool pending_ = false;

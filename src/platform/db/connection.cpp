@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/db/dataset.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/db/odbcbackend.h"
 #include "platform/db/sessioncheck.h"

@@ -1,4 +1,5 @@
 #include "platform/db/dberror.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/rowchangederror.h"
 
 #include <QRegularExpression>

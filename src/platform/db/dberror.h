@@ -22,12 +22,6 @@ bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QS
 // ";"), or FreeTDS's texts for them in the message.
 bool isConnectionLostError(const QString &sqlStates, const QString &message);
 
-// The message of a COMMIT whose answer was lost with the connection: the
-// server may have stored the change. The plain sentence naming the
-// database first ("... it may have been saved ..."), the driver's text
-// after it; `lostMessage` is the lost connection's message.
-QString commitAnswerLostMessage(const QString &database, const QString &lostMessage);
-
 // The message of a lost connection as the officer reads it: the plain
 // sentence naming the database first, the driver's text after it; a text
 // that holds the sentence already is kept as it is.
@@ -43,15 +37,6 @@ bool isSignInRefusedError(const QString &nativeCodes, const QString &message);
 // The officer's text for a refused sign-in, naming the database, followed
 // by the driver's own text.
 QString signInRefusedMessage(const QString &database, const QString &driverText);
-
-// True when a connection string of SQL Server asks for Windows
-// authentication (`Integrated Security=SSPI` or `true`/`yes`,
-// `Trusted_Connection=yes` or `true`) and gives no SQL Server sign-in of
-// its own (`User ID`): this program signs in through FreeTDS with a user
-// name and password only.
-bool asksForWindowsAuthentication(const QString &connectionString);
-// The officer's text for such a connection, naming the database.
-QString windowsAuthenticationMessage(const QString &database);
 
 // The message of a database error as the officer reads it. Every error of
 // the data platform is told through it (DbError's constructor): a write
@@ -100,16 +85,6 @@ class DbConnectionLostError : public DbError {
  public:
   using DbError::DbError;
   const char *className() const override { return "EDatabaseConnectionLostError"; }
-};
-
-// The connection was lost while its COMMIT was on the way: the server may
-// have stored the transaction or not, and the program cannot know. What
-// the change rests on is read again on the new session and shown as
-// stored; the officer is told that it may have been saved.
-class DbCommitAnswerLostError : public DbConnectionLostError {
- public:
-  using DbConnectionLostError::DbConnectionLostError;
-  const char *className() const override { return "EDatabaseCommitAnswerLostError"; }
 };
 
 // The text of a row that another user deleted (or whose key changed) while

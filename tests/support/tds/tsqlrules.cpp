@@ -824,14 +824,20 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
                                                 "and common table expressions, unless TOP, OFFSET or FOR XML is also specified.")};
     // A select list's alias is no column of the WHERE clause (SQLite
     // reads it as the expression it names).
-    if (b.where >= 0 && !b.derived) {
+    bool known = !b.tables.isEmpty();
+    for (const TableRef &ref : b.tables) known = known && !a.typesOf(ref.name).isEmpty();
+    if (b.where >= 0 && !b.derived && known) {
       QSet<QString> aliases;
       for (const ListItem &item : listItems(a, bi))
         if (!item.alias.isEmpty()) aliases << item.alias.toUpper();
       const int end = a.clauseEnd(bi, b.where);
       for (int k = b.where + 1; k < end && !aliases.isEmpty(); ++k) {
         if (a.owner(k) != bi || !t[k].name() || keywords().contains(t[k].text.toUpper())) continue;
-        if ((k + 1 < n && (t[k + 1].sym("(") || t[k + 1].sym("."))) || t[k - 1].sym(".") || a.refAt(k)) continue;
+        if ((k + 1 < n && (t[k + 1].sym("(") || t[k + 1].sym("."))) || t[k - 1].sym(".") || t[k - 1].is("AS") || a.refAt(k)) continue;
+        // A type or a datepart: CONVERT(time, ...), DATEADD(day, ...).
+        static const QSet<QString> typeFirst = {QStringLiteral("CONVERT"), QStringLiteral("TRY_CONVERT"), QStringLiteral("DATEADD"),
+                                                QStringLiteral("DATEDIFF"), QStringLiteral("DATEPART"), QStringLiteral("DATENAME")};
+        if (k >= 2 && t[k - 1].sym("(") && t[k - 2].kind == TokenKind::Word && typeFirst.contains(t[k - 2].text.toUpper())) continue;
         if (aliases.contains(t[k].bare().toUpper()))
           return RuleError{207, 16, QStringLiteral("Invalid column name '%1'.").arg(t[k].bare())};
       }
