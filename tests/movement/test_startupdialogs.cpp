@@ -230,12 +230,17 @@ class TestStartupDialogs : public QObject {
   // then ends with its failure.
   void startUpBoxShownAtEveryStart_data() {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("sign-in database cut to a third") << "cut EMPMAST";
-    QTest::newRow("sign-in database of random bytes") << "random EMPMAST";
-    QTest::newRow("sign-in database empty") << "empty EMPMAST";
+    QTest::addColumn<QStringList>("arguments");  // the launching module's, or none: the program's own sign-in
+    const QStringList launched{QStringLiteral("DEMO_FA"), QStringLiteral("FA")};
+    QTest::newRow("sign-in database cut to a third") << "cut EMPMAST" << launched;
+    QTest::newRow("sign-in database of random bytes") << "random EMPMAST" << launched;
+    QTest::newRow("sign-in database empty") << "empty EMPMAST" << launched;
+    QTest::newRow("sign-in database cut to a third, the program's own sign-in") << "cut EMPMAST" << QStringList();
+    QTest::newRow("sign-in database empty, the program's own sign-in") << "empty EMPMAST" << QStringList();
   }
   void startUpBoxShownAtEveryStart() {
     QFETCH(QString, fault);
+    QFETCH(QStringList, arguments);
     constexpr int kStarts = 12, kAtOnce = 4;
     hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
     size.now = QDateTime();
@@ -267,7 +272,7 @@ class TestStartupDialogs : public QObject {
         Start s;
         s.child = std::make_unique<QProcess>();
         s.child->setProcessEnvironment(env);
-        s.child->start(program, {QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+        s.child->start(program, arguments);
         QVERIFY(s.child->waitForStarted());
         running.push_back(std::move(s));
         ++started;
