@@ -47,24 +47,15 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 
 namespace {
 
-// Whether the error being handled is a row found changed by another user
-// since it was read (nothing of the change written).
-bool RowChangedMeanwhile() {
+// Whether the error being handled is an `Error`: a row found changed by
+// another user since it was read (hv::db::RowChangedError, nothing of the
+// change written), a COMMIT whose answer was lost with the connection
+// (hv::db::DbCommitAnswerLostError, the change may be stored).
+template <class Error>
+bool Handling() {
   try {
     throw;
-  } catch (const hv::db::RowChangedError &) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-// Whether the error being handled is a COMMIT whose answer was lost with
-// the connection (the change may be stored).
-bool AnswerLost() {
-  try {
-    throw;
-  } catch (const hv::db::DbCommitAnswerLostError &) {
+  } catch (const Error &) {
     return true;
   } catch (...) {
     return false;
@@ -140,10 +131,11 @@ void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &
         // stored as the officer gave it is shown as stored, not left in
         // edit to be saved (and audited) a second time.
         record.Restore(dataSet);
-        if (AnswerLost() && dataSet.state() == DataSetState::Edit && !dataSet.modified()) dataSet.cancel();
+        if (Handling<hv::db::DbCommitAnswerLostError>() && dataSet.state() == DataSetState::Edit && !dataSet.modified())
+          dataSet.cancel();
       } catch (...) {
       }
-    } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && RowChangedMeanwhile()) {
+    } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && Handling<hv::db::RowChangedError>()) {
       try {
         RestOnStoredRow(dataSet);
       } catch (...) {
