@@ -36,16 +36,20 @@ TdtmKarrow &dm() { return *dtmKarrow; }
 DataSet &history() { return dm().qrySuiSummary; }
 
 // The run's answers: by the run's key, or, for a run another program
-// wrote without one, by its booking, date and start time.
+// wrote without one, by its booking, date and start time. The start time
+// as read is held within the steps of SQL Server's datetime (1/300 s): a
+// datetime read through the driver and bound again as a datetime2 need
+// not equal the stored value to the millisecond.
 const QString kRunCondition = QStringLiteral(
     "(SUISUM_FKEY = :RUNKEY OR (SUISUM_FKEY IS NULL AND BOOKNO = :BOOKNO AND SURVEYDATE = :SURVEYDATE AND "
-    "SURVEYTIME = :SURVEYTIME))");
+    "SURVEYTIME >= :SURVEYTIMEFROM AND SURVEYTIME <= :SURVEYTIMETO))");
 
 hv::db::ParamValues runParams() {
   return {{QStringLiteral("RUNKEY"), SuicideTestRunKey},
           {QStringLiteral("BOOKNO"), dm().xsKRNO},
           {QStringLiteral("SURVEYDATE"), QDateTime(SuicideTestDate, QTime(0, 0))},
-          {QStringLiteral("SURVEYTIME"), SuicideTestStart}};
+          {QStringLiteral("SURVEYTIMEFROM"), SuicideTestStart.addMSecs(-3)},
+          {QStringLiteral("SURVEYTIMETO"), SuicideTestStart.addMSecs(3)}};
 }
 
 TextHandler guarded(const char *handler, std::function<void(const TextEvent &, QString &)> body) {
