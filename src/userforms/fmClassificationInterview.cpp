@@ -164,7 +164,7 @@ void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
 
 void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,
                                  std::function<void()> printAudit, TNvUserFormPrint *printInfo,
-                                 hv::db::DataSet *employeeTable) {
+                                 hv::db::DataSet *employeeTable, const std::function<void()> &shown) {
   hv::forms::RegisterStreamClasses();
   auto *form = new TfrmClassificationInterview;
   auto cleanUp = [form] {
@@ -198,6 +198,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->xTransLogCall = std::move(printAudit);
     form->setCanEdit(canEdit, dtmKarrow ? hv::assessments::AssessmentViewOnlyReason(*dtmKarrow) : QString());
     form->setVisible(false);
+    if (shown) shown();
     form->exec();
   } catch (...) {
     cleanUp();
