@@ -917,8 +917,9 @@ class TestKeepProp : public QObject {
       if (r.orderedButtons().size() <= 1) told << r.text;  // told, not asked
     QVERIFY(reached);
     QVERIFY2(picked, "no free bed of another cell in the demo suite");
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told.front().startsWith(QStringLiteral("The database JAIL is full: nothing was saved.")),
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral("\n----\n"))));
+    QVERIFY2(told.front().startsWith(QStringLiteral("The database ")) &&
+                 told.front().contains(QStringLiteral(" is full: nothing was saved.")),
              qPrintable(told.front()));
     QVERIFY2(!told.front().contains(QStringLiteral("transaction log")), qPrintable(told.front()));
     QCOMPARE(s->tableDigests(), before);

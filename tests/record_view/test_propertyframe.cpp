@@ -1843,16 +1843,17 @@ class TestPropertyFrame : public QObject {
     QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0001")));
     QCOMPARE(dm().qryPropItems.fieldByName(column).asInteger(), item("PROPITEM0001", qPrintable(column)).toInt());
     // Seen, the release goes through with the officer's values (to a
-    // relative the money stays, and with it the group held).
+    // relative the money stays, and with it the group held, told so, with
+    // no return stored for it).
     if (toRelative) answerDialogs();
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       click(button(caption));
-      QCOMPARE(boxes.texts().size(), 1);
+      QCOMPARE(boxes.texts().size(), toRelative ? 2 : 1);
     }
     QCOMPARE(group("PROPRELEASE").toInt(), toRelative ? 0 : 1);
-    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
-    QCOMPARE(group("RETDATE").toDateTime().date(), QDate(2026, 12, 15));
+    QCOMPARE(group("RETOFFNO").toString(), toRelative ? QString() : QStringLiteral("9002"));
+    QCOMPARE(group("RETDATE").toDateTime().date(), toRelative ? QDate() : QDate(2026, 12, 15));
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
     QCOMPARE(groupLocks(), 0);
   }
