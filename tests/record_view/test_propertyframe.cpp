@@ -1691,10 +1691,11 @@ class TestPropertyFrame : public QObject {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       click(button(caption));
     }
-    // To a relative the money stays, and with it the group held.
+    // To a relative the money stays, and with it the group held, with no
+    // return stored for it.
     QCOMPARE(group("PROPRELEASE").toInt(), toRelative ? 0 : 1);
-    QCOMPARE(group("RETOFFNAME").toString(), name);
-    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(group("RETOFFNAME").toString(), toRelative ? QString() : name);
+    QCOMPARE(group("RETOFFNO").toString(), toRelative ? QString() : QStringLiteral("9002"));
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
   }
 
