@@ -59,8 +59,9 @@ bool databaseDamaged(sqlite3 *db, const QByteArray &schema) {
 // pages hold something else than what the database wrote): the handle's
 // own file or one attached to it, each checked by SQLite until its first
 // finding. Empty when none is found damaged.
-QString damagedFile(sqlite3 *db) {
-  QList<std::pair<QByteArray, QString>> databases;  // schema name, file
+// The handle's databases with a file: schema name and file, its own first.
+QList<std::pair<QByteArray, QString>> databaseFiles(sqlite3 *db) {
+  QList<std::pair<QByteArray, QString>> databases;
   sqlite3_stmt *list = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK) {
     while (sqlite3_step(list) == SQLITE_ROW) {
@@ -70,7 +71,11 @@ QString damagedFile(sqlite3 *db) {
     }
   }
   sqlite3_finalize(list);
-  for (const auto &[schema, file] : std::as_const(databases))
+  return databases;
+}
+
+QString damagedFile(sqlite3 *db) {
+  for (const auto &[schema, file] : databaseFiles(db))
     if (databaseDamaged(db, schema)) return file;
   return {};
 }
@@ -91,17 +96,9 @@ bool isReadOnly(int code) { return (code & 0xff) == SQLITE_READONLY; }
 // The file of the handle the program may only read (its own or one
 // attached to it); empty when none is.
 QString readOnlyFile(sqlite3 *db) {
-  QString found;
-  sqlite3_stmt *list = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK) {
-    while (found.isEmpty() && sqlite3_step(list) == SQLITE_ROW) {
-      const char *schema = reinterpret_cast<const char *>(sqlite3_column_text(list, 1));
-      const char *file = reinterpret_cast<const char *>(sqlite3_column_text(list, 2));
-      if (schema && file && *file && sqlite3_db_readonly(db, schema) == 1) found = QString::fromUtf8(file);
-    }
-  }
-  sqlite3_finalize(list);
-  return found;
+  for (const auto &[schema, file] : databaseFiles(db))
+    if (sqlite3_db_readonly(db, schema.constData()) == 1) return file;
+  return {};
 }
 
 QString readOnlyFileMessage(const QString &file) {
