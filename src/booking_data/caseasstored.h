@@ -9,6 +9,9 @@ class TdtmKarrow;
 
 // The text of a case another workstation deleted meanwhile.
 QString CaseGoneText();
+// The same, told by an action that had changed nothing yet (Add Charge,
+// Edit Case Record): nothing is said to be lost.
+QString CaseNoLongerExistsText();
 // Takes the case row's record lock before the writing transaction
 // (nothing when `karrow.qryCases` holds that case in edit already: this
 // window's own lock); ENvDBLockError when another workstation holds it.

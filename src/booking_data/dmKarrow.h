@@ -250,7 +250,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // ---- Keep-from pairs and mug shots -------------------------------------
   // Adds a keep-from pair with a person picked in the master name index
   // for the inmate in view (xsKRNO, xsKRMNINO, the current tblKarrow row).
-  void AddKpFromFromMNI();
+  // `alongside`, given the other person's booking (empty when he is not in
+  // custody), runs in the pair's transaction: what it writes commits with
+  // the pair. False when an error was told (nothing of the pair stored).
+  bool AddKpFromFromMNI(const std::function<void(const QString &otherBooking)> &alongside = {});
   // The inmate already has a keep-from row against that person.
   bool EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, const QString &sEnemyMNINo);
   // The person has a current booking (BookNo is not used).
@@ -560,7 +563,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void RepairReleaseRecoveryRow(const QString &recoveryKey, const QString &person);
   QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                             const QString &first, const QString &middle, const QString &otherCellNo,
-                            const QString &otherFacility, const QByteArray &picture);
+                            const QString &otherFacility, const QByteArray &picture,
+                            const std::function<void()> &alongside = {});
   void qryKRHistoDetailRefresh();
 
   bool FKeepFromAtCellLevel = true;

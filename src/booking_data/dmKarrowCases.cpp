@@ -65,6 +65,8 @@ QString CaseGoneText() {
   return QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
 }
 
+QString CaseNoLongerExistsText() { return QStringLiteral("This case no longer exists: another user has deleted it."); }
+
 QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey) {
   if (caseKey.isEmpty()) return {};
   if (karrow.qryCases.state() == DataSetState::Edit && fieldText(karrow.qryCases, "UNIQUEKEY") == caseKey) return {};

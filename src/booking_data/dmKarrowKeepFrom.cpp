@@ -157,15 +157,15 @@ void TdtmKarrow::SetLatestMugShotImageType(const QString &sMNINo) {
   }
 }
 
-void TdtmKarrow::AddKpFromFromMNI() {
+bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherBooking)> &alongside) {
   try {
     const QString inmate = personName(fieldText(tblKarrow, "LNAME"), fieldText(tblKarrow, "FNAME"),
                                       fieldText(tblKarrow, "MNAME"));
     const QString person = LinkMasterNameIndex(QString(), xsKRUserName, QStringLiteral("Inmate Keep From List"), false).trimmed();
-    if (person.isEmpty()) return;
+    if (person.isEmpty()) return true;
     if (EnemyExistOnInmateKeepFromList(xsKRMNINO, person)) {
       hv::ui::informationBox(QStringLiteral("Enemy is already on Keep From list of Inmate."));
-      return;
+      return true;
     }
     // The person's current booking.
     qryGeneric.close();
@@ -183,7 +183,7 @@ void TdtmKarrow::AddKpFromFromMNI() {
     qryGeneric.close();
     if (inCustody && otherBooking == xsKRNO) {
       hv::ui::informationBox(QStringLiteral("You can't add Inmate to themself as an enemy."));
-      return;
+      return true;
     }
     // The person's names and latest frontal picture from the person index.
     TNvMSQuery &personQuery = JailMNI().qryMNI_Select;
@@ -204,12 +204,14 @@ void TdtmKarrow::AddKpFromFromMNI() {
                                "considerations \r\nto either reassign new cell to Inmate [") +
                 personText + QStringLiteral("] or Inmate [") + inmate + QStringLiteral("].\r\n\r\nDo You Want To Continue ?"),
             hv::ui::MsgKind::Information, hv::ui::mbYesNo);
-        if (answer != hv::ui::mrYes) return;
+        if (answer != hv::ui::mrYes) return true;
       }
     }
 
     const QString rowKey =
-        WriteKeepFromPair(otherBooking, person, last, first, middle, otherCellNo, otherFacility, picture);
+        WriteKeepFromPair(otherBooking, person, last, first, middle, otherCellNo, otherFacility, picture, [&] {
+          if (alongside) alongside(otherBooking);
+        });
     if (qryKpFrom.active()) {
       qryKpFrom.close();
       qryKpFrom.open();
@@ -219,7 +221,9 @@ void TdtmKarrow::AddKpFromFromMNI() {
     qryGeneric.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddKpFromFromMNI"));
+    return false;
   }
+  return true;
 }
 
 // Both rows of a keep-from pair (the inmate's row against the person and
@@ -227,7 +231,8 @@ void TdtmKarrow::AddKpFromFromMNI() {
 // one transaction. Answers the key of the inmate's row.
 QString TdtmKarrow::WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                                       const QString &first, const QString &middle, const QString &otherCellNo,
-                                      const QString &otherFacility, const QByteArray &picture) {
+                                      const QString &otherFacility, const QByteArray &picture,
+                                      const std::function<void()> &alongside) {
     const QString officer = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
     const QDateTime now = QDateTime::currentDateTime();
     const QString rowKey = GenerateUniqueKey();
@@ -270,6 +275,7 @@ QString TdtmKarrow::WriteKeepFromPair(const QString &otherBooking, const QString
                               {QStringLiteral("PERNO"), officer},
                               {QStringLiteral("ADDEDON"), now},
                               {QStringLiteral("UNIQUEKEY"), GenerateUniqueKey()}});
+      if (alongside) alongside();
     });
   return rowKey;
 }

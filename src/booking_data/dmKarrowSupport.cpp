@@ -21,6 +21,7 @@
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/dberror.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/db/toggleflag.h"
 #include "foundation/jail/krlib.h"
@@ -68,6 +69,8 @@ bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
     // it rolled back (no box while the transaction holds its locks); the
     // booking gone meanwhile ends the release as it is.
     if (releasesTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;
+    // An item another user holds is told by the release in its own words.
+    if (releasesTransaction && dynamic_cast<const ENvDBLockError *>(&e)) throw;
     const QString failure = errorText(e) + QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease");
     if (releasesTransaction) throw hv::db::DbError(failure);
     hv::ui::warningBox(failure);
@@ -402,6 +405,16 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
   } catch (const std::exception &e) {
     cancelPending(qryCases);
     hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.OpenCloseOrCancelCase"));
+    // A case another workstation deleted or changed meanwhile: the tab
+    // shows the cases as stored (a deleted one no longer listed, nor
+    // counted in the bond totals). Once told, a list that cannot be read
+    // again stays as it was.
+    if (dynamic_cast<const hv::db::RowNotChangedError *>(&e)) {
+      try {
+        RefreshAndRelocate(&qryCases);
+      } catch (const std::exception &) {
+      }
+    }
   }
 }
 

@@ -54,6 +54,8 @@ const QString kChangedElsewhere =
     QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 const QString kCaseGone =
     QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
+// The same told by an action that had changed nothing yet.
+const QString kCaseNoLongerExists = QStringLiteral("This case no longer exists: another user has deleted it.");
 // The report imported into the case by another workstation meanwhile.
 const QString kImportedHere = QStringLiteral(
     "Arrest No TESTARR0092 has been imported into this Inmate Case \r\nby another user meanwhile. \r\n\nImport "
@@ -383,6 +385,63 @@ class TestCasesAsStored : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
+  // Open, Close, Cancel, Bond Satisfied and Fine Satisfied of the cases
+  // grid's popup menu on a case another workstation deleted after the tab
+  // read it: told once, nothing written, and the tab then shows the cases
+  // as stored: the deleted case is no longer listed, and the bond totals
+  // under the grid no longer count it.
+  void caseDeletedElsewhereLeavesTheTab_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("activeShown");
+    for (const char *suffix : {"", ", SQL Server"}) {
+      QTest::addRow("Close%s", suffix) << "Close" << true;
+      QTest::addRow("Cancel%s", suffix) << "Cancel" << true;
+      QTest::addRow("Open%s", suffix) << "Open" << false;
+      QTest::addRow("Bond Satisfied%s", suffix) << "Bond Satisfied" << true;
+      QTest::addRow("Fine Satisfied%s", suffix) << "Fine Satisfied" << true;
+    }
+  }
+  void caseDeletedElsewhereLeavesTheTab() {
+    QFETCH(QString, item);
+    QFETCH(bool, activeShown);
+    TdtmKarrow &d = s->dm();
+    TfraRecViewButtons *b = view->fraKRInmRecView1->fraCasesGenericGrid.buttons;
+    hv::ui::DataGrid *grid = view->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    const auto totals = [&] {
+      return QStringList{b->lblLEOBondAmount->text(), b->lblJudgeBondAmount->text(), b->lblBondsTotalAmount->text(),
+                         grid->footerText(QStringLiteral("BONDLEOAMOUNT")),
+                         grid->footerText(QStringLiteral("TOTALBONDS"))};
+    };
+    // The totals without this case's bond.
+    RefreshAndRelocate(&d.qryCases);
+    const QStringList without = totals();
+    own(QStringLiteral("UPDATE KRCASE SET ACTIVE = :a, BONDLEO = 1, BONDLEOAMOUNT = 7654321 WHERE UNIQUEKEY = :k"),
+        {{"a", activeShown}, {"k", kCaseKey}});
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    hv::ui::Action::updateAll();
+    QVERIFY2(totals() != without, qPrintable(totals().join(u'/')));
+    QAction *menuItem = nullptr;
+    for (QAction *a : view->pmCases->actions())
+      if (a->text() == item) menuItem = a;
+    QVERIFY(menuItem);
+    QVERIFY(menuItem->isEnabled());
+    deleteElsewhere();
+    const auto before = s->tableDigests();
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    menuItem->trigger();
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(QStringLiteral("another user has deleted it")),
+             qPrintable(boxes.texts().front()));
+    QCOMPARE(s->tableDigests(), before);
+    QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+    // The tab shows the cases as stored.
+    QVERIFY(!d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QCOMPARE(totals(), without);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
   // The cases grid's Exclude From Live Scan box on a case (or one of its
   // charges) another workstation holds: nothing is written and the officer
   // is told of the lock once, as the popup's Bond Satisfied tells it.
@@ -424,9 +483,12 @@ class TestCasesAsStored : public QObject {
 
   // A charge's save whose bond would follow to a case another workstation
   // holds is refused with the lock's message; the charge keeps the
-  // officer's values, its lock and the ways to save it: saved again, the
-  // charge is stored alone and the case keeps its bond.
-  void chargeSaveRefusedByTheCaseLockCanBeSavedAgain() {
+  // officer's values, its lock and the ways to save it. The case window
+  // then shows the case view only: saved again, while the other
+  // workstation still holds the case or after it let go, the charge is not
+  // stored alone (its case's bond would no longer follow the charges): told
+  // once each time, nothing stored, the officer's values kept.
+  void chargeSaveRefusedByTheCaseLockIsNotStoredAlone() {
     const QString chargeKey = QStringLiteral("TCHARGEKEY000000000092");
     own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 100 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
     own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
@@ -439,7 +501,8 @@ class TestCasesAsStored : public QObject {
     std::unique_ptr<hv::test::OtherWorkstation> other;
     bool refusedInEdit = false, savable = false, closed = false;
     QString typedAfterRefusal;
-    QStringList told;
+    QStringList told, toldAgain, toldAfterLetGo;
+    QString typedAtTheEnd;
     hv::test::whenModal([&](QWidget *w) {
       auto *editor = qobject_cast<TfrmKRCharges *>(w);
       if (!editor) return;
@@ -463,12 +526,28 @@ class TestCasesAsStored : public QObject {
       savable = saveSoFar && saveSoFar->isEnabled() && saveAndExit && saveAndExit->isEnabled() &&
                 editor->dbedtBondAmount->isEnabled();
       if (savable) {
-        ScopedMessageResponder answers({hv::ui::mrYes});
-        QTest::mouseClick(saveAndExit, Qt::LeftButton);
-        QApplication::processEvents();
+        {
+          ScopedMessageResponder answers({hv::ui::mrYes});
+          QTest::mouseClick(saveAndExit, Qt::LeftButton);
+          QApplication::processEvents();
+          toldAgain = answers.texts();
+        }
+        // The other workstation lets the case go.
+        other.reset();
+        hv::ui::Action::updateAll();
+        if (w->isVisible()) {
+          ScopedMessageResponder answers({hv::ui::mrYes});
+          QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save So Far")), Qt::LeftButton);
+          QApplication::processEvents();
+          toldAfterLetGo = answers.texts();
+        }
+        typedAtTheEnd = editor->dbedtBondAmount->text();
       }
       closed = !w->isVisible();
-      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+      if (w->isVisible()) {
+        ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+      }
     });
     click(button("btnViewCharge"));
     QApplication::processEvents();
@@ -476,10 +555,17 @@ class TestCasesAsStored : public QObject {
     QVERIFY(refusedInEdit);
     QVERIFY2(typedAfterRefusal.contains(QStringLiteral("600")), qPrintable(typedAfterRefusal));
     QVERIFY(savable);
-    QVERIFY(closed);
+    const QString notAlone = QStringLiteral(
+        "The case's bond follows its charges' bonds, and this window shows the case view only (another user was "
+        "editing it). Nothing was saved: close the case window and open it again to save this charge.");
+    QCOMPARE(toldAgain, QStringList{notAlone});
+    QCOMPARE(toldAfterLetGo, QStringList{notAlone});
+    QVERIFY2(typedAtTheEnd.contains(QStringLiteral("600")), qPrintable(typedAtTheEnd));
+    QVERIFY(!closed);
+    // Nothing stored: the charge and the case's bond still agree.
     QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
                  .toDouble(),
-             600.0);
+             100.0);
     QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), 100.0);
     other.reset();
   }
@@ -534,17 +620,21 @@ class TestCasesAsStored : public QObject {
   // Add Charge on a case another workstation closed, cancelled or deleted
   // after the window loaded it: refused with one message (the refusal's
   // own words, no handler named) before anything opens; no charge, no
-  // audit row.
+  // audit row. A deleted case is told as such, no change being said lost
+  // (nothing was changed yet); so does Edit Case Record.
   void addChargeOnACaseChangedElsewhere_data() {
     QTest::addColumn<QString>("elsewhere");  // closed, cancelled, deleted
     QTest::addColumn<QString>("told");
-    QTest::newRow("closed") << "closed" << kCaseClosed;
-    QTest::newRow("cancelled") << "cancelled" << kCaseClosed;
-    QTest::newRow("deleted") << "deleted" << kCaseGone;
+    QTest::addColumn<QString>("press");
+    QTest::newRow("closed") << "closed" << kCaseClosed << "btnAddCharge";
+    QTest::newRow("cancelled") << "cancelled" << kCaseClosed << "btnAddCharge";
+    QTest::newRow("deleted") << "deleted" << kCaseNoLongerExists << "btnAddCharge";
+    QTest::newRow("deleted, Edit Case Record") << "deleted" << kCaseNoLongerExists << "btnEditCaseRecord";
   }
   void addChargeOnACaseChangedElsewhere() {
     QFETCH(QString, elsewhere);
     QFETCH(QString, told);
+    QFETCH(QString, press);
     openFrame();
     if (elsewhere == QLatin1String("closed"))
       changeElsewhere(QStringLiteral("ACTIVE"), false);
@@ -562,7 +652,7 @@ class TestCasesAsStored : public QObject {
       if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
     });
     ScopedMessageResponder answers({hv::ui::mrYes});
-    click(button("btnAddCharge"));
+    click(button(press.toLatin1().constData()));
     QCOMPARE(opened, QString());
     // Told in its own words, as every refusal, in a Warning box.
     QCOMPARE(answers.texts(), QStringList{told});

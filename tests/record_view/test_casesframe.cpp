@@ -1068,13 +1068,15 @@ class TestCasesFrame : public QObject {
   // Add Record on the Cases tab opens the real case window on the new row:
   // Save And Exit stores a new case with what was typed (the booking's
   // other cases untouched, also on a booking without cases); the window's
-  // close box or Cancel stores nothing.
+  // close box or Cancel stores nothing. One save of the new case (Save And
+  // Exit, its button or Alt+X) writes one audit row about it, the add's.
   void addsACaseThroughTheRealFrame_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("withoutCases");
     QTest::addColumn<bool>("stored");
     QTest::newRow("save and exit") << "save" << false << true;
     QTest::newRow("save and exit, booking without cases") << "save" << true << true;
+    QTest::newRow("Alt+X") << "Alt+X" << false << true;
     QTest::newRow("close box") << "close box" << false << false;
     QTest::newRow("cancel button") << "cancel" << false << false;
   }
@@ -1123,6 +1125,10 @@ class TestCasesFrame : public QObject {
       hv::ui::Action::updateAll();
       if (how == QLatin1String("save"))
         QTest::mouseClick(f->btnSaveAndExit, Qt::LeftButton);
+      else if (how == QLatin1String("Alt+X")) {
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(offense, Qt::Key_X, Qt::AltModifier);
+      }
       else if (how == QLatin1String("cancel"))
         QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
       else
@@ -1147,6 +1153,12 @@ class TestCasesFrame : public QObject {
                  .toInt(),
              blank);
     QCOMPARE(audits(QStringLiteral("Add Case Record")), stored ? 1 : 0);
+    // The new case's rows: the add's alone.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRCASE' AND KEY3 IN "
+                                   "(SELECT CASENO FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = 'OFF-ADDED-1')"),
+                    {{"b", target}})
+                 .toInt(),
+             stored ? 1 : 0);
   }
 
   // ---- Saving the detail rows ---------------------------------------------------------------

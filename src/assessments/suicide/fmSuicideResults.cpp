@@ -334,10 +334,10 @@ void TfrmSuicideResults::build() {
   s.count().at(36, 2, 20, 5);
   s.label(QString()).named(QStringLiteral("lblTriggers")).at(0, 8, 120, 5)
       .onGetText(guarded("lblTriggersGetText", [this](const TextEvent &, QString &t) {
-        int n = 0;
-        for (qryRunAnswers.first(); !qryRunAnswers.eof(); qryRunAnswers.next())
-          if (qryRunAnswers.fieldByName(QStringLiteral("HIGHRISK")).asBoolean()) ++n;
-        t = QStringLiteral("Total of Trigger Questions Answered: ") + QString::number(n);
+        // The count the window shows: in a high-risk run the trigger
+        // questions answered (Yes or No alike), in a points run the Yes
+        // answers that score.
+        t = QStringLiteral("Total of Trigger Questions Answered: ") + QString::number(triggers_);
       }));
   s.label(QString()).named(QStringLiteral("lblSummaryScore")).at(0, 14, 203.3, 5)
       .onGetText(guarded("lblSummaryScoreGetText", [this](const TextEvent &, QString &t) {

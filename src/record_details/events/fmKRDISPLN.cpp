@@ -254,6 +254,9 @@ void TfrmKRDISPLN::bbPrintReportClick() {
       hv::ui::informationBox(QStringLiteral("There are no reports to view."));
       return;
     }
+    // The report prints as stored: one another workstation deleted
+    // meanwhile is told, the list read again, nothing printed or written.
+    if (!StillStoredBeforeViewing(dm.qryKRDispln, FieldText(dm.qryKRDispln, "UNIQUEKEY"), kDisplnGone)) return;
     hv::ui::setScreenCursor(Qt::WaitCursor);
     // The row is read before the print: the row printed is the one logged.
     const QString bookNo = BookingText("BOOKNO"), ecsoId = BookingText("ECSOID"),

@@ -15,6 +15,7 @@
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/shownrecordgone.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
@@ -527,6 +528,17 @@ void TfrmMinorWarning::Report1Click() {
         SaveWarning(QStringLiteral("Save So Far (Minor Infraction Warning)"));
         if (pnlWarning->isEnabled()) EditWarning("Report1Click");
       }
+    }
+    // A warning another workstation deleted has nothing left to print:
+    // told once, nothing printed, and the window closes as it does when an
+    // edit finds it gone.
+    if (ShownRecordDeletedElsewhere(dm.qryKRTickets)) {
+      if (!toldGone) hv::ui::warningBox(QLatin1String(kTicketGone));
+      toldGone = true;
+      pnlWarning->setEnabled(false);
+      QMetaObject::invokeMethod(this, [this] { actCloseExecute(); }, Qt::QueuedConnection);
+      UpdateActions();
+      return;
     }
     Report &report = rptMinorInfraction();
     // A released booking's warning prints directly.

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "../booking_for_assessments.h"
@@ -577,16 +578,22 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("scoreLine");
+    // The trigger questions of a points run: those answered Yes that
+    // score; the window and its printout count the same.
+    QTest::addColumn<QString>("triggers");
     QTest::newRow("Yes to 4 and 3 points") << QList<bool>{true, true, false, false, false, false} << "7"
-                                           << "Score: 7.  Scores with the range of 5 to 10 indicate Suicidal Tendencies";
+                                           << "Score: 7.  Scores with the range of 5 to 10 indicate Suicidal Tendencies"
+                                           << "2";
     QTest::newRow("Yes only to the 0-point question") << QList<bool>{false, false, false, false, false, true} << "0"
                                                       << "Score: 0.  Scores with the range of 5 to 10 indicate Suicidal "
-                                                         "Tendencies";
+                                                         "Tendencies"
+                                                      << "0";
   }
   void results() {
     QFETCH(QList<bool>, answers);
     QFETCH(QString, total);
     QFETCH(QString, scoreLine);
+    QFETCH(QString, triggers);
     auto w = window(3, true);
     ScopedMessageResponder boxes;
     QTest::mouseClick(w->bbStart, Qt::LeftButton);
@@ -599,11 +606,12 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     dtmJAILCFG->tblCFGSUICTEST.close();
     dtmJAILCFG->tblCFGSUICTEST.open();
     dtmJAILCFG->tblCFGSUICTEST.first();
-    QString shownTotal, shownLow, shownHigh, printed;
+    QString shownTotal, shownLow, shownHigh, shownTriggers, printed;
     hv::test::whenModal([&](QWidget *m) {
       auto *r = qobject_cast<TfrmSuicideResults *>(m);
       if (!r) return;
       shownTotal = r->lblTestResults->text();
+      shownTriggers = r->lblTriggerAnswered->text();
       shownLow = r->lblLow->text();
       shownHigh = r->lblHigh->text();
       auto doc = r->rptSuiResults.generate();
@@ -619,6 +627,10 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QCOMPARE(shownLow, QStringLiteral("5"));
     QCOMPARE(shownHigh, QStringLiteral("10"));
     QVERIFY2(printed.contains(scoreLine), qPrintable(printed));
+    QCOMPARE(shownTriggers, triggers);
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("Total of Trigger Questions Answered: ") + triggers +
+                                                 QStringLiteral("(?!\\d)"))),
+             qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Suicide Test - Based On Points")));
     QVERIFY(printed.contains(QStringLiteral("Question 6")));
     // Each answer prints with the box of the answer given ticked.
