@@ -338,7 +338,13 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // `alongside` runs in the delete's transaction (its audit row).
   bool DeleteDispo(const std::function<void()> &alongside = {});
   // `alongside` runs in the delete's transaction (its audit row).
+  // What it takes along (charges, dispositions, victims, their movements)
+  // is read before its questions and again, under the case's record lock,
+  // in its transaction: changed meanwhile, nothing is deleted (told once).
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo, const std::function<void()> &alongside = {});
+  // The rows a delete of the case takes along, as stored: "<table> <key>",
+  // sorted by table, then key.
+  QStringList RowsTakenAlongByCase(const QString &sBookno, const QString &sCaseNo, const QString &caseKey);
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
   // `alongside` runs in the delete's transaction (its audit row).

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/caseasstored.h"
@@ -15,6 +17,7 @@
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -244,6 +247,32 @@ void TdtmKarrow::DeleteCaseCharges(const QString &sBookno, const QString &sCasen
   ExecSQL(&qryDeleteCaseCharges);
 }
 
+namespace {
+// A delete of a case found what it takes along changed since its questions.
+struct TCaseChangedMeanwhile {};
+}  // namespace
+
+QString CaseChangedBeforeDeleteText() {
+  return QStringLiteral(
+      "Another user has changed the charges, dispositions, victims or movements of this case meanwhile. Nothing was "
+      "deleted.");
+}
+
+QStringList TdtmKarrow::RowsTakenAlongByCase(const QString &sBookno, const QString &sCaseNo, const QString &caseKey) {
+  const hv::db::ParamValues keys{
+      {QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}, {QStringLiteral("MOVELINK"), caseKey}};
+  QStringList rows;
+  const auto add = [&](const char *table, const QString &sql) {
+    for (const QString &key : StoredKeys(dbJAIL, sql, keys)) rows << QLatin1String(table) + u' ' + key;
+  };
+  add("KRCHARGE", QStringLiteral("SELECT UNIQUEKEY FROM KRCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"));
+  add("KRDISPO", QStringLiteral("SELECT UNIQUEKEY FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"));
+  add("KRVICTIM", QStringLiteral("SELECT UNIQUEKEY FROM KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"));
+  add("KRMOVE", QStringLiteral("SELECT M.UNIQUEKEY FROM KRMOVE M WHERE M.MOVELINK = :MOVELINK OR M.MOVELINK IN (SELECT "
+                               "D.UNIQUEKEY FROM KRDISPO D WHERE D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"));
+  return rows;
+}
+
 bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo,
                                   const std::function<void()> &alongside) {
   bool deleting = false;
@@ -263,13 +292,13 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
     if (!StillStoredBeforeEditor(qryCases, fieldText(qryCases, "UNIQUEKEY"),
                                  "This case no longer exists: another user has deleted it."))
       return false;
-    // Every question first; a No anywhere deletes nothing.
-    const int charges = karrow_detail::scalar(dbJAIL,
-                                      QStringLiteral("SELECT COUNT(*) FROM KRCHARGE (READUNCOMMITTED) WHERE BOOKNO = :P1 "
-                                                     "AND CASENO = :P2"),
-                                      {sBookno, sCaseNo})
-                            .toInt();
-    if (charges > 0 &&
+    // Every question first; a No anywhere deletes nothing. The questions
+    // rest on what the delete takes along as stored now.
+    caseKey = fieldText(qryCases, "UNIQUEKEY");
+    const QStringList takenAlong = RowsTakenAlongByCase(sBookno, sCaseNo, caseKey);
+    const bool charges = std::any_of(takenAlong.cbegin(), takenAlong.cend(),
+                                     [](const QString &row) { return row.startsWith(QLatin1String("KRCHARGE ")); });
+    if (charges &&
         !askYesNo(QStringLiteral("Deleting this case will remove all associated charges, dispositions and victims. Are "
                                  "you sure you want to continue?"),
                   hv::ui::MsgKind::Warning, hv::ui::mbNo))
@@ -279,24 +308,41 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
                   hv::ui::MsgKind::Warning) ||
         !askYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral("?  Are you sure?"), hv::ui::MsgKind::Warning))
       return false;
-    caseKey = fieldText(qryCases, "UNIQUEKEY");
     const hv::db::ParamValues keys{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}};
     deleting = true;
-    inTransaction(dbJAIL, [&] {
-      DeleteCaseCharges(sBookno, sCaseNo);
-      DeleteCaseVictims(sBookno, sCaseNo);
-      // The movements of each disposition, the dispositions, the
-      // movements tied to the case itself, then the case.
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK IN (SELECT D.UNIQUEKEY FROM KRDISPO D WHERE "
-                                    "D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"),
-                     keys);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), keys);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK = :MOVELINK"),
-                     {{QStringLiteral("MOVELINK"), caseKey}});
-      qryCases.deleteRecord();
-      CheckIfCasesPending();
-      if (alongside) alongside();
-    });
+    try {
+      // Under the case's lock, which every writer of a charge, disposition
+      // or victim of the case takes too, what the delete takes along is
+      // read again in its transaction: a row stored or gone since the
+      // questions were answered refuses the whole delete.
+      const TParentRecordLock caseLock(dbJAIL, QStringLiteral("KRCASE"), caseKey);
+      inTransaction(dbJAIL, [&] {
+        if (RowsTakenAlongByCase(sBookno, sCaseNo, caseKey) != takenAlong) throw TCaseChangedMeanwhile{};
+        DeleteCaseCharges(sBookno, sCaseNo);
+        DeleteCaseVictims(sBookno, sCaseNo);
+        // The movements of each disposition, the dispositions, the
+        // movements tied to the case itself, then the case.
+        dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK IN (SELECT D.UNIQUEKEY FROM KRDISPO D WHERE "
+                                      "D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"),
+                       keys);
+        dbJAIL.execute(QStringLiteral("DELETE FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), keys);
+        dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK = :MOVELINK"),
+                       {{QStringLiteral("MOVELINK"), caseKey}});
+        qryCases.deleteRecord();
+        CheckIfCasesPending();
+        if (alongside) alongside();
+      });
+    } catch (const TCaseChangedMeanwhile &) {
+      // Nothing was deleted: told once, the case and its rows shown as
+      // stored, for the officer to decide again on what they hold now.
+      cancelPending(qryCases);
+      hv::ui::refusalBox(CaseChangedBeforeDeleteText());
+      for (DataSet *rows : {static_cast<DataSet *>(&qryCharges), static_cast<DataSet *>(&qryKRDispo),
+                            static_cast<DataSet *>(&qryVictims)})
+        if (rows->active() && rows->state() == DataSetState::Browse) rows->refresh();
+      RefreshAndRelocate(&qryCases);
+      return false;
+    }
     if (qryKRDispo.active()) qryKRDispo.refresh();
     if (qryCharges.active()) qryCharges.refresh();
     return true;
