@@ -384,8 +384,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // refused or failed and nothing was stored.
   bool ImportArrestCharges(const QList<int> &selectedCharges, const std::function<void()> &first = {},
                            const std::function<void()> &last = {});
-  bool AddVictimFromMNI();
-  bool AppendVictimFromMNI(const QString &sVictimMNINO);
+  // `alongside` runs in the transaction that stores the victim (its audit
+  // row), which reads the case and its victims again under the case's lock.
+  bool AddVictimFromMNI(const std::function<void()> &alongside = {});
+  bool AppendVictimFromMNI(const QString &sVictimMNINO, const std::function<void()> &alongside = {});
   bool ViewVictimMNIRecord();
   bool ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo);
   bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
@@ -564,9 +566,14 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The person index of a recovery row's person set from the person's
   // jail rows, then the row deleted; errors reach the caller.
   void RepairReleaseRecoveryRow(const QString &recoveryKey, const QString &person);
+  // The pair is decided again where it is written, under the record locks
+  // of both bookings: the person listed meanwhile refuses it with
+  // `alreadyListed`; the two inmates found in one cell when the officer
+  // was not asked about it (`sameCellAsked`) refuse it as changed.
   QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                             const QString &first, const QString &middle, const QString &otherCellNo,
-                            const QString &otherFacility, const QByteArray &picture);
+                            const QString &otherFacility, const QByteArray &picture, const QString &alreadyListed,
+                            bool sameCellAsked);
   void qryKRHistoDetailRefresh();
 
   bool FKeepFromAtCellLevel = true;

@@ -17,6 +17,7 @@
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/db/restsonstored.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -184,8 +185,16 @@ bool TdtmKarrow::DeleteCharges(const std::function<void()> &alongside) {
     if (!askYesNo(QStringLiteral("Delete Charge Record: ") + xsKRCHARGENO +
                   QStringLiteral(" from Inmate Booking Record: ") + xsKRNO + QStringLiteral("?")))
       return false;
+    // The question was asked on the case as the window loaded it: under
+    // the case's lock, which every writer of the case and its rows takes,
+    // the case is read again in the delete's transaction; one closed,
+    // cancelled or deleted meanwhile keeps the charge.
+    const QString caseKey =
+        qryCases.state() == DataSetState::Insert ? QString() : fieldText(qryCases, "UNIQUEKEY");
+    const TParentRecordLock caseLock(dbJAIL, QStringLiteral("KRCASE"), caseKey);
     dbJAIL.startTransaction();
     try {
+      RequireCaseAsStored(*this, caseKey, true);
       qryCharges.deleteRecord();
       if (alongside) alongside();
       dbJAIL.commit();
@@ -493,7 +502,7 @@ bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
   }
 }
 
-bool TdtmKarrow::AddVictimFromMNI() {
+bool TdtmKarrow::AddVictimFromMNI(const std::function<void()> &alongside) {
   try {
     const QString person =
         LinkMasterNameIndex(QString(), xsKRUserName, QStringLiteral("Inmate Victims List"), false).trimmed();
@@ -510,12 +519,12 @@ bool TdtmKarrow::AddVictimFromMNI() {
       if (askYesNo(QStringLiteral("This person is on the visitors list of the inmate.  Do\r\nyou still wish to add "
                                   "this person as a victim?"),
                    hv::ui::MsgKind::Warning))
-        result = AppendVictimFromMNI(person);
+        result = AppendVictimFromMNI(person, alongside);
     } else if (qryVictims.active() && qryVictims.locate(QStringLiteral("VICECSOID"), person)) {
       hv::ui::warningBox(QStringLiteral("This person is already on the victims list."));
       return false;
     } else {
-      result = AppendVictimFromMNI(person);
+      result = AppendVictimFromMNI(person, alongside);
     }
     QCoreApplication::processEvents();
     return result;
@@ -525,7 +534,7 @@ bool TdtmKarrow::AddVictimFromMNI() {
   }
 }
 
-bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO) {
+bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO, const std::function<void()> &alongside) {
   try {
     xsVICMNINO = sVictimMNINO;
     if (!inEditOrInsert(qryVictims)) qryVictims.append();
@@ -545,11 +554,41 @@ bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO) {
     while (!lkpdlgRelationship.Execute()) {
     }
     setCopied(qryVictims, "RELATIONSHIP", fieldText(*lkpdlgRelationship.LookupTable, "RELATIONSHIP"));
-    qryVictims.post();
+    // Once every question and picker is answered, the victim rests on its
+    // case and the case's victims as stored: under the case's lock, which
+    // every writer of the case's rows takes too, a case deleted meanwhile
+    // or the person listed meanwhile refuses it, with its audit row.
+    const QString caseKey =
+        qryCases.state() == DataSetState::Insert ? QString() : fieldText(qryCases, "UNIQUEKEY");
+    const QString caseNo = fieldText(qryVictims, "CASENO"), bookNo = fieldText(qryVictims, "BOOKNO");
+    const TParentRecordLock caseLock(dbJAIL, QStringLiteral("KRCASE"), caseKey);
+    PostInTransaction(
+        dbJAIL, qryVictims,
+        [&] {
+          RequireCaseAsStored(*this, caseKey, false);
+          if (!StoredKeys(dbJAIL,
+                          QStringLiteral("SELECT UNIQUEKEY FROM KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO "
+                                         "AND VICECSOID = :VICECSOID"),
+                          {{QStringLiteral("BOOKNO"), bookNo},
+                           {QStringLiteral("CASENO"), caseNo},
+                           {QStringLiteral("VICECSOID"), sVictimMNINO}})
+                   .isEmpty())
+            throw hv::db::RowNotChangedError(QStringLiteral("This person is already on the victims list."));
+          qryVictims.post();
+        },
+        [&] {
+          if (alongside) alongside();
+        });
     qryVictims.refresh();
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryVictims);
+    // Nothing was stored: the victims as stored, the one listed meanwhile
+    // among them.
+    try {
+      qryVictims.refresh();
+    } catch (...) {
+    }
     hv::ui::warningBox(errorText(e));
     return false;
   }

@@ -624,6 +624,45 @@ class TestCasesAsStored : public QObject {
              meanwhile == QLatin1String("disposition") ? 1 : 0);
   }
 
+  // Delete Charge asks its question on the case as the window loaded it:
+  // another workstation that closes or cancels the case while the question
+  // is on screen keeps the charge (refused once in the case's words, no
+  // audit row); the case left open, the charge goes.
+  void deleteChargeRestsOnTheCaseAsStored_data() {
+    QTest::addColumn<QString>("column");  // what the other workstation sets meanwhile; empty: nothing
+    QTest::addColumn<QVariant>("value");
+    for (const char *suite : {"", ", SQL Server"}) {
+      QTest::addRow("nothing meanwhile%s", suite) << QString() << QVariant();
+      QTest::addRow("closed while asked%s", suite) << "ACTIVE" << QVariant(false);
+      QTest::addRow("cancelled while asked%s", suite) << "CANCEL" << QVariant(true);
+    }
+  }
+  void deleteChargeRestsOnTheCaseAsStored() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES "
+                       "('CHRG0001', 1, :b, :c, :e, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    openFrame();
+    QVERIFY(s->dm().qryCharges.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TCHARGEKEY000000000092")));
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.buttons == hv::ui::mbYesNo && !column.isEmpty()) changeElsewhere(column, value);
+      return r.buttons == hv::ui::mbYesNo ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      click(button("btnDeleteCharge"));
+    }
+    const bool changed = !column.isEmpty();
+    QCOMPARE(asked.size(), changed ? 2 : 1);
+    QVERIFY2(asked.front().startsWith(QStringLiteral("Delete Charge Record: CHRG0001")), qPrintable(asked.front()));
+    if (changed) QCOMPARE(asked.back(), kCaseClosed);
+    QCOMPARE(rowsUnderCase("KRCHARGE"), changed ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Delete Charge Record CHRG0001")), changed ? 0 : 1);
+  }
+
   // Add Charge on a case another workstation closed, cancelled or deleted
   // after the window loaded it: refused with one message (the refusal's
   // own words, no handler named) before anything opens; no charge, no
