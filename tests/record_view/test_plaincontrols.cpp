@@ -8,6 +8,7 @@
 // without the right to add property); a step over an item another
 // workstation holds is told once in a Warning box and changes nothing.
 #include <QAbstractButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
