@@ -680,23 +680,6 @@ void DBSpinEdit::stepped(int v) {
 }
 
 // ---------------------------------------------------------------------------
-// Plain controls that change a field
-
-bool fieldTakesInput(DataSet &ds, const QString &fieldName) {
-  FieldLink link;
-  link.setDataSet(&ds);
-  link.setFieldName(fieldName);
-  return link.canModify();
-}
-
-bool writeField(DataSet &ds, const QString &fieldName, const QVariant &value) {
-  FieldLink link;
-  link.setDataSet(&ds);
-  link.setFieldName(fieldName);
-  return link.write(value);
-}
-
-// ---------------------------------------------------------------------------
 // DBDateTimePicker
 
 DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware(kind, parent) {

@@ -1,10 +1,7 @@
 #pragma once
-// Controls that change a field beside the editors of dataeditors.h: the
-// data-aware spin box, and the rules a plain control's change of a field
-// passes (the same as a data-aware editor's).
+// Controls that change a field beside the editors of dataeditors.h, under
+// the same rules (FieldLink): the data-aware spin box.
 #include <QSpinBox>
-#include <QString>
-#include <QVariant>
 
 #include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
@@ -28,19 +25,5 @@ class DBSpinEdit : public DataAware<QSpinBox> {
   void showValue();
   void stepped(int value);
 };
-
-// A plain control (a spin box, combo box, radio button or line edit not
-// bound to a field) whose handler changes a field of a record: the change
-// passes the rules of the data-aware editors. `fieldTakesInput`: whether
-// the field may be changed now (FieldLink::canModify: not while the record
-// is held for viewing only, the booking's hold included); the screen shows
-// the control off or read-only otherwise. `writeField`: writes the value as
-// a data-aware editor does (FieldLink::write): nothing while the field
-// takes no input; the record put into edit, its lock taken and the value
-// the control showed (the field's, before the change) compared with the
-// one stored; a refusal told once in a Warning box. False when refused:
-// the control shows the field's value again.
-bool fieldTakesInput(hv::db::DataSet &ds, const QString &fieldName);
-bool writeField(hv::db::DataSet &ds, const QString &fieldName, const QVariant &value);
 
 }  // namespace hv::ui
