@@ -226,6 +226,7 @@ void TComponentInspector::refresh() {
         if (!ok) return;
         const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
         if (!listFits(lines)) return;
+        if (onCheckValue && !onCheckValue(instance_, name, StreamValue::fromStrings(lines))) return;
         view_->setProperty(instance_, name, StreamValue::fromStrings(lines));
         emit modified(instance_, name);
       });
@@ -345,6 +346,7 @@ bool TComponentInspector::setValueText(const QByteArray &property, const QString
     case PropertyKind::Binary:
     case PropertyKind::Kept: return false;
   }
+  if (onCheckValue && !onCheckValue(instance_, property, clear ? StreamValue() : v)) return false;
   if (clear) {
     c->remove(property);
     view_->showAgain(instance_);

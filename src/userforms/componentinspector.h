@@ -38,6 +38,9 @@ class TComponentInspector : public QTableWidget {
   std::function<bool(const PropertyInfo &)> onFilter;                       // true: shown
   std::function<bool(const QByteArray &)> onGetButtonType;                  // true: a drop-down list
   std::function<void(const QByteArray &, QStringList &)> onGetValuesList;  // the list's values
+  // Whether a value may be set (component, property, value); a refusal is
+  // told by the check, and the value is left as it was.
+  std::function<bool(const QString &, const QByteArray &, const StreamValue &)> onCheckValue;
 
   // Writes a value given as text, as typed in its box; false when refused.
   bool setValueText(const QByteArray &property, const QString &text);

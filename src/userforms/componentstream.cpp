@@ -21,7 +21,7 @@ QString number(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 [[noreturn]] void beyondLimit(const QString &what) {
   throw FormStreamLimitError(
-      QStringLiteral("The stored form cannot be used: %1. Nothing of it was shown or saved.").arg(what));
+      QStringLiteral("The stored form cannot be used: %1. Nothing of it was shown or saved.").arg(what), what);
 }
 
 class Reader {
@@ -36,7 +36,8 @@ class Reader {
   qsizetype pos() const { return pos_; }
 
   [[noreturn]] void fail(const QString &what) const {
-    throw FormStreamError(QStringLiteral("The stored form is damaged: %1 (at byte %2).").arg(what).arg(pos_));
+    throw FormStreamError(QStringLiteral("The stored form is damaged: %1 (at byte %2).").arg(what).arg(pos_),
+                          QStringLiteral("it is damaged: %1 (at byte %2)").arg(what).arg(pos_));
   }
   void need(qsizetype n) const {
     if (n < 0 || pos_ + n > d_.size()) fail(QStringLiteral("it ends too early"));

@@ -23,7 +23,14 @@ namespace hv::forms {
 
 class FormStreamError : public std::runtime_error {
  public:
-  explicit FormStreamError(const QString &message) : std::runtime_error(message.toStdString()) {}
+  // `reason`: what is wrong, in words that fit after "cannot be used: "
+  // whatever is being read (a stored form, the designer's clipboard).
+  explicit FormStreamError(const QString &message, const QString &reason = QString())
+      : std::runtime_error(message.toStdString()), reason_(reason) {}
+  const QString &reason() const { return reason_; }
+
+ private:
+  QString reason_;
 };
 
 // What a stored form may hold, checked while it is read (a form beyond them

@@ -176,10 +176,15 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     hv::forms::StreamComponent root = UserDefForms().LoadFormStream(stream, formField)
                                           ? hv::forms::readComponentStream(stream)
                                           : hv::forms::DefaultInterviewForm();
-    // A control bound to the interview's keys, or to a field the designer
-    // does not offer, is refused before anything is shown or typed.
+    // A control bound to the interview's keys is refused before anything
+    // is shown or typed. One bound to a field the designer no longer
+    // offers (the catalogue lost it) is shown bound to nothing, named once
+    // as the form opens: the officer fills in the rest, the designer
+    // binds it again or removes it.
     const hv::forms::FieldCatalogue catalogue = UserDefForms().FieldCatalogue(kInterviewFormType);
-    hv::forms::CheckDataFields(root, catalogue);
+    hv::forms::CheckKeyFields(root);
+    const QStringList unoffered = hv::forms::UnofferedDataFields(root, catalogue);
+    form->view()->setFieldCatalogue(catalogue);
     // An officer without the right to change the booking's interviews
     // only views: the data controls take no input, the data set is held
     // view-only and closing writes nothing. Outside a booking (the
@@ -198,6 +203,14 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->xTransLogCall = std::move(printAudit);
     form->setCanEdit(canEdit, dtmKarrow ? hv::assessments::AssessmentViewOnlyReason(*dtmKarrow) : QString());
     form->setVisible(false);
+    if (!unoffered.isEmpty())
+      hv::ui::warningBox(
+          QStringLiteral("This form shows not all it holds: %1. %2")
+              .arg(unoffered.join(QStringLiteral("; ")),
+                   editMode ? QStringLiteral("Such a control is shown bound to nothing: bind it to a field the designer "
+                                             "offers, or delete it, then save the form.")
+                            : QStringLiteral("Such a control is shown empty and takes no input; the rest of the form "
+                                             "is filled in as always. The form designer can mend the form.")));
     form->exec();
   } catch (...) {
     cleanUp();

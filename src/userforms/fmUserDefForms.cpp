@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "platform/db/dataset.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/wayout.h"
@@ -207,6 +208,33 @@ TfrmUserDefForms::TfrmUserDefForms(QWidget *parent)
     if (!c) return;
     if (QStringList *list = listFor(c->classText())) values = *list;
   };
+  ComponentInspector->onCheckValue = [this](const QString &name, const QByteArray &property, const StreamValue &value) {
+    return ChoicesFit(name, property, value);
+  };
+}
+
+bool TfrmUserDefForms::ChoicesFit(const QString &name, const QByteArray &property, const StreamValue &value) {
+  if (!cmpFormDesigner) return true;
+  const StreamComponent *was = cmpFormDesigner->view()->node(name);
+  if (!was) return true;
+  StreamComponent c = *was;
+  if (value.type == hv::forms::ValueType::Null)
+    c.remove(property);
+  else
+    c.set(property, value);
+  const std::optional<hv::forms::TooLongChoice> tooLong = hv::forms::ChoiceTooLong(c, FDataSource);
+  if (!tooLong) return true;
+  const QString kept = property == "DataField"
+                           ? QStringLiteral("Its data field was left as it was.")
+                           : QStringLiteral("Its %1 list was left as it was.")
+                                 .arg(QString::fromUtf8(property).remove(QStringLiteral(".Strings")));
+  hv::ui::errorBox(QStringLiteral("%1 cannot offer \"%2\": it has %3 characters, more than the %4 its data field %5 "
+                                  "holds, and chosen on the form it would be stored cut, as another value. %6")
+                       .arg(c.nameText(), tooLong->value)
+                       .arg(tooLong->value.size())
+                       .arg(tooLong->limit)
+                       .arg(tooLong->field, kept));
+  return false;
 }
 
 TfrmUserDefForms::~TfrmUserDefForms() {

@@ -23,6 +23,7 @@ namespace hv::db {
 class DataSet;
 }
 namespace hv::forms {
+struct StreamValue;
 class TComponentInspector;
 class TFormDesigner;
 }  // namespace hv::forms
@@ -69,6 +70,11 @@ class TfrmUserDefForms : public TOrnThemeForm {
   // fails or is refused), No leaves them, Cancel stays. True when the
   // designer may be left.
   bool MayEndDesign();
+  // A radio group's and a combo box's values are chosen whole on the form:
+  // each must fit the column of the control's data field. Checks the
+  // component with the property set to the value; a value too long is
+  // refused in one box naming the column's length (false).
+  bool ChoicesFit(const QString &name, const QByteArray &property, const hv::forms::StreamValue &value);
   void eveLock(bool fromMenu);
   void eveAlign();
   void eveDelete();

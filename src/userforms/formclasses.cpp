@@ -182,7 +182,8 @@ QString describe(const StreamComponent &c) {
 }
 
 [[noreturn]] void refuse(const QString &what) {
-  throw UserFormRefused(QStringLiteral("The stored form cannot be used: %1. Nothing of it was shown or saved.").arg(what));
+  throw UserFormRefused(QStringLiteral("The stored form cannot be used: %1. Nothing of it was shown or saved.").arg(what),
+                        what);
 }
 
 bool isEvent(const QByteArray &name) { return name.size() > 2 && name.startsWith("On") && QChar::fromLatin1(name.at(2)).isUpper(); }
@@ -361,27 +362,48 @@ const QStringList &InterviewKeyFields() {
 
 namespace {
 
-// The first control bound to a key (keys first), then the first bound to a
-// field outside the catalogue.
-void checkDataFields(const StreamComponent &c, const FieldCatalogue &catalogue, bool keys) {
+QString notOffered(const StreamComponent &c, const QString &field) {
+  return QStringLiteral("%1 is bound to the data field %2, which the form designer does not offer for it")
+      .arg(describe(c), field);
+}
+
+// Every control bound to a field outside the catalogue.
+void unoffered(const StreamComponent &c, const FieldCatalogue &catalogue, QStringList &out) {
   if (const StreamValue *v = c.find("DataField"); v && IsDataControlClass(c.classText())) {
     const QString field = v->toText().trimmed();
-    if (!field.isEmpty()) {
-      if (keys && InterviewKeyFields().contains(field, Qt::CaseInsensitive))
-        refuse(QStringLiteral("%1 is bound to %2, a key of the interview that no form may change").arg(describe(c), field));
-      if (!keys && !catalogue.value(DataFieldKind(c.classText())).contains(field, Qt::CaseInsensitive))
-        refuse(QStringLiteral("%1 is bound to the data field %2, which the form designer does not offer for it")
-                   .arg(describe(c), field));
-    }
+    if (!OfferedDataField(catalogue, c.classText(), field)) out << notOffered(c, field);
   }
-  for (const StreamComponent &child : c.children) checkDataFields(child, catalogue, keys);
+  for (const StreamComponent &child : c.children) unoffered(child, catalogue, out);
 }
 
 }  // namespace
 
+void CheckKeyFields(const StreamComponent &c) {
+  if (const StreamValue *v = c.find("DataField"); v && IsDataControlClass(c.classText())) {
+    const QString field = v->toText().trimmed();
+    if (InterviewKeyFields().contains(field, Qt::CaseInsensitive))
+      refuse(QStringLiteral("%1 is bound to %2, a key of the interview that no form may change").arg(describe(c), field));
+  }
+  for (const StreamComponent &child : c.children) CheckKeyFields(child);
+}
+
+bool OfferedDataField(const FieldCatalogue &catalogue, const QString &className, const QString &field) {
+  const QString f = field.trimmed();
+  return f.isEmpty() || catalogue.value(DataFieldKind(className)).contains(f, Qt::CaseInsensitive);
+}
+
+QStringList UnofferedDataFields(const StreamComponent &c, const FieldCatalogue &catalogue) {
+  QStringList out;
+  unoffered(c, catalogue, out);
+  return out;
+}
+
+// The first control bound to a key (keys first), then the first bound to a
+// field outside the catalogue.
 void CheckDataFields(const StreamComponent &c, const FieldCatalogue &catalogue) {
-  checkDataFields(c, catalogue, true);
-  checkDataFields(c, catalogue, false);
+  CheckKeyFields(c);
+  const QStringList outside = UnofferedDataFields(c, catalogue);
+  if (!outside.isEmpty()) refuse(outside.front());
 }
 
 const QStringList &PublishedHandlers() {

@@ -18,7 +18,14 @@ namespace hv::forms {
 
 class UserFormRefused : public std::runtime_error {
  public:
-  explicit UserFormRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
+  // `reason`: what is not allowed, in words that fit after "cannot be
+  // used: " whatever is being checked (a stored form, a paste).
+  explicit UserFormRefused(const QString &message, const QString &reason = QString())
+      : std::runtime_error(message.toStdString()), reason_(reason) {}
+  const QString &reason() const { return reason_; }
+
+ private:
+  QString reason_;
 };
 
 // The root class of a stored interview form and the names of its own parts.
@@ -111,6 +118,19 @@ const QStringList &InterviewKeyFields();
 // anything it holds) bound to one of the interview's keys, then for the
 // first one bound to a field the catalogue does not offer its kind.
 void CheckDataFields(const StreamComponent &c, const FieldCatalogue &catalogue);
+// Raises UserFormRefused for the first control bound to one of the
+// interview's keys.
+void CheckKeyFields(const StreamComponent &c);
+// Whether the catalogue offers the field to a data control of that class
+// (an empty field, bound to nothing, is offered).
+bool OfferedDataField(const FieldCatalogue &catalogue, const QString &className, const QString &field);
+// The controls (of the component or anything it holds) bound to a field
+// the catalogue does not offer their kind, each in words naming the
+// control and the field; empty when there is none. A catalogue that lost a
+// field leaves a stored form with such controls: the form is shown with
+// them bound to nothing, and the designer can bind them again or remove
+// them.
+QStringList UnofferedDataFields(const StreamComponent &c, const FieldCatalogue &catalogue);
 
 // The value a Boolean property has where the stored form does not name it
 // (the classes' own defaults).

@@ -359,6 +359,7 @@ void TFormDesigner::paste() {
     for (const StreamComponent &c : parts) {
       ValidatePastedComponent(c);
       CheckDataFields(c, catalogue_);
+      checkPastedChoices(c);
       pictures += PicturePixels(c);
     }
     CheckPicturePixels(pictures);
@@ -374,9 +375,31 @@ void TFormDesigner::paste() {
     QStringList added;
     for (StreamComponent &c : parts) added << view_->addComponent(std::move(c), target);
     select(added);
+  } catch (const UserFormRefused &e) {
+    refusePaste(e.reason());
+  } catch (const FormStreamError &e) {
+    refusePaste(e.reason());
   } catch (const std::exception &e) {
     hv::ui::errorBox(hv::ui::exceptionText(e));
   }
+}
+
+void TFormDesigner::checkPastedChoices(const StreamComponent &c) const {
+  // A radio group's or combo box's values are chosen whole on the form.
+  if (const std::optional<TooLongChoice> tooLong = ChoiceTooLong(c, view_->dataSet()))
+    throw UserFormRefused(QString(), QStringLiteral("%1 offers \"%2\", which has %3 characters, more than the %4 its "
+                                                    "data field %5 holds")
+                                         .arg(c.nameText(), tooLong->value)
+                                         .arg(tooLong->value.size())
+                                         .arg(tooLong->limit)
+                                         .arg(tooLong->field));
+  for (const StreamComponent &child : c.children) checkPastedChoices(child);
+}
+
+void TFormDesigner::refusePaste(const QString &reason) {
+  // Only the paste was refused: the form and the stored row are as they were.
+  hv::ui::errorBox(QStringLiteral("The controls on the clipboard cannot be pasted: %1. Nothing was pasted.")
+                       .arg(reason.isEmpty() ? QStringLiteral("they are not a form's controls") : reason));
 }
 
 bool TFormDesigner::roomFor(int components) const {

@@ -139,6 +139,11 @@ class TFormDesigner : public QObject {
   void selectionChanged();
   // Whether the form may take that many more components (a box says why not).
   bool roomFor(int components) const;
+  // Tells why a paste was refused (nothing was pasted).
+  static void refusePaste(const QString &reason);
+  // Raises UserFormRefused for a pasted radio group or combo box with a
+  // value longer than its data field's column.
+  void checkPastedChoices(const StreamComponent &c) const;
   UserFormView *view_;
   QPointer<DesignSurface> surface_;
   QPointer<QMenu> popup_;

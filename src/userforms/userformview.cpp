@@ -24,6 +24,7 @@
 #include "platform/ui/dbimage.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
+#include "platform/ui/textlimit.h"
 #include "userforms/formclasses.h"
 
 namespace hv::forms {
@@ -597,7 +598,12 @@ void UserFormView::place(const StreamComponent &c, QWidget *w) {
 }
 
 void UserFormView::bindData(const StreamComponent &c, QWidget *w) {
-  const QString field = c.text("DataField");
+  // A field the catalogue no longer offers is not bound: the control shows
+  // nothing and, on the form, takes nothing.
+  const bool offered = !catalogue_ || !IsDataControlClass(c.classText()) ||
+                       OfferedDataField(*catalogue_, c.classText(), c.text("DataField"));
+  const QString field = offered ? c.text("DataField") : QString();
+  if (!offered && !design_) w->setEnabled(false);
   auto bind = [&](auto *editor) {
     editor->setDataSet(data_);
     editor->setDataField(field);
@@ -624,6 +630,24 @@ void UserFormView::bindData(const StreamComponent &c, QWidget *w) {
   else if (auto *x = qobject_cast<hv::ui::DBText *>(w)) bind(x);
   else if (auto *x = qobject_cast<hv::ui::DBComboBox *>(w)) bind(x);
   else if (auto *x = qobject_cast<hv::ui::DBRadioGroup *>(w)) bind(x);
+}
+
+std::optional<TooLongChoice> ChoiceTooLong(const StreamComponent &c, const hv::db::DataSet *ds) {
+  const QString cls = c.classText();
+  const bool radio = cls == QLatin1String("TDBRadioGroup");
+  if ((!radio && cls != QLatin1String("TDBComboBox")) || !ds || !ds->active()) return std::nullopt;
+  const QString field = c.text("DataField").trimmed();
+  const int limit = field.isEmpty() ? 0 : hv::ui::textLimit(ds->findField(field));
+  if (limit <= 0) return std::nullopt;
+  // What a pick stores: a radio button's value, else its caption; a combo
+  // box's item.
+  const QStringList items = c.find("Items.Strings") ? c.find("Items.Strings")->toStrings() : QStringList();
+  const QStringList values = radio && c.find("Values.Strings") ? c.find("Values.Strings")->toStrings() : QStringList();
+  for (int i = 0; i < items.size(); ++i) {
+    const QString stored = i < values.size() && !values.at(i).isEmpty() ? values.at(i) : items.at(i);
+    if (stored.size() > limit) return TooLongChoice{stored, field, limit};
+  }
+  return std::nullopt;
 }
 
 void UserFormView::setDataSet(hv::db::DataSet *ds) {

@@ -13,8 +13,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "userforms/componentstream.h"
+#include "userforms/formclasses.h"
 
 #include "platform/db/dataset.h"
 
@@ -72,6 +74,9 @@ class UserFormView : public QObject {
   void setHandlerCall(std::function<void(const QString &)> call) { handlerCall_ = std::move(call); }
   // Data controls take no input (an officer who may only view); set before load.
   void setReadOnly(bool on) { readOnly_ = on; }
+  // The fields the form type's catalogue offers: a data control bound to
+  // another is shown bound to nothing (no value, no input). Set before load.
+  void setFieldCatalogue(const FieldCatalogue &catalogue) { catalogue_ = catalogue; }
 
   QWidget *formWidget() const { return form_; }
   QScrollArea *scrollBox() const { return scroll_; }
@@ -144,7 +149,18 @@ class UserFormView : public QObject {
   QPointer<hv::db::DataSet> data_, employees_;
   std::function<void(const QString &)> handlerCall_;
   bool readOnly_ = false;
+  std::optional<FieldCatalogue> catalogue_;
 };
+
+// A value a pick of a radio group or combo box would store that is longer
+// than the column of the control's data field in `ds` (the first such),
+// with the column's length; none when every value fits, or when the
+// control is no such list or `ds` does not say.
+struct TooLongChoice {
+  QString value, field;
+  int limit = 0;
+};
+std::optional<TooLongChoice> ChoiceTooLong(const StreamComponent &c, const hv::db::DataSet *ds);
 
 // Colours by name ("clBtnFace") or number (0x00BBGGRR, system colours
 // 0xFF0000nn), as stored.

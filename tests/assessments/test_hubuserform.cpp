@@ -417,13 +417,6 @@ class TestHubUserForm : public QObject {
     QTest::newRow("a field not offered, then a key")
         << bound({{"TDBEdit", "NOK_ADDRESS"}, {"TDBText", "BOOKNO"}})
         << QStringLiteral("TDBText \"ctlBOOKNO\" is bound to BOOKNO, a key");
-    QTest::newRow("a field not offered") << bound({{"TDBEdit", "NOK_NAME"}, {"TDBEdit", "NOK_ADDRESS"}})
-                                         << QStringLiteral("TDBEdit \"ctlNOK_ADDRESS\" is bound to the data field NOK_ADDRESS, "
-                                                           "which the form designer does not offer for it");
-    QTest::newRow("a field offered for another kind") << bound({{"TDBCheckBox", "NOK_NAME"}})
-                                                      << QStringLiteral("TDBCheckBox \"ctlNOK_NAME\" is bound to the data "
-                                                                        "field NOK_NAME, which the form designer does not "
-                                                                        "offer for it");
     QTest::newRow("a stream of 9 MB") << form([](StreamComponent &box) {
       box.children.push_back(
           hv::forms::MakeComponent("TImage", "imgLarge", {{"Picture.Data", StreamValue::fromBinary(QByteArray(9 * 1024 * 1024, 'x'))}}));
@@ -453,6 +446,66 @@ class TestHubUserForm : public QObject {
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral(" / procedure: TfrmAssesSelection.actViewRecordExecute")), qPrintable(text));
     QCOMPARE(nokName(key), QStringLiteral("Smith"));
+  }
+
+  // A control bound to a field the designer does not offer (the site's
+  // catalogue lost it, or never offered it for the control's kind) is
+  // shown bound to nothing: the form opens, one box names the control and
+  // the field, and the control writes nothing.
+  void aFieldNotOfferedIsShownBoundToNothing_data() {
+    QTest::addColumn<QByteArray>("cls");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a field not offered") << QByteArray("TDBEdit") << QByteArray("NOK_ADDRESS")
+                                         << QStringLiteral("TDBEdit \"ctlNOK_ADDRESS\" is bound to the data field NOK_ADDRESS, "
+                                                           "which the form designer does not offer for it");
+    QTest::newRow("a field offered for another kind") << QByteArray("TDBCheckBox") << QByteArray("NOK_NAME")
+                                                      << QStringLiteral("TDBCheckBox \"ctlNOK_NAME\" is bound to the data "
+                                                                        "field NOK_NAME, which the form designer does not "
+                                                                        "offer for it");
+  }
+  void aFieldNotOfferedIsShownBoundToNothing() {
+    QFETCH(QByteArray, cls);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, named);
+    rights(true);
+    const QString key = addInterview(QStringLiteral("Smith"));
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    root.findComponent(QStringLiteral("sbxClassificationForm"))
+        ->children.push_back(hv::forms::MakeComponent(
+            cls, "ctl" + field,
+            {{"Left", StreamValue::fromInteger(8)}, {"Top", StreamValue::fromInteger(70)},
+             {"Width", StreamValue::fromInteger(120)}, {"Height", StreamValue::fromInteger(21)},
+             {"DataSource", StreamValue::fromIdent(QStringLiteral("dsDataSource"))},
+             {"DataField", StreamValue::fromText(QString::fromLatin1(field))}}));
+    storeForm(hv::forms::writeComponentStream(root));
+    chooseForm(kOtherForm);
+    auto w = openHub();
+    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+    bool shown = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *win) {
+      shown = true;
+      QWidget *control = win->findChild<QWidget *>(QString::fromLatin1("ctl" + field));
+      QVERIFY(control);
+      QVERIFY(control->isVisible());
+      QVERIFY(!control->isEnabled());
+      if (auto *edit = qobject_cast<hv::ui::DBEdit *>(control)) {
+        QCOMPARE(edit->text(), QString());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Elm Street"));
+      } else if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(control)) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      }
+      win->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    }, w.get());
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    hv::test::runEventLoop(200);
+    QVERIFY(shown);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().at(0).contains(named), qPrintable(boxes.texts().at(0)));
+    QCOMPARE(nokName(key), QStringLiteral("Smith"));
+    QVERIFY(s->scalar(QStringLiteral("SELECT NOK_ADDRESS FROM KRASSES WHERE UNIQUEKEY = :k"), {{"k", key}}).isNull());
   }
 
   // "Design Form" opens the site's form in its edit mode with the designer

@@ -258,6 +258,7 @@ class TestMoveWindowSweep : public QObject {
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.rescan = true;
     sweep.pressEnterOnGrids = true;
+    sweep.driveInputs = true;
     const auto take = [&](const Target &t) { return partOf(t.name) == part; };
 
     // Locked: every row the window shows of the facility held by another
@@ -316,6 +317,12 @@ class TestMoveWindowSweep : public QObject {
       for (const auto &b : o.boxes)
         if (sweep_test::rawDatasetError(b.text))
           find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
+      // An input into a control (driveInputs): no error leaves its
+      // handler, a value picked is stored as picked, and at a level that
+      // lets nothing change no field takes it.
+      if (!o.inputFault.isEmpty()) find(c, o.path, o.target, o.inputFault);
+      if (viewing && !o.inputTaken.isEmpty())
+        find(c, o.path, o.target, QStringLiteral("%1 took the input where nothing may change").arg(o.inputTaken));
       if (viewing) {
         for (const QString &sql : sweep_test::writesOf(o.sent))
           if (!sweep_test::writtenTable(sql).contains(QLatin1String("SavedSearches"), Qt::CaseInsensitive))

@@ -103,6 +103,19 @@ class ErrorCatcher {
 
 int occurrences(const QString &text, const QString &part) { return int(text.count(part, Qt::CaseInsensitive)); }
 
+// The text printed right of a caption on the first page ("" for none).
+QString textRightOf(const hv::report::Document &doc, const QString &caption) {
+  const hv::report::Primitive *label = nullptr, *next = nullptr;
+  for (const hv::report::Primitive &p : doc.pages.front().items)
+    if (p.kind == hv::report::Primitive::Kind::Text && p.text == caption) label = &p;
+  if (!label) return {};
+  for (const hv::report::Primitive &p : doc.pages.front().items)
+    if (p.kind == hv::report::Primitive::Kind::Text && qAbs(p.rect.top() - label->rect.top()) < 0.01 &&
+        p.rect.left() > label->rect.left() && (!next || p.rect.left() < next->rect.left()))
+      next = &p;
+  return next ? next->text : QString();
+}
+
 }  // namespace
 
 class TestReportsMenu : public QObject {
@@ -500,6 +513,49 @@ class TestReportsMenu : public QObject {
     } else {
       QCOMPARE(told, QStringList{});
     }
+  }
+
+  // File > Identifications > Card Count prints the arrest date of the
+  // booking's first case ("DOA:") on a freshly opened record view, and the
+  // same card after the Cases tab was opened and moved to another case:
+  // the print reads the cases itself.
+  void cardCountIsTheSameWhicheverTabWasOpened() {
+    const QString bookNo =
+        s->scalar(QStringLiteral("SELECT k.BOOKNO FROM KARROW k WHERE (SELECT COUNT(DISTINCT c.ARR_DATE) FROM KRCASE c "
+                                 "WHERE c.BOOKNO = k.BOOKNO) > 1 AND (SELECT c.ARR_DATE FROM KRCASE c WHERE c.BOOKNO = "
+                                 "k.BOOKNO ORDER BY c.CaseInt LIMIT 1) IS NOT NULL ORDER BY k.BOOKNO LIMIT 1"))
+            .toString();
+    QVERIFY(!bookNo.isEmpty());
+    const QString arrested =
+        s->scalar(QStringLiteral("SELECT ARR_DATE FROM KRCASE WHERE BOOKNO = :b ORDER BY CaseInt LIMIT 1"), {{"b", bookNo}})
+            .toDateTime()
+            .date()
+            .toString(QStringLiteral("M/d/yyyy"));
+    hv::ui::ScopedMessageResponder boxes;
+    // The officer at the booking's facility.
+    s->dm().xsFacilityID =
+        s->scalar(QStringLiteral("SELECT FACICODE FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString();
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, bookNo);
+    auto free = qScopeGuard([] {
+      delete frmKarrowReports;
+      frmKarrowReports = nullptr;
+    });
+    PreviewCatcher catcher;
+    auto *card = w->findChild<QAction *>(QStringLiteral("CardCount1"));
+    QVERIFY(card);
+    card->trigger();
+    QCOMPARE(catcher.printed.size(), 1);
+    QCOMPARE(textRightOf(*catcher.printed[0].doc, QStringLiteral("DOA:")), arrested);
+    // The Cases tab, on the booking's last case.
+    w->NavigateTabs(TfrmKRInmRecView::tiCases);
+    QApplication::processEvents();
+    QVERIFY(s->dm().qryCases.active());
+    s->dm().qryCases.last();
+    card->trigger();
+    QCOMPARE(catcher.printed.size(), 2);
+    QCOMPARE(textRightOf(*catcher.printed[1].doc, QStringLiteral("DOA:")), arrested);
+    QCOMPARE(catcher.printed[1].text, catcher.printed[0].text);
+    QCOMPARE(boxes.texts(), QStringList());
   }
 
   // With the booking's rows gone each report shows its message, prints

@@ -49,6 +49,8 @@
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/report/document.h"
+#include "platform/report/documenttap.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -60,6 +62,7 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
+#include "userforms/componentstream.h"
 #include "recordview_fixture.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
@@ -75,7 +78,7 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased };
+enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased, Prints };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -87,6 +90,7 @@ const char *condName(Cond c) {
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
     case Cond::EditReleased: return "released, edit right";
+    case Cond::Prints: return "prints, fresh and after every tab";
   }
   return "";
 }
@@ -101,6 +105,7 @@ const char *condKey(Cond c) {
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
     case Cond::EditReleased: return "editreleased";
+    case Cond::Prints: return "prints";
   }
   return "";
 }
@@ -124,6 +129,14 @@ bool rawError(const QString &text) {
 bool tellsDeletion(const QString &text) {
   return text.contains(QLatin1String("has deleted it"), Qt::CaseInsensitive) ||
          text.contains(QLatin1String("no longer exists"), Qt::CaseInsensitive);
+}
+
+// Which half of the record view's own targets a target is in (0 or 1),
+// by its name.
+int windowHalf(const QString &name) {
+  uint h = 0;
+  for (const QChar ch : name) h = h * 31 + ch.unicode();
+  return int(h % 2);
 }
 
 struct Totals {
@@ -363,6 +376,16 @@ class TestWindowSweep : public QObject {
   void alwaysChecks(Cond c, const Outcome &o) {
     for (const auto &b : o.boxes)
       if (rawError(b.text)) find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
+    inputChecks(c, o);
+  }
+  // An input into a control (WindowSweep::driveInputs) is held by the same
+  // rules as every other change: no error leaves its handler, a value
+  // picked is stored as picked, and where nothing may change no field
+  // takes it.
+  void inputChecks(Cond c, const Outcome &o) {
+    if (!o.inputFault.isEmpty()) find(c, o.path, o.target, o.inputFault);
+    if (!o.inputTaken.isEmpty() && (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited))
+      find(c, o.path, o.target, QStringLiteral("%1 took the input where nothing may change").arg(o.inputTaken));
   }
 
   // Every data set alive: the booking's data module's, the windows'
@@ -386,7 +409,7 @@ class TestWindowSweep : public QObject {
   // The record view as the condition has it.
   bool openView(Cond c) {
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
-    const Mode mode = c == Cond::ViewMode                                   ? Mode::ViewOnly
+    const Mode mode = c == Cond::ViewMode || c == Cond::Prints             ? Mode::ViewOnly
                       : c == Cond::Released || c == Cond::EditReleased ? Mode::Released
                                                                         : Mode::Current;
     book = mode == Mode::Released ? releasedBook : demoBook;
@@ -492,13 +515,16 @@ class TestWindowSweep : public QObject {
     WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
+    sweep.driveInputs = true;
     // A tab's slice: its page (with its buttons); the window's: the rest
     // (the booking's fields and side buttons, the menus, the shortcuts).
     sweep.takePage = [&](QWidget *p) {
       return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p);
     };
+    // The window's own targets are two parts (-1 and -2), each half of
+    // them by their names: the window's menus open most of the windows.
     const auto take = [&](const Target &t) {
-      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      if (part < 0) return (!t.widget || !tabs->isAncestorOf(t.widget)) && windowHalf(t.name) == -part - 1;
       return t.widget && page->isAncestorOf(t.widget);
     };
 
@@ -782,7 +808,8 @@ class TestWindowSweep : public QObject {
     };
     QElapsedTimer clock;
     clock.start();
-    const QString name = QStringLiteral("record view, %1").arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'));
+    const QString name = QStringLiteral("record view, %1")
+                             .arg(part < 0 ? QStringLiteral("window %1/2").arg(-part) : tabs->tabText(part).remove(u'&'));
     sweep.sweep(view.get(), name, take);
     // One owner for each key of every window met.
     for (const QString &k : sweep.keyClashes()) find(c, name, QStringLiteral("keys"), QStringLiteral("two owners of one key: ") + k);
@@ -800,6 +827,276 @@ class TestWindowSweep : public QObject {
     // The tables as the sweep compared them are the tables as stored.
     QVERIFY(snapshot() == s->tableDigests());
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
+  }
+
+  // Prints: every print of the record view's menus, tabs and windows is
+  // made after every tab was visited (one sweep of the part, Yes to every
+  // question, in view mode, so that nothing changes between the prints),
+  // then again on a freshly opened record view for each target of the
+  // part that printed (the part's tab turned to, no other): the printouts
+  // hold the same text. A print is known by the targets down to it, the
+  // report's name and its turn among the prints of the same targets.
+  using Printouts = QMap<QString, QString>;
+  static QString printedText(const hv::report::Document &doc) {
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
+    // The time of day the print was made at is no part of what it shows.
+    static const QRegularExpression time(QStringLiteral(R"(\b\d{1,2}:\d{2}(:\d{2})?(\s?[AaPp][Mm])?\b)"));
+    return pages.join(QStringLiteral("\n\f\n")).replace(time, QStringLiteral("<time>"));
+  }
+  // Sweeps the part of the record view `view` shows now (the targets
+  // `only` names, all when empty); the printouts by print.
+  Printouts sweepPrints(int part, const QSet<QString> &only, QStringList *printedBy) {
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    QWidget *page = part >= 0 ? tabs->widget(part) : nullptr;
+    WindowSweep sweep(Answer::Yes);
+    sweep.takePage = [&](QWidget *p) { return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p); };
+    const auto take = [&](const Target &t) {
+      if (!only.isEmpty() && !only.contains(t.name)) return false;
+      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      return t.widget && page->isAncestorOf(t.widget);
+    };
+    QStringList running;
+    Printouts out;
+    QHash<QString, int> turns;
+    sweep.beforeTarget = [&](QWidget *, const Target &t, int) { running << t.name; };
+    sweep.afterTarget = [&](QWidget *, const Target &, const Outcome &o, int) {
+      alwaysChecks(Cond::Prints, o);
+      running.removeLast();
+    };
+    const hv::report::DocumentTap tap([&](const QString &report, const hv::report::Document &doc) {
+      const QString by = running.join(QStringLiteral(" > ")) + QStringLiteral(" : ") + report;
+      out.insert(QStringLiteral("%1 #%2").arg(by).arg(++turns[by]), printedText(doc));
+      if (printedBy && !running.isEmpty() && !printedBy->contains(running.first())) *printedBy << running.first();
+    });
+    sweep.sweep(view.get(), QStringLiteral("record view"), take);
+    totals().actions += sweep.actions();
+    for (const QString &w : sweep.windowNames()) totals().windows.insert(w);
+    return out;
+  }
+  void runPrints() {
+    QFETCH(int, part);
+    QElapsedTimer clock;
+    clock.start();
+    // After every tab was visited.
+    QVERIFY(openView(Cond::Prints));
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    if (part >= 0 && (!tabs->isTabVisible(part) || !tabs->isTabEnabled(part))) QSKIP("the tab is not shown to this officer");
+    const QString name = part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&');
+    {
+      hv::ui::ScopedMessageResponder opening;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) view->NavigateTabs(i);
+      view->NavigateTabs(part >= 0 ? part : 0);
+      QApplication::processEvents();
+    }
+    QStringList printedBy;
+    const Printouts afterTabs = sweepPrints(part, {}, &printedBy);
+    // Fresh, one target of the part at a time: a suite of its own (the
+    // booking's data module as the program makes it), a record view just
+    // opened.
+    Printouts fresh;
+    for (const QString &target : printedBy) {
+      const QStringList found = findings;
+      cleanup();
+      init();
+      findings = found;
+      QVERIFY(openView(Cond::Prints));
+      if (part >= 0) {
+        hv::ui::ScopedMessageResponder opening;
+        view->NavigateTabs(part);
+        QApplication::processEvents();
+      }
+      const Printouts one = sweepPrints(part, {target}, nullptr);
+      for (auto it = one.begin(); it != one.end(); ++it) fresh.insert(it.key(), it.value());
+    }
+    int compared = 0;
+    for (auto it = afterTabs.begin(); it != afterTabs.end(); ++it) {
+      const QString path = QStringLiteral("record view, %1").arg(name);
+      if (!fresh.contains(it.key())) {
+        find(Cond::Prints, path, it.key(), QStringLiteral("printed after every tab was visited, not on a freshly opened record view"));
+        continue;
+      }
+      ++compared;
+      if (fresh.value(it.key()) == it.value()) continue;
+      const QStringList a = fresh.value(it.key()).split(u'\n'), b = it.value().split(u'\n');
+      int line = 0;
+      while (line < a.size() && line < b.size() && a.at(line) == b.at(line)) ++line;
+      find(Cond::Prints, path, it.key(),
+           QStringLiteral("prints other text on a freshly opened record view than after every tab was visited: fresh \"%1\", "
+                          "after the tabs \"%2\"")
+               .arg(a.value(line).simplified().left(160), b.value(line).simplified().left(160)));
+    }
+    totals().conditions.insert(QLatin1String(condName(Cond::Prints)));
+    totals().findings += findings.size();
+    qInfo("sweep: %s, %s: %lld prints, %d compared, %lld targets printed, %lld ms", condName(Cond::Prints),
+          qPrintable(QStringLiteral("record view, ") + name), qint64(afterTabs.size()), compared, qint64(printedBy.size()),
+          clock.elapsed());
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+      for (auto it = afterTabs.begin(); it != afterTabs.end(); ++it) qInfo("sweep: print %s", qPrintable(it.key()));
+    for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
+  }
+  static void addPrintRows() {
+    QTest::addColumn<int>("part");
+    const QString only = qEnvironmentVariable("HALVERN_SWEEP");
+    if (!only.isEmpty() && only != QLatin1String(condKey(Cond::Prints))) return;
+    int row = 0;
+    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
+      if (hv::test::inTestSlice(row++))
+        QTest::newRow(qPrintable(part < 0 ? QStringLiteral("window") : QString::number(part))) << part;
+  }
+
+  // The bookings the sweep runs on carry every kind of record a window of
+  // the record view lists, the released one included: cases with charges,
+  // bonds and dispositions, keep-from pairs, skills, issued items,
+  // watches, visits, attachments, work-log days, events with disciplinary
+  // reports and warnings, property groups with items. What the demo suite
+  // gives neither booking is copied from another booking's rows of the
+  // same kind, with the booking's own numbers and keys of their own.
+  int copiedRows = 0;
+  void copyRows(const QString &table, const QString &where, const hv::db::ParamValues &params,
+                const QHash<QString, QVariant> &set) {
+    hv::db::Connection &jail = s->karrow().jail();
+    QStringList columns;
+    for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows) columns << c.value(1).toString();
+    const auto rows = jail.select(QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(table, where), params).rows;
+    for (const auto &r : rows) {
+      QStringList names, marks;
+      hv::db::ParamValues values;
+      for (int i = 0; i < columns.size(); ++i) {
+        const QString col = columns.at(i).toUpper();
+        QVariant v = r.value(i);
+        if (set.contains(col)) v = set.value(col);
+        if (col == QLatin1String("UNIQUEKEY")) v = QStringLiteral("SWEEPREC%1").arg(++copiedRows, 14, 10, QChar(u'0'));
+        names << QStringLiteral("\"%1\"").arg(columns.at(i));
+        marks << QStringLiteral(":p%1").arg(i);
+        values.append({QStringLiteral("p%1").arg(i), v});
+      }
+      jail.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
+    }
+  }
+  void giveEveryKindOfRecord() {
+    const hv::test::TestOwnSql own;
+    hv::db::Connection &jail = s->karrow().jail();
+    const auto value = [&](const QString &sql, const QString &book) {
+      const auto rs = jail.select(sql, {{QStringLiteral("b"), book}});
+      return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
+    };
+    const auto none = [&](const QString &table, const QString &where, const QString &book) {
+      return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(table, where), book).toInt() == 0;
+    };
+    const QString current = demoBook, released = releasedBook;
+    struct Booking {
+      QString book, table, ecsoid, key, lname, fname;
+    };
+    QList<Booking> bookings;
+    for (const auto &[book, table] : {std::pair{current, QStringLiteral("KARROW")}, std::pair{released, QStringLiteral("KRHISTO")}}) {
+      const auto rs = jail.select(QStringLiteral("SELECT ECSOID, UNIQUEKEY, LNAME, FNAME FROM %1 WHERE BOOKNO = :b").arg(table),
+                                  {{QStringLiteral("b"), book}});
+      QVERIFY(!rs.rows.empty());
+      const auto &r = rs.rows.front();
+      bookings << Booking{book, table, r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
+    }
+    const Booking &rel = bookings.at(1), &cur = bookings.at(0);
+    const hv::db::ParamValues fromCurrent{{QStringLiteral("from"), current}};
+    // The released booking: the current one's cases with their charges
+    // (and the bonds they hold), keep-from entries, skills, issued items,
+    // watches and attachments.
+    if (none(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :b"), released)) {
+      copyRows(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+      copyRows(QStringLiteral("KRCHARGE"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    }
+    if (none(QStringLiteral("KRKPFROM"), QStringLiteral("BOOKNO = :b"), released))
+      copyRows(QStringLiteral("KRKPFROM"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    for (const Booking &b : bookings)
+      if (none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key))
+        copyRows(QStringLiteral("InmateSkillsXRef"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM InmateSkillsXRef)"), {},
+                 {{QStringLiteral("INMATEFKEY"), b.key}});
+    if (none(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :from"), fromCurrent, {{QStringLiteral("BOOKNO"), released}});
+    if (none(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    if (none(QStringLiteral("KRAttachments"), QStringLiteral("AttachedToFKey = :b"), released))
+      copyRows(QStringLiteral("KRAttachments"), QStringLiteral("AttachedToFKey = :from"), fromCurrent,
+               {{QStringLiteral("ATTACHEDTOFKEY"), released}});
+    // Work-log days: another released inmate's, for the released booking.
+    if (none(QStringLiteral("WorkLog"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("WorkLog"),
+               QStringLiteral("BookNo = (SELECT MIN(BookNo) FROM WorkLog WHERE BookNo IN (SELECT BOOKNO FROM KRHISTO))"), {},
+               {{QStringLiteral("BOOKNO"), released}});
+    // Visits had: the released booking's, for the current one.
+    if (none(QStringLiteral("KRVSTLOG"), QStringLiteral("BOOKNO = :b"), current))
+      copyRows(QStringLiteral("KRVSTLOG"), QStringLiteral("BOOKNO = :from"), {{QStringLiteral("from"), released}},
+               {{QStringLiteral("BOOKNO"), current}, {QStringLiteral("ECSOID"), cur.ecsoid}, {QStringLiteral("ILNAME"), cur.lname},
+                {QStringLiteral("IFNAME"), cur.fname}});
+    for (const Booking &b : bookings) {
+      // A disposition of the booking's first case.
+      const QString caseNo = value(QStringLiteral("SELECT MIN(CASENO) FROM KRCASE WHERE BOOKNO = :b"), b.book).toString();
+      if (!caseNo.isEmpty() && none(QStringLiteral("KRDISPO"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRDISPO"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRDISPO)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book}, {QStringLiteral("CASENO"), caseNo}, {QStringLiteral("MNINO"), b.ecsoid}});
+      // A disciplinary report and a warning under the booking's first event.
+      const auto ev = jail.select(QStringLiteral("SELECT EVENTNO, UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b ORDER BY EVENTNO LIMIT 1"),
+                                  {{QStringLiteral("b"), b.book}});
+      if (ev.rows.empty()) continue;
+      const QString eventNo = ev.rows.front().value(0).toString(), eventKey = ev.rows.front().value(1).toString();
+      if (none(QStringLiteral("KRDISPLN"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRDISPLN"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRDISPLN)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book},
+                  {QStringLiteral("EVENTNO"), eventNo},
+                  {QStringLiteral("MNINO"), b.ecsoid},
+                  {QStringLiteral("LINKEVENT_UNIQUEKEY"), eventKey},
+                  {QStringLiteral("INMATE_NAME"), QStringLiteral("%1, %2").arg(b.lname, b.fname)}});
+      if (none(QStringLiteral("KRTICKET"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRTICKET"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRTICKET)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book},
+                  {QStringLiteral("ECSOID"), b.ecsoid},
+                  {QStringLiteral("EVENTNO"), eventNo},
+                  {QStringLiteral("LNAME"), b.lname},
+                  {QStringLiteral("FNAME"), b.fname}});
+    }
+    // Every kind is there now, on both bookings.
+    const QStringList kinds{
+        QStringLiteral("KRCASE:BOOKNO"),   QStringLiteral("KRCHARGE:BOOKNO"), QStringLiteral("KRDISPO:BOOKNO"),
+        QStringLiteral("KRKPFROM:BOOKNO"), QStringLiteral("KRISSUEDPROP:BookNo"), QStringLiteral("KRWatchLog:BookNo"),
+        QStringLiteral("KRVISIT:INM_BOOKNO"), QStringLiteral("KRVSTLOG:BOOKNO"), QStringLiteral("KRAttachments:AttachedToFKey"),
+        QStringLiteral("WorkLog:BookNo"),  QStringLiteral("KREVENT:BOOKNO"),  QStringLiteral("KRDISPLN:BOOKNO"),
+        QStringLiteral("KRTICKET:BOOKNO"), QStringLiteral("KRIPROP:BOOKNO"),  QStringLiteral("KRPITEMS:BOOKNO")};
+    for (const Booking &b : bookings) {
+      for (const QString &k : kinds)
+        QVERIFY2(!none(k.section(u':', 0, 0), k.section(u':', 1) + QStringLiteral(" = :b"), b.book),
+                 qPrintable(QStringLiteral("%1 has no %2 row").arg(b.book, k.section(u':', 0, 0))));
+      QVERIFY2(!none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key), qPrintable(b.book));
+    }
+    giveSiteFormLongChoices();
+  }
+  // The site's designed interview form offers choices as long as a site
+  // may make them: two radio items that differ only past their column's
+  // 30 characters, a combo box item longer than its column's 50.
+  void giveSiteFormLongChoices() {
+    hv::db::Connection &jail = s->karrow().jail();
+    for (const auto &r : jail.select(QStringLiteral("SELECT UNIQUEKEY, FORM_DFM FROM cfg_userdef_forms")).rows) {
+      const QByteArray stored = r.value(1).toByteArray();
+      if (stored.isEmpty()) continue;
+      hv::forms::StreamComponent form = hv::forms::readComponentStream(stored);
+      bool changed = false;
+      const auto lengthen = [&](const char *name, const QStringList &more) {
+        hv::forms::StreamComponent *c = form.findComponent(QLatin1String(name));
+        if (!c || !c->find("Items.Strings")) return;
+        c->set("Items.Strings", hv::forms::StreamValue::fromStrings(c->find("Items.Strings")->toStrings() + more));
+        changed = true;
+      };
+      lengthen("rgrWorkType", {QStringLiteral("Kitchen, night shift, east wing C"), QStringLiteral("Kitchen, night shift, east wing D")});
+      lengthen("cbxLanguage", {QStringLiteral("Spanish, with an interpreter for court hearings and medical visits")});
+      if (changed)
+        jail.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :f WHERE UNIQUEKEY = :k"),
+                     {{QStringLiteral("f"), hv::forms::writeComponentStream(form)}, {QStringLiteral("k"), r.value(0)}});
+    }
   }
 
   // The test doubles of the outside libraries the record view and the
@@ -826,11 +1123,12 @@ class TestWindowSweep : public QObject {
     const QString only = qEnvironmentVariable("HALVERN_SWEEP");
     if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
     int row = 0;
-    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
+    for (int part = -2; part < TfrmKRInmRecView::TabCount; ++part)
       for (int answer : {0, 1})
         if (hv::test::inTestSlice(row++))
           QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                                                                part < 0 ? QStringLiteral("window") : QString::number(part))))
+                                                                part < 0 ? QStringLiteral("window %1/2").arg(-part)
+                                                                         : QString::number(part))))
               << answer << part;
   }
 
@@ -852,6 +1150,7 @@ class TestWindowSweep : public QObject {
                        .toString();
     QVERIFY(!demoBook.isEmpty());
     QVERIFY(!releasedBook.isEmpty());
+    giveEveryKindOfRecord();
     findings.clear();
   }
   void cleanup() {
@@ -887,6 +1186,8 @@ class TestWindowSweep : public QObject {
   void typedNotLeft() { runCondition(Cond::Typed); }
   void releasedWithRight_data() { addRows(Cond::EditReleased); }
   void releasedWithRight() { runCondition(Cond::EditReleased); }
+  void printsWhateverTabFirst_data() { addPrintRows(); }
+  void printsWhateverTabFirst() { runPrints(); }
 };
 
 QTEST_MAIN(TestWindowSweep)

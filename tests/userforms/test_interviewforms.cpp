@@ -5,7 +5,12 @@
 #include <QTest>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -1363,6 +1368,269 @@ class TestInterviewForms : public QObject {
                qPrintable(boxes.texts()[0]));
       QCOMPARE(int(form->view()->visualComponents().size()), before);
     });
+  }
+
+  // A radio group's or combo box's value is stored whole or not at all. A
+  // form stored with a value longer than its column (30 characters for the
+  // work type, 50 for the language): the pick is refused in one box naming
+  // the column's length, nothing is stored, and the control shows what is
+  // stored; a value that fits is stored whole.
+  void aChosenValueLongerThanItsColumnIsNotStoredCut_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::newRow("radio group") << QStringLiteral("rgrWorkType") << QStringLiteral("WORKJAILROAD_TYPE") << 30;
+    QTest::newRow("combo box") << QStringLiteral("cbxLanguage") << QStringLiteral("PrimaryLanguage") << 50;
+  }
+  void aChosenValueLongerThanItsColumnIsNotStoredCut() {
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    const bool radio = control == QStringLiteral("rgrWorkType");
+    // Two values alike in their first `length` characters, and one that fits.
+    const QString stem = QStringLiteral("Kitchen night shift, east wing, ground floor, serving line ").left(length);
+    const QStringList items{QStringLiteral("Laundry"), stem + QStringLiteral(" C"), stem + QStringLiteral(" D")};
+    StreamComponent root = storedDemoForm();
+    StreamComponent *c = root.findComponent(control);
+    QVERIFY(c);
+    c->set("Items.Strings", StreamValue::fromStrings(items));
+    c->remove("Values.Strings");
+    jail_->execute(QStringLiteral("UPDATE KRASSES SET %1 = NULL WHERE UNIQUEKEY = :K").arg(field),
+                   {{QStringLiteral("K"), kAssessment}});
+    hv::ui::ScopedMessageResponder boxes;
+    openOwnForm(QStringLiteral("LongChoicesForm0000001"), root, false, [&](TfrmClassificationInterview *form) {
+      auto pick = [&](int index) {
+        if (radio) {
+          auto *group = form->findChild<hv::ui::DBRadioGroup *>(control);
+          QTest::mouseClick(group->button(index), Qt::LeftButton, {}, QPoint(6, group->button(index)->height() / 2));
+        } else {
+          auto *combo = form->findChild<hv::ui::DBComboBox *>(control);
+          combo->setFocus();
+          // The officer steps through the list with the arrow keys.
+          while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
+        }
+      };
+      auto shownValue = [&] {
+        if (radio) {
+          auto *group = form->findChild<hv::ui::DBRadioGroup *>(control);
+          return group->itemIndex() < 0 ? QString() : items.at(group->itemIndex());
+        }
+        return form->findChild<hv::ui::DBComboBox *>(control)->currentText();
+      };
+      pick(1);
+      QCOMPARE(boxes.texts().size(), 1);
+      QCOMPARE(boxes.texts().at(0),
+               QStringLiteral("\"%1\" cannot be chosen: it has %2 characters, more than the %3 the field %4 holds. "
+                              "Nothing was stored.")
+                   .arg(items.at(1))
+                   .arg(items.at(1).size())
+                   .arg(length)
+                   .arg(field));
+      QCOMPARE(shownValue(), QString());
+      QVERIFY(asses_->fieldByName(field).isNull());
+      if (radio) {
+        pick(2);
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(shownValue(), QString());
+        pick(0);
+      } else {
+        // Back to the first item, which fits.
+        QTest::keyClick(form->findChild<hv::ui::DBComboBox *>(control), Qt::Key_Up);
+      }
+      QCOMPARE(shownValue(), QStringLiteral("Laundry"));
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    });
+    QCOMPARE(boxes.texts().size(), radio ? 2 : 1);
+    QCOMPARE(column(field).toString(), QStringLiteral("Laundry"));
+    jail_->execute(QStringLiteral("UPDATE KRASSES SET %1 = NULL WHERE UNIQUEKEY = :K").arg(field),
+                   {{QStringLiteral("K"), kAssessment}});
+  }
+
+  // The designer's list editor takes no value longer than the column of
+  // the control's data field, nor a data field too short for its values:
+  // one box naming the column's length, the control as it was.
+  void theDesignerRefusesChoicesLongerThanTheirColumn() {
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      hv::forms::UserFormView *view = form->view();
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("rgrWorkType")));
+      QCOMPARE(designer->currentControl(), QStringLiteral("rgrWorkType"));
+      const StreamComponent before = *view->node(QStringLiteral("rgrWorkType"));
+      // The list editor of a property (the inspector's button and its
+      // dialog), given `lines`.
+      auto editList = [&](const QByteArray &property, const QString &lines) {
+        hv::test::whenModal([&](QWidget *w) {
+          auto *dialog = qobject_cast<QInputDialog *>(w);
+          QVERIFY(dialog);
+          dialog->setTextValue(lines);
+          dialog->accept();
+        });
+        auto *button = qobject_cast<QPushButton *>(d->ComponentInspector->editorOf(property));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+      };
+      const QString tooLong = QStringLiteral("Kitchen night shift, east wing, crew D");
+      hv::ui::ScopedMessageResponder boxes;
+      // A radio button stores its value.
+      editList("Values.Strings", QStringLiteral("KITCHEN\nLAUNDRY\n") + tooLong);
+      QCOMPARE(boxes.texts().size(), 1);
+      QCOMPARE(boxes.texts().at(0),
+               QStringLiteral("rgrWorkType cannot offer \"%1\": it has 38 characters, more than the 30 its data field "
+                              "WORKJAILROAD_TYPE holds, and chosen on the form it would be stored cut, as another value. "
+                              "Its Values list was left as it was.")
+                   .arg(tooLong));
+      QVERIFY(*view->node(QStringLiteral("rgrWorkType")) == before);
+      // A caption beside a value is not stored: it may be longer.
+      editList("Items.Strings", QStringLiteral("Kitchen\nLaundry\n") + tooLong);
+      QCOMPARE(boxes.texts().size(), 1);
+      QCOMPARE(view->node(QStringLiteral("rgrWorkType"))->find("Items.Strings")->toStrings(),
+               (QStringList{QStringLiteral("Kitchen"), QStringLiteral("Laundry"), tooLong}));
+      // The language box's items fit its 50 characters, not the religion's 15.
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("cbxLanguage")));
+      QCOMPARE(designer->currentControl(), QStringLiteral("cbxLanguage"));
+      editList("Items.Strings", QStringLiteral("English\nHaitian Creole and French"));
+      QCOMPARE(boxes.texts().size(), 1);
+      auto *field = qobject_cast<QComboBox *>(d->ComponentInspector->editorOf("DataField"));
+      QVERIFY(field);
+      field->setCurrentIndex(field->findText(QStringLiteral("RELEGION")));
+      emit field->activated(field->currentIndex());
+      QCOMPARE(boxes.texts().size(), 2);
+      QVERIFY2(boxes.texts().at(1).startsWith(QStringLiteral("cbxLanguage cannot offer \"Haitian Creole and French\": it "
+                                                            "has 25 characters, more than the 15 its data field RELEGION "
+                                                            "holds")),
+               qPrintable(boxes.texts().at(1)));
+      QCOMPARE(view->node(QStringLiteral("cbxLanguage"))->text("DataField"), QStringLiteral("PrimaryLanguage"));
+    });
+  }
+
+  // A stored form whose catalogue has lost a field opens: the officer
+  // fills in the rest, the control bound to the lost field shows nothing
+  // and takes nothing, one box names it; the designer opens the form too,
+  // where the control can be deleted and the form saved.
+  void aFormWhoseCatalogueLostAFieldStillOpens() {
+    hv::db::Connection cfg;
+    cfg.setConnectionString(suite_.cfgConnectionString());
+    cfg.execute(QStringLiteral("DELETE FROM cfg_userdef_formfields WHERE sel_fieldname = 'PrimaryLanguage'"));
+    const auto restore = qScopeGuard([&] {
+      cfg.execute(QStringLiteral("INSERT INTO cfg_userdef_formfields (userdef_formtype_fkey, sel_fieldname, sel_fieldtype, "
+                                 "uniquekey) VALUES ('1fTyPeClassInterview01', 'PrimaryLanguage', 4, "
+                                 "'1uDfFld0PRIMARYLANG011')"));
+    });
+    jail_->execute(QStringLiteral("UPDATE KRASSES SET PrimaryLanguage = 'French', NOK_NAME = 'Smith' WHERE UNIQUEKEY = :K"),
+                   {{QStringLiteral("K"), kAssessment}});
+    const QString key = QStringLiteral("LostFieldForm000000001");
+    const QString named = QStringLiteral("TDBComboBox \"cbxLanguage\" is bound to the data field PrimaryLanguage, which "
+                                         "the form designer does not offer for it");
+    // The demo form with one control bound to the language (earlier tests
+    // may have stored copies of it).
+    StreamComponent root = storedDemoForm();
+    std::function<void(StreamComponent &)> onlyOne = [&](StreamComponent &c) {
+      std::erase_if(c.children, [](const StreamComponent &child) {
+        return child.nameText() != QStringLiteral("cbxLanguage") &&
+               child.text("DataField").compare(QStringLiteral("PrimaryLanguage"), Qt::CaseInsensitive) == 0;
+      });
+      for (StreamComponent &child : c.children) onlyOne(child);
+    };
+    onlyOne(root);
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      openOwnForm(key, root, false, [&](TfrmClassificationInterview *form) {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().at(0).contains(named), qPrintable(boxes.texts().at(0)));
+        auto *language = form->findChild<hv::ui::DBComboBox *>(QStringLiteral("cbxLanguage"));
+        QVERIFY(language);
+        QVERIFY(language->isVisible());
+        QCOMPARE(language->currentText(), QString());
+        QVERIFY(!language->isEnabled());
+        auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+        QCOMPARE(name->text(), QStringLiteral("Smith"));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Jones"));
+        form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      });
+      QCOMPARE(boxes.texts().size(), 1);
+    }
+    QCOMPARE(column(QStringLiteral("NOK_NAME")).toString(), QStringLiteral("Jones"));
+    QCOMPARE(column(QStringLiteral("PrimaryLanguage")).toString(), QStringLiteral("French"));
+    // The designer opens it; the control is deleted and the form saved.
+    formKey_ = key;
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      interview(true, [&](TfrmClassificationInterview *form) {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().at(0).contains(named), qPrintable(boxes.texts().at(0)));
+        TfrmUserDefForms *d = UserDefFormDesigner();
+        QVERIFY(d);
+        hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+        QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("cbxLanguage")));
+        QCOMPARE(designer->currentControl(), QStringLiteral("cbxLanguage"));
+        QTest::keyClick(designer->surface(), Qt::Key_Delete);
+        QVERIFY(!form->view()->node(QStringLiteral("cbxLanguage")));
+        QTest::mouseClick(toolButton(d, d->actSave), Qt::LeftButton);
+        QCOMPARE(boxes.texts().size(), 1);
+      });
+    }
+    // Reopened, nothing is missing.
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      interview(false, [&](TfrmClassificationInterview *form) {
+        QVERIFY(!form->findChild<hv::ui::DBComboBox *>(QStringLiteral("cbxLanguage")));
+        form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      });
+      QCOMPARE(boxes.texts().join(u'|'), QString());
+    }
+    formKey_ = kDemoForm;
+    jail_->execute(QStringLiteral("UPDATE KRASSES SET PrimaryLanguage = NULL, NOK_NAME = 'Smith' WHERE UNIQUEKEY = :K"),
+                   {{QStringLiteral("K"), kAssessment}});
+  }
+
+  // A paste refused says the paste was refused, not that the stored form
+  // cannot be used: the form and its stored row are as they were.
+  void aRefusedPasteSaysOnlyThePasteWasRefused_data() {
+    QTest::addColumn<QByteArray>("clipboard");
+    QTest::addColumn<QString>("reason");
+    const auto edit = hv::forms::MakeComponent(
+        "TDBEdit", "edtAddress",
+        {{"Left", I(8)}, {"Top", I(300)}, {"DataSource", StreamValue::fromIdent(QStringLiteral("dsDataSource"))},
+         {"DataField", StreamValue::fromText(QStringLiteral("NOK_ADDRESS"))}});
+    QTest::newRow("a control bound to a field the designer does not offer")
+        << hv::forms::writeComponentStream(edit)
+        << QStringLiteral("TDBEdit \"edtAddress\" is bound to the data field NOK_ADDRESS, which the form designer does "
+                          "not offer for it");
+    QTest::newRow("a radio group whose value is longer than its column")
+        << hv::forms::writeComponentStream(hv::forms::MakeComponent(
+               "TDBRadioGroup", "rgrOther",
+               {{"Left", I(8)}, {"Top", I(300)}, {"DataSource", StreamValue::fromIdent(QStringLiteral("dsDataSource"))},
+                {"DataField", StreamValue::fromText(QStringLiteral("WORKJAILROAD_TYPE"))},
+                {"Items.Strings", StreamValue::fromStrings({QStringLiteral("Laundry"),
+                                                            QStringLiteral("Kitchen night shift, east wing, crew D")})}}))
+        << QStringLiteral("rgrOther offers \"Kitchen night shift, east wing, crew D\", which has 38 characters, more than "
+                          "the 30 its data field WORKJAILROAD_TYPE holds");
+    QTest::newRow("a main menu") << hv::forms::writeComponentStream(hv::forms::MakeComponent("TMainMenu", "mnuOther", {}))
+                                 << QStringLiteral("the class TMainMenu (component \"mnuOther\") cannot be pasted");
+    QTest::newRow("damaged") << QByteArray("TPF0\x07TDBEdit\x09", 14) << QStringLiteral("it is damaged: ");
+  }
+  void aRefusedPasteSaysOnlyThePasteWasRefused() {
+    QFETCH(QByteArray, clipboard);
+    QFETCH(QString, reason);
+    const QByteArray stored = storedBytes(kDemoForm);
+    interview(true, [&](TfrmClassificationInterview *form) {
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      const QByteArray before = hv::forms::writeComponentStream(form->view()->root());
+      auto *mime = new QMimeData;
+      mime->setData(QStringLiteral("application/x-halvern-form-components"), clipboard);
+      QApplication::clipboard()->setMimeData(mime);
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::keyClick(designer->surface(), Qt::Key_Insert, Qt::ShiftModifier);
+      QCOMPARE(boxes.texts().size(), 1);
+      const QString text = boxes.texts().at(0);
+      QVERIFY2(text.startsWith(QStringLiteral("The controls on the clipboard cannot be pasted: ") + reason), qPrintable(text));
+      QVERIFY2(text.endsWith(QStringLiteral(". Nothing was pasted.")), qPrintable(text));
+      QCOMPARE(hv::forms::writeComponentStream(form->view()->root()), before);
+    });
+    QCOMPARE(storedBytes(kDemoForm), stored);
   }
 
   void anEmptyCatalogueGivesADatabasePageWithoutButtons() {

@@ -300,6 +300,21 @@ bool FieldLink::write(const QVariant &value) {
   return ok;
 }
 
+bool FieldLink::writeWhole(const QVariant &value) {
+  const int limit = maxLength();
+  if (limit > 0 && value.typeId() == QMetaType::QString && value.toString().size() > limit) {
+    warningBox(QStringLiteral("\"%1\" cannot be chosen: it has %2 characters, more than the %3 the field %4 holds. "
+                              "Nothing was stored.")
+                   .arg(value.toString())
+                   .arg(value.toString().size())
+                   .arg(limit)
+                   .arg(fieldName_));
+    emit changed();
+    return false;
+  }
+  return write(value);
+}
+
 int FieldLink::maxLength() const { return textLimit(field()); }
 
 // ---------------------------------------------------------------------------

@@ -58,11 +58,18 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   // application's error box reports it.
   std::function<void(const std::exception &)> onEditFailed;
   // Writes a value to the field (editing first); false when refused. A
-  // text longer than the field's column (a name picked from a wider
-  // list) is cut to the column. An empty text written over a field that
+  // text longer than the field's column (free text, a name picked from a
+  // wider lookup list, as the suite's other programs store it) is cut to
+  // the column. An empty text written over a field that
   // held no value (NULL) when its record went into edit gives it back its
   // NULL: a key typed and erased changes nothing.
   bool write(const QVariant &value);
+  // Writes a value the officer chose from a list a site designed (a combo
+  // box's item, a radio button's value): it is stored whole or not at
+  // all. One longer than the field's column would be stored cut, as
+  // another value, so it is refused in one Warning box naming the
+  // column's length, nothing stored and no edit begun.
+  bool writeWhole(const QVariant &value);
   // The most characters the officer may type into the field: its column's
   // size for a text column of a table, else the field's declared size for
   // a text field; 0 for no limit. Every editor bound to a field takes no

@@ -25,7 +25,7 @@ DBComboBox::DBComboBox(QWidget *parent) : DataAware(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   connect(&link_, &FieldLink::changed, this, &DBComboBox::showValue);
-  connect(this, &QComboBox::textActivated, this, &DBComboBox::chosen);
+  connect(this, &QComboBox::textActivated, this, &DBComboBox::picked);
   connect(lineEdit(), &QLineEdit::textEdited, this, &DBComboBox::chosen);
   showValue();
 }
@@ -64,12 +64,21 @@ void DBComboBox::chosen(const QString &text) {
   if (!editable() || !link_.write(text)) showValue();
 }
 
+void DBComboBox::picked(const QString &text) {
+  if (loading_ || !bound()) return;
+  // An item is stored whole or not at all; a typed text is free text.
+  const bool item = findText(text, Qt::MatchExactly) >= 0;
+  if (!editable() || !(item ? link_.writeWhole(text) : link_.write(text))) showValue();
+}
+
 void DBComboBox::showValue() {
   const Field *f = link_.field();
   const QString v = f ? f->asString() : QString();
   loading_ = true;
   const int i = findText(v, Qt::MatchFixedString);
   if (isEditable()) {
+    // Typed text takes no more than the field's column, as any editor's.
+    if (lineEdit()) lineEdit()->setMaxLength(link_.maxLength() > 0 ? link_.maxLength() : 32767);
     if (currentText() != v) setEditText(v);
     if (lineEdit()) lineEdit()->setReadOnly(bound() && !editable());
     if (bound()) showReadOnly(this, !editable());
@@ -139,7 +148,7 @@ void DBRadioGroup::showValue() {
 }
 
 void DBRadioGroup::clicked(int index) {
-  if (!bound() || !editable() || !link_.write(valueOf(index))) {
+  if (!bound() || !editable() || !link_.writeWhole(valueOf(index))) {
     showValue();
     return;
   }

@@ -38,7 +38,10 @@ class DBComboBox : public DataAware<QComboBox> {
 
  private:
   void showValue();
+  // Typed text (free text: cut to the field's column as any editor's).
   void chosen(const QString &text);
+  // Picked from the list (or typed and confirmed): an item is stored whole.
+  void picked(const QString &text);
   Style style_ = Style::DropDown;
 };
 

@@ -25,3 +25,10 @@ void OpenBookingHeader(hv::db::DataSet &query, const QString &bookingTable, cons
   query.paramByName(QStringLiteral("BOOKNO")).value = bookNo;
   query.open();
 }
+
+void OpenBookingCases(hv::db::DataSet &query, const QString &bookNo) {
+  query.close();
+  query.setSqlText(QStringLiteral("SELECT c.* FROM KRCASE c (READUNCOMMITTED) WHERE c.BOOKNO = :BOOKNO ORDER BY c.CaseInt"));
+  query.paramByName(QStringLiteral("BOOKNO")).value = bookNo;
+  query.open();
+}

@@ -22,3 +22,8 @@ QString BookingHeaderSql(const QString &bookingTable);
 // and booking number bound, and opens it.
 void OpenBookingHeader(hv::db::DataSet &query, const QString &bookingTable, const QString &facilityCode,
                        const QString &bookNo);
+
+// The booking's cases as its Cases tab lists them when it opens (by their
+// order within the booking), with every case column, read for a print:
+// a print reads its rows itself, whatever a tab of the window has read.
+void OpenBookingCases(hv::db::DataSet &query, const QString &bookNo);

@@ -156,8 +156,8 @@ void TfrmKarrowReports::buildCardCount() {
   }
 
   d.label(QStringLiteral("DOA:")).bold().at(100, 41, 9, 4);
-  // The arrest date of the booking's case in view (none while the cases
-  // are not open).
+  // The arrest date of the booking's first case (the print reads the
+  // booking's cases into ppCases itself; none when it has no case).
   d.label(QString())
       .named(QStringLiteral("dbtArrestDate"))
       .at(109.5, 41, 22.5, 4)

@@ -290,6 +290,14 @@ void TInmateIdentificationsMenu::PrintFromKarrowReports(bool cardCount, const QS
     OpenBookingHeader(k.qryGeneric, table, k.xsFacilityID, bookNo);
     frmKarrowReports->ppKarrow.setDataSet(k.dtsGeneric.dataSet());
     frmKarrowReports->ppKarrow.setRange(hv::report::Range::CurrentRecord);
+    if (cardCount) {
+      // The card's arrest date is the booking's first case's, read here:
+      // the card is the same whether or not the Cases tab was opened, and
+      // whichever case it shows.
+      OpenBookingCases(k.qryGeneric2, bookNo);
+      frmKarrowReports->ppCases.setDataSet(&k.qryGeneric2);
+      frmKarrowReports->ppCases.setRange(hv::report::Range::AllRecords);
+    }
     hv::db::DataSet &booking = hv::inmatedetails::BookingRow();
     {
       hv::ui::ScreenCursorOverride normal(Qt::ArrowCursor);  // the preview is the officer's
@@ -300,9 +308,11 @@ void TInmateIdentificationsMenu::PrintFromKarrowReports(bool cardCount, const QS
       });
     }
     k.qryGeneric.close();
+    k.qryGeneric2.close();
   } catch (...) {
     const QString text = hv::ui::exceptionText(std::current_exception());
     k.qryGeneric.close();
+    k.qryGeneric2.close();
     throw std::runtime_error((text + QStringLiteral(" / procedure: TfrmKRInmRecView.") + handlerName).toStdString());
   }
 }

@@ -83,26 +83,44 @@ class TestCardCount : public QObject {
     QVERIFY(frmKarrowReports);  // kept for the next print
   }
 
+  // "DOA:" is the arrest date of the booking's first case, as its Cases
+  // tab lists them when it opens. The print reads the cases itself: on a
+  // freshly opened record view (no tab opened, the cases not read) and
+  // after the Cases tab was opened and moved to another case, the card is
+  // the same.
   void arrestDateOfTheCaseInView() {
-    const Booking b = s->booking(QStringLiteral("KARROW"),
-                                 QStringLiteral("BOOKNO IN (SELECT BOOKNO FROM KRCASE WHERE ARR_DATE IS NOT NULL)"));
+    const Booking b = s->booking(
+        QStringLiteral("KARROW"),
+        QStringLiteral("(SELECT COUNT(DISTINCT c.ARR_DATE) FROM KRCASE c WHERE c.BOOKNO = KARROW.BOOKNO) > 1 AND "
+                       "(SELECT c.ARR_DATE FROM KRCASE c WHERE c.BOOKNO = KARROW.BOOKNO ORDER BY c.CaseInt LIMIT 1) "
+                       "IS NOT NULL"));
     QVERIFY(!b.bookNo.isEmpty());
     s->view(b);
-    // The record window has the booking's cases open, on the first one.
     TdtmKarrow &k = s->karrow();
-    k.qryCases.close();
-    k.qryCases.paramByName(QStringLiteral("BookNo")).value = b.bookNo;
-    k.qryCases.open();
-    QVERIFY(!k.qryCases.isEmpty());
-    const QDateTime arrested = k.qryCases.fieldByName(QStringLiteral("ARR_DATE")).asDateTime();
+    QVERIFY(!k.qryCases.active());
+    const QDate arrested = s->scalar(QStringLiteral("SELECT ARR_DATE FROM KRCASE WHERE BOOKNO = :b ORDER BY CaseInt LIMIT 1"),
+                                     {{"b", b.bookNo}})
+                               .toDateTime()
+                               .date();
+    const QString expected = arrested.toString(QStringLiteral("M/d/yyyy"));
     TInmateIdentificationsMenu m(window.get());
     PreviewCatcher previews;
     hv::ui::ScopedMessageResponder boxes;
-    m.CardCount1Click();
+    m.CardCount1->trigger();
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(previews.documents.size(), 1);
-    const hv::report::Document &doc = *previews.documents.first();
-    QCOMPARE(textRightOf(doc, 0, QStringLiteral("DOA:")), arrested.date().toString(QStringLiteral("M/d/yyyy")));
+    QCOMPARE(textRightOf(*previews.documents.first(), 0, QStringLiteral("DOA:")), expected);
+    QVERIFY(!k.qryCases.active());
+    // The Cases tab opened, standing on the booking's last case.
+    k.qryCases.paramByName(QStringLiteral("BookNo")).value = b.bookNo;
+    k.qryCases.open();
+    k.qryCases.last();
+    QVERIFY(k.qryCases.fieldByName(QStringLiteral("ARR_DATE")).asDateTime().date() != arrested);
+    m.CardCount1->trigger();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(previews.documents.size(), 2);
+    QCOMPARE(textRightOf(*previews.documents.at(1), 0, QStringLiteral("DOA:")), expected);
+    QCOMPARE(previews.documents.at(1)->pageText(0), previews.documents.first()->pageText(0));
     k.qryCases.close();
   }
 

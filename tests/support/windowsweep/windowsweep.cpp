@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -45,6 +46,8 @@
 #include "support/testsql.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dbchoices.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 
@@ -420,6 +423,9 @@ bool changeGivenUpByChoice(const Target &t, const Outcome &o) {
 
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o) {
   if (!v.active) return {};
+  // The target typed over the value itself (an input into the same
+  // control): the officer's own later input replaced it.
+  if (t.kind == Target::Input && t.widget && t.widget == v.control) return {};
   const bool stillRead = v.ds && v.ds->active() && v.ds->findField(v.field);
   bool kept = false;
   // A value handed to a record another window still edits (a memo dialog
@@ -716,7 +722,11 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     caption = plain(b->text());
   else if (t.action)
     caption = plain(t.action->text());
-  fire(w, t);
+  Outcome input;
+  if (t.kind == Target::Input || t.kind == Target::CheckBox)
+    fireInput(w, t, input);
+  else
+    fire(w, t);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
   if (QWidget *p = QApplication::activePopupWidget()) p->close();
@@ -739,6 +749,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     if (boxBy_.at(i) == inner) o.ownBoxes << boxes_.at(i);
   o.windowStayed = base && base->isVisible();
   o.caption = caption;
+  o.inputFault = input.inputFault;
+  o.inputTaken = input.inputTaken;
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
@@ -846,6 +858,7 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
   const auto runAll = [&](QWidget *within) {
     hv::ui::Action::updateAll();
     QList<Target> found = targets(w, within);
+    if (driveInputs) found << inputTargets(w, within);
     if (pressEnterOnGrids)
       for (int i = int(found.size()) - 1; i >= 0; --i)
         if (found.at(i).kind == Target::DoubleClick) {
@@ -957,6 +970,181 @@ void WindowSweep::sweep(QWidget *w, const QString &name, const std::function<boo
   handling_.insert(w);
   sweepWindow(w, name, 0, take);
   handling_.remove(w);
+}
+
+// Inputs into every control (driveInputs): spin boxes, combo boxes, line
+// edits, lists and grids, data-aware or plain.
+
+namespace {
+
+QString controlName(QWidget *c) {
+  return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+}
+
+// The field link of a data-aware control (a radio button: its group's),
+// null for a plain one.
+hv::ui::FieldLink *linkOf(QWidget *c) {
+  if (!c) return nullptr;
+  if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBMemo *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBCheckBox *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBDateTimePicker *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBComboBox *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBLookupCombo *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBRadioGroup *>(c)) return &e->link();
+  if (qobject_cast<QRadioButton *>(c)) return linkOf(qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()));
+  return nullptr;
+}
+
+// A data-aware control's field as it was before an input.
+struct FieldWatch {
+  QPointer<hv::db::DataSet> ds;
+  QString field, label;
+  QVariant value;
+  bool changed = false;  // its record was in edit or insert, changed
+};
+FieldWatch watchField(QWidget *c) {
+  FieldWatch f;
+  hv::ui::FieldLink *link = linkOf(c);
+  if (!link || !link->field()) return f;
+  f.ds = link->dataSet();
+  f.field = link->fieldName();
+  f.label = QStringLiteral("%1.%2").arg(f.ds->name(), f.field);
+  f.value = link->field()->value();
+  f.changed = f.ds->pendingEdit() && f.ds->modified();
+  return f;
+}
+bool sameShown(const QVariant &a, const QVariant &b) {
+  if (a.isNull() != b.isNull()) return false;
+  return a.toString() == b.toString();
+}
+// The field took the input: its value changed, or its record went into
+// an edit that changed it.
+bool fieldTook(const FieldWatch &f) {
+  if (!f.ds || !f.ds->active() || !f.ds->findField(f.field)) return false;
+  return !sameShown(f.ds->fieldByName(f.field).value(), f.value) || (!f.changed && f.ds->pendingEdit() && f.ds->modified());
+}
+
+// The item a pick chooses: the longest text other than the one shown (a
+// value that may not fit its column), -1 when there is none.
+int itemToPick(QComboBox *combo) {
+  int best = -1;
+  for (int i = 0; i < combo->count(); ++i)
+    if (i != combo->currentIndex() && !combo->itemText(i).isEmpty() &&
+        (best < 0 || combo->itemText(i).size() > combo->itemText(best).size()))
+      best = i;
+  return best;
+}
+
+int typedInputs = 0;
+
+}  // namespace
+
+QList<Target> WindowSweep::inputTargets(QWidget *w, QWidget *within) {
+  QWidget *root = within ? within : w;
+  QList<Target> out;
+  const auto add = [&](QWidget *c, const QString &input) {
+    Target t;
+    t.kind = Target::Input;
+    t.widget = c;
+    t.input = input;
+    t.name = QStringLiteral("%1 %2 %3").arg(input, input == QLatin1String("type") ? QStringLiteral("into") : QStringLiteral("in"),
+                                           controlName(c));
+    if (input == QLatin1String("step") || input == QLatin1String("pick")) t.name = input + u' ' + controlName(c);
+    out << t;
+  };
+  const auto takes = [&](QWidget *c) { return inWindow(c, w) && c->isVisible() && c->isEnabled() && !partOfAnotherControl(c); };
+  for (QAbstractSpinBox *b : root->findChildren<QAbstractSpinBox *>())
+    if (takes(b) && !b->isReadOnly()) add(b, QStringLiteral("step"));
+  for (QComboBox *b : root->findChildren<QComboBox *>()) {
+    if (!takes(b)) continue;
+    if (itemToPick(b) >= 0) add(b, QStringLiteral("pick"));
+    if (!b->isEditable()) {
+      add(b, QStringLiteral("Delete"));
+      add(b, QStringLiteral("Backspace"));
+    }
+  }
+  for (QLineEdit *e : root->findChildren<QLineEdit *>())
+    if (takes(e) && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal && !qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+      add(e, QStringLiteral("type"));
+  for (QAbstractItemView *g : root->findChildren<QAbstractItemView *>())
+    if (takes(g) && !qobject_cast<QHeaderView *>(g) && g->model() && g->model()->rowCount() > 0) {
+      add(g, QStringLiteral("Delete"));
+      add(g, QStringLiteral("Backspace"));
+    }
+  return out;
+}
+
+void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
+  QWidget *c = t.widget;
+  if (!c || !c->isVisible() || !c->isEnabled()) return;
+  const FieldWatch before = watchField(c);
+  auto *radioGroup = qobject_cast<QRadioButton *>(c) ? qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()) : nullptr;
+  int radioIndex = -1;
+  if (radioGroup)
+    for (int i = 0; radioGroup->button(i); ++i)
+      if (radioGroup->button(i) == c) radioIndex = i;
+  QString picked;
+  try {
+    if (t.kind == Target::CheckBox) {
+      fire(w, t);
+    } else {
+      keyReceiver(w);
+      QPointer<QWidget> alive(c);
+      if (t.input == QLatin1String("step")) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Up);
+      } else if (t.input == QLatin1String("pick")) {
+        auto *combo = static_cast<QComboBox *>(c);
+        const int to = itemToPick(combo);
+        picked = combo->itemText(to);
+        c->setFocus();
+        // As the officer picks with the arrows, one item a key.
+        for (int i = 0; i < 100 && alive && alive->isVisible() && combo->currentIndex() != to; ++i) {
+          const int at = combo->currentIndex();
+          QTest::keyClick(c, at < to ? Qt::Key_Down : Qt::Key_Up);
+          QApplication::processEvents();
+          if (!alive || combo->currentIndex() == at) break;
+        }
+      } else if (t.input == QLatin1String("type")) {
+        auto *e = static_cast<QLineEdit *>(c);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("SWP%1").arg(++typedInputs));
+        if (alive && alive->isVisible()) QTest::keyClick(e, Qt::Key_Tab);
+      } else {
+        const Qt::Key key = t.input == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace;
+        if (auto *g = qobject_cast<QAbstractItemView *>(c)) {
+          if (!g->model() || g->model()->rowCount() == 0) return;
+          const QRect r = g->visualRect(g->model()->index(0, 0));
+          if (!r.isEmpty()) QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+          QApplication::processEvents();
+          if (alive && alive->isVisible()) QTest::keyClick(g, key);
+        } else {
+          c->setFocus();
+          QTest::keyClick(c, key);
+        }
+      }
+    }
+  } catch (const std::exception &e) {
+    o.inputFault = QStringLiteral("an error left the control's handler (the program's error-report window): ") +
+                   QString::fromUtf8(e.what()).left(200);
+  } catch (...) {
+    o.inputFault = QStringLiteral("an error left the control's handler (the program's error-report window)");
+  }
+  QApplication::processEvents();
+  if (!before.ds || !fieldTook(before)) return;
+  o.inputTaken = before.label;
+  const QVariant now = before.ds->fieldByName(before.field).value();
+  if (!o.inputFault.isEmpty()) return;
+  // A chosen value never becomes another.
+  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c); combo && !picked.isEmpty() && now.toString() != picked)
+    o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\"").arg(picked, before.label, now.toString());
+  if (radioGroup && radioIndex >= 0 && radioGroup->itemIndex() != radioIndex)
+    o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\", %4")
+                       .arg(plain(static_cast<QAbstractButton *>(c)->text()), before.label, now.toString(),
+                            radioGroup->itemIndex() < 0 ? QStringLiteral("no option shows as chosen")
+                                                        : QStringLiteral("another option shows as chosen"));
 }
 
 }  // namespace sweep_test

@@ -45,7 +45,7 @@ enum class Answer { Yes, No };
 
 // One thing the officer can set off.
 struct Target {
-  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey };
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey, Input };
   Kind kind = Button;
   QPointer<QWidget> widget;  // the button, the grid
   QPointer<QAction> action;  // a menu item's or a shortcut's action
@@ -56,6 +56,11 @@ struct Target {
   // A way out set off right after the window's Save So Far
   // (saveSoFarBeforeWayOut): the record is browsing again as it begins.
   bool afterSaveSoFar = false;
+  // An input into a control (driveInputs): "step" (a spin box's Up
+  // arrow), "pick" (a combo box's longest other item), "type" (a line
+  // edit's text, then Tab), "Delete" or "Backspace" (in a list, a grid's
+  // first row, a combo box).
+  QString input;
 };
 
 // What one target did.
@@ -68,6 +73,16 @@ struct Outcome {
   QList<hv::ui::MessageRequest> ownBoxes;  // the boxes the target itself asked for (not the windows it opened)
   bool windowStayed = true;  // its window is still up afterwards
   QString caption;  // the button's or item's caption as it was set off
+  // An input (driveInputs) or a radio button of a data-aware group: what
+  // went wrong in the control itself ("" when nothing): an exception that
+  // left its handler (the program would show its error-report window), a
+  // value picked that the field holds as another (cut), an option picked
+  // that no longer shows as chosen.
+  QString inputFault;
+  // The data-aware field whose record the input changed ("DataSet.FIELD"),
+  // "" when none: under a condition that lets nothing change, a field that
+  // took the input.
+  QString inputTaken;
 };
 
 class WindowSweep {
@@ -97,6 +112,11 @@ class WindowSweep {
   // way out follows with afterSaveSoFar set (so the hooks can act between
   // them: save, type, leave).
   bool saveSoFarBeforeWayOut = false;
+  // Every input control is stepped and typed into as a target of its own
+  // (spin boxes, combo boxes, line edits, data-aware or plain), and
+  // Delete and Backspace are pressed in its lists, grids and combo boxes
+  // (inputTargets).
+  bool driveInputs = false;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
   // (all when unset), sweeping the windows they open. The top window is
@@ -105,6 +125,9 @@ class WindowSweep {
 
   // The targets `w` offers now (visible, enabled), below `within` when given.
   static QList<Target> targets(QWidget *w, QWidget *within = nullptr);
+  // The input controls of `w` that take input now, below `within` when
+  // given, as targets (Target::Input).
+  static QList<Target> inputTargets(QWidget *w, QWidget *within = nullptr);
 
   int windows() const { return int(visited_.size()); }
   int actions() const { return actions_; }
@@ -123,6 +146,8 @@ class WindowSweep {
   // A way out, after the window's Save So Far where saveSoFarBeforeWayOut.
   void runWayOut(QWidget *w, const Target &t, const QString &path, int depth);
   void fire(QWidget *w, const Target &t);
+  // Sets off an input target; what went wrong in the control goes to `o`.
+  void fireInput(QWidget *w, const Target &t, Outcome &o);
   static QWidget *keyReceiver(QWidget *w);
   void handleWindow(QWidget *m, const QString &path, int depth);
   void leave(QWidget *m, const QString &key);
@@ -209,7 +234,8 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // field with the window (or, `ownValue`, in another field of its record),
 // nor waiting in a record another window still edits, nor emptied by the
 // rule of the check box `t` ticked or cleared; and no box told the
-// officer, and the target was no Cancel (changeGivenUpByChoice).
+// officer, and the target was no Cancel (changeGivenUpByChoice) and no
+// input into the same control (which types over it).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
 
 }  // namespace sweep_test
