@@ -36,16 +36,20 @@ TdtmKarrow &dm() { return *dtmKarrow; }
 DataSet &history() { return dm().qrySuiSummary; }
 
 // The run's answers: by the run's key, or, for a run another program
-// wrote without one, by its booking, date and start time.
+// wrote without one, by its booking, date and start time. The start time
+// as read is held within the steps of SQL Server's datetime (1/300 s): a
+// datetime read through the driver and bound again as a datetime2 need
+// not equal the stored value to the millisecond.
 const QString kRunCondition = QStringLiteral(
     "(SUISUM_FKEY = :RUNKEY OR (SUISUM_FKEY IS NULL AND BOOKNO = :BOOKNO AND SURVEYDATE = :SURVEYDATE AND "
-    "SURVEYTIME = :SURVEYTIME))");
+    "SURVEYTIME >= :SURVEYTIMEFROM AND SURVEYTIME <= :SURVEYTIMETO))");
 
 hv::db::ParamValues runParams() {
   return {{QStringLiteral("RUNKEY"), SuicideTestRunKey},
           {QStringLiteral("BOOKNO"), dm().xsKRNO},
           {QStringLiteral("SURVEYDATE"), QDateTime(SuicideTestDate, QTime(0, 0))},
-          {QStringLiteral("SURVEYTIME"), SuicideTestStart}};
+          {QStringLiteral("SURVEYTIMEFROM"), SuicideTestStart.addMSecs(-3)},
+          {QStringLiteral("SURVEYTIMETO"), SuicideTestStart.addMSecs(3)}};
 }
 
 TextHandler guarded(const char *handler, std::function<void(const TextEvent &, QString &)> body) {
@@ -352,15 +356,16 @@ void TfrmSuicideResults::build() {
       .onGetText(guarded("mmCustomTextGetText", [this](const TextEvent &, QString &t) { t = customText_; }));
 
   Band &f = r.pageFooter();
-  f.setHeight(10);
+  f.setHeight(15);
   f.systemVar(SystemVar::PageSetDesc).at(0, 2, 30, 5);
   f.label(QStringLiteral("Printed On:")).at(32, 2, 22, 5).bold();
   f.systemVar(SystemVar::PrintDateTime).at(55, 2, 38, 5).format(QStringLiteral("ddddd t"));
   f.label(QStringLiteral("Printed By:")).at(95, 2, 22, 5).bold();
   f.label(QString()).at(118, 2, 30, 5)
       .onGetText(guarded("lblPrintedByGetText", [](const TextEvent &, QString &t) { t = dm().xsKRUserName; }));
-  f.label(QStringLiteral("Completed By:")).at(150, 2, 26, 5).bold();
-  f.dbText(QStringLiteral("FullName"), run).at(177, 2, 26.3, 5);
+  // Who completed the test, whole, on a line of its own.
+  f.label(QStringLiteral("Completed By:")).at(95, 8, 26, 5).bold();
+  f.dbText(QStringLiteral("FullName"), run).at(122, 8, 81.3, 5);
 }
 
 void TfrmSuicideResults::Print() {

@@ -231,6 +231,40 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     w->close();
   }
 
+  // A run another program wrote without its run key is found by its
+  // booking, date and start time, the start time held to the value read
+  // within the steps of SQL Server's datetime (1/300 s), as the program's
+  // other checks of a value read hold it: its answers stored 2 ms from the
+  // start time as read are the run's; those of a run a second later are not.
+  void runWithoutItsKeyFoundWithinDatetimeSteps() {
+    own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, SURVEYTIMEEND, "
+                       "HIGH_RISK, UNIQUEKEY) VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00.997', "
+                       "'1899-12-30 08:10:00', 0, 'keptrunxxxxxxxxxxxxxxx')"),
+        {{"b", b.bookNo}, {"m", b.ecsoid}});
+    const char *answer = "INSERT INTO KRSURRES (BOOKNO, ECSOID, SURVEYDATE, SURVEYTIME, QUESTION, QUESTDESC, ANSWER, HIGHRISK, "
+                         "CORRECT, POINTS, UNIQUEKEY) VALUES (:b, :m, '2026-11-30 00:00:00', :t, :q, 'Question', 1, 0, 1, 2, :k)";
+    own(QLatin1String(answer), {{"b", b.bookNo}, {"m", b.ecsoid}, {"t", QStringLiteral("1899-12-30 08:00:00.995")}, {"q", 1},
+                                {"k", QStringLiteral("keptanswer1xxxxxxxxxxx")}});
+    own(QLatin1String(answer), {{"b", b.bookNo}, {"m", b.ecsoid}, {"t", QStringLiteral("1899-12-30 08:00:00.999")}, {"q", 2},
+                                {"k", QStringLiteral("keptanswer2xxxxxxxxxxx")}});
+    own(QLatin1String(answer), {{"b", b.bookNo}, {"m", b.ecsoid}, {"t", QStringLiteral("1899-12-30 08:00:02")}, {"q", 1},
+                                {"k", QStringLiteral("otheranswerxxxxxxxxxxx")}});
+    auto w = window(3, true);
+    QVERIFY(w->dbgrdHistory->dataSet()->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("keptrunxxxxxxxxxxxxxxx")));
+    QString questions, total;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *r = qobject_cast<TfrmSuicideResults *>(m);
+      if (!r) return;
+      questions = r->lblNumberOfQuestions->text();
+      total = r->lblTestResults->text();
+      r->close();
+    });
+    QTest::mouseClick(w->bbViewResults, Qt::LeftButton);
+    QCOMPARE(questions, QStringLiteral("2"));
+    QCOMPARE(total, QStringLiteral("4"));
+    w->close();
+  }
+
   void browsingAnUnfinishedRunCanBeLeft() {
     own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, UNIQUEKEY) "
                        "VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00', 0, 'unfinishedrunxxxxxxxxx')"),
@@ -498,6 +532,17 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QVERIFY2(printed.contains(QStringLiteral("Suicide Test - High Risk")), qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Total of High Risk Questions Triggered: 2")));
     QVERIFY(printed.contains(QStringLiteral("Total of Trigger Questions Answered: 2")));
+    // Who completed the test, whole: last, first and middle name as the
+    // employee table holds them.
+    const QString officer =
+        scalar(QStringLiteral("SELECT TRIM(E.LNAME) || ' ' || TRIM(E.FNAME) || ' ' || TRIM(IFNULL(E.MNAME, '')) FROM "
+                              "KRSuiSum S JOIN EMPMAST..EMPMAST E ON E.PERNO = S.CompletedByNo ORDER BY S.SURVEYDATE "
+                              "DESC, S.SURVEYTIMESTART DESC LIMIT 1"))
+            .toString()
+            .trimmed();
+    QVERIFY(officer.size() > 14);
+    QVERIFY2(printed.contains(QStringLiteral("Completed By:")), qPrintable(printed));
+    QVERIFY2(printed.contains(officer), qPrintable(officer + QStringLiteral(" in ") + printed));
     QCOMPARE(answerLines(printed), (QStringList{QStringLiteral("Answer: [ ] Yes [X] No High Risk"),
                                        QStringLiteral("Answer: [X] Yes [ ] No High Risk"),
                                        QStringLiteral("Answer: [X] Yes [ ] No"), QStringLiteral("Answer: [ ] Yes [X] No")}));

@@ -6,6 +6,7 @@
 // and the scanner's, the recorder's and a camera's results as new rows.
 #include "devices/attachmentsframe/cameracapture.h"
 #include "devices/attachmentsframe/faAttachments.h"
+#include "tds/tdstestserver.h"
 #include "devices/capture/audiodevice.h"
 #include "devices/capture/fmScanImage.h"
 #include "devices/capture/fmSoundRcr.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -493,6 +495,34 @@ class TestAttachmentsFrame : public QObject {
     QVERIFY(boxes.texts().first().startsWith(QStringLiteral("Error opening URL \"https://www.example.org/policies/visiting-rules\"")));
   }
 
+  // At a site, the connection lost as the link's COMMIT was on the way
+  // (the server stored it, its answer never came): the officer is told
+  // that it may have been saved, not that nothing was; the list is read
+  // again on the new session and shows the stored link, current; the
+  // link is stored once.
+  void linkWhoseCommitAnswerWasLost() {
+    hv::test::TdsTestServer server(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
+    HV_NEED_TDS_SERVER(server);
+    hv::db::Connection onServer;
+    onServer.setConnectionString(server.connectionString(QStringLiteral("JAIL")));
+    Host h(&onServer, otherBook);
+    QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->recordCount(), 0);
+    server.loseAnswerToNextCommit();
+    hv::ui::ScopedMessageResponder boxes;
+    answerInput(QStringLiteral("https://www.example.org/policies/visiting-rules"));
+    h.frame->actAddURL->execute();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().startsWith(QStringLiteral(
+                 "The connection to the database JAIL was lost as the change was being saved: it may have been saved. "
+                 "What is stored now is shown again: check it before you change anything again.\r\n\r\n")),
+             qPrintable(boxes.texts().first()));
+    QVERIFY2(!boxes.texts().first().contains(QLatin1String("nothing was saved")), qPrintable(boxes.texts().first()));
+    QCOMPARE(rowsOf(otherBook), 1);
+    QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->recordCount(), 1);
+    QCOMPARE(h.frame->dtmAttachments()->CurrentAttachment().FileName, QStringLiteral("visiting-rules.url"));
+    QVERIFY2(server.log().join(u'\n').contains(QLatin1String("answer lost")), qPrintable(server.log().join(u'\n')));
+  }
+
   void saveAsWritesTheFile() {
     const QByteArray bytes = QByteArray(700000, 'q') + "tail";
     const QString source = writeFile(QStringLiteral("report.pdf"), bytes);
@@ -516,6 +546,36 @@ class TestAttachmentsFrame : public QObject {
     QCOMPARE(startName, QStringLiteral("report.pdf"));
     QCOMPARE(fileBytes(target), bytes);
     QVERIFY(!h.frame->pnlProgress->isVisible());
+  }
+
+  // The file dialogs are gone once closed (a dialog kept goes on watching
+  // the folders it showed, with nobody at the screen); the next one opens
+  // in the folder the last one was left in.
+  void fileDialogsGoOnceClosed() {
+    const QString source = writeFile(QStringLiteral("kept.txt"), "kept");
+    Host h(&jail, otherBook);
+    const auto dialogsLeft = [] {
+      int n = 0;
+      for (QWidget *w : QApplication::allWidgets()) n += qobject_cast<QFileDialog *>(w) != nullptr;
+      return n + int(qApp->findChildren<QFileSystemModel *>().size());
+    };
+    chooseFiles({source});
+    QVERIFY(h.frame->actAddFromFile->execute());
+    hv::test::runEventLoop(50);
+    QCOMPARE(dialogsLeft(), 0);
+    QString folder;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *d = qobject_cast<QFileDialog *>(w);
+      QVERIFY(d);
+      folder = d->directory().absolutePath();
+      static_cast<QDialog *>(d)->reject();
+    });
+    QVERIFY(h.frame->actAddFromFile->execute());
+    QCOMPARE(folder, QFileInfo(source).absolutePath());
+    hv::test::whenModal([&](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    QVERIFY(h.frame->actSaveAs->execute());
+    hv::test::runEventLoop(50);
+    QCOMPARE(dialogsLeft(), 0);
   }
 
   // Delete asks first, and is refused while another holds the row.

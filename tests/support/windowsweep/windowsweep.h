@@ -35,6 +35,10 @@
 
 #include "platform/db/dataset.h"
 
+namespace hv::db {
+class Connection;
+}
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -83,6 +87,17 @@ struct Outcome {
   // "" when none: under a condition that lets nothing change, a field that
   // took the input.
   QString inputTaken;
+  // The program's error-report windows ("Send this error report") that
+  // came up while the target itself ran (not the windows it opened), by
+  // their message; an error reported with no window (a repeat the
+  // reporter does not show again) is listed as such.
+  QStringList errorReports;
+  // What was on screen when whileAsked struck for this target ("" when it
+  // did not: the target asked nothing and opened no window).
+  QString askedAt;
+  // oneTargetPerOpening: the target of the window this one opened that
+  // ran this time ("" when none).
+  QString firstInWindow;
 };
 
 class WindowSweep {
@@ -117,6 +132,21 @@ class WindowSweep {
   // Delete and Backspace are pressed in its lists, grids and combo boxes
   // (inputTargets).
   bool driveInputs = false;
+  // Called as each question a target asks itself (a message box offering
+  // a choice: the first, and the last before its write) and the first
+  // window it opens (a picker, a dialog, an input or file dialog) is on
+  // screen, before it is answered or swept: the hooks strike between the
+  // question and the answer. `asking` names the box's text ("the question
+  // ...") or the window ("the window ...").
+  std::function<void(QWidget *window, const Target &t, int depth, const QString &asking)> whileAsked;
+  // Each window a target of the top window opens runs one of its targets
+  // each time it opens, as the first action there (its tab page turned to
+  // first), then is left; the target that opened it is set off again
+  // until every target of the window ran once (at most reopenLimit
+  // times). With whileAsked striking as the window opens, every action of
+  // the window is the first one after the strike.
+  bool oneTargetPerOpening = false;
+  int reopenLimit = 60;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
   // (all when unset), sweeping the windows they open. The top window is
@@ -154,6 +184,17 @@ class WindowSweep {
   // Notes the keys of `w` (shown) that have two owners now.
   void checkKeys(QWidget *w, const QString &path);
   int reply(const hv::ui::MessageRequest &r);
+  // The question or window `asking` is on screen for the innermost target
+  // running: whileAsked strikes, once a target.
+  void asked(const QString &asking);
+  // An error-report window of the program: noted for the innermost target
+  // and closed by its Continue (never Terminate).
+  void answerErrorReport(QWidget *m);
+  // oneTargetPerOpening: runs the next target of `m` not run yet, then
+  // leaves it; true when it ran one.
+  bool runNextTargetOnly(QWidget *m, const QString &key, const QString &path, int depth);
+  QHash<QString, QSet<QString>> openingsDone_;  // per window: the targets (and pages) done
+  bool reopenWanted_ = false;
 
   Answer answer_;
   int maxDepth_;
@@ -174,6 +215,21 @@ class WindowSweep {
   QStringList running_;  // the targets running, the innermost last
   QList<hv::ui::MessageRequest> boxes_;
   QStringList boxBy_;  // the innermost target running as each box was asked for
+  // Per target running (innermost last): where it is set off, whether
+  // whileAsked struck for it and at what, the error reports it saw and
+  // the reporter's count as it began, less its inner targets'.
+  struct Running {
+    QPointer<QWidget> window;
+    Target target;
+    int depth = 0;
+    QString askedAt;
+    QStringList errorReports;
+    int errorsFrom = 0;
+    int innerErrors = 0;
+    bool windowStruck = false;
+    QString firstInWindow;
+  };
+  QList<Running> runningInfo_;
   hv::ui::MessageResponder previousResponder_;
 };
 
@@ -237,5 +293,46 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // officer, and the target was no Cancel (changeGivenUpByChoice) and no
 // input into the same control (which types over it).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
+
+// A slice's counts (windows, actions, conditions, findings), printed and
+// kept for the test run's summary: a line in the folder
+// HALVERN_SWEEP_COUNTS names (when set), one file a slice, named by the
+// program, HALVERN_SWEEP and HALVERN_TEST_SLICE.
+void writeSliceCounts(const QString &program, int windows, int actions, int conditions, int findings);
+
+// Another workstation's change of every column a window shows or binds.
+// A column another workstation changes, and how: a flag is flipped, a
+// number moved by one, a date by a day (a time of day by a minute), a
+// text given a value of its own that fits its size.
+struct ChangeableColumn {
+  enum Kind { Flag, Number, Date, Text };
+  QString name;
+  Kind kind = Text;
+  int size = 0;  // a text's size (0: unbounded)
+};
+// The columns of `table` another workstation may change: every column but
+// the row's keys and the columns that tie it to other rows or find it
+// (UNIQUEKEY, record numbers and ids, LINK... and FK_... columns, codes and
+// types, the booking's and facility's numbers), pictures aside.
+QList<ChangeableColumn> changeableColumns(hv::db::Connection &c, const QString &table);
+// Every other column of `all`: those of even place for an even `half`,
+// of odd place for an odd one; so that of two columns side by side (a
+// movement's COMPLETE and CANCELED) each is changed without the other in
+// one of the two halves.
+QList<ChangeableColumn> everyOtherColumn(const QList<ChangeableColumn> &all, int half);
+// A number of its own for each target name (the half a target meets).
+int nameHash(const QString &name);
+// Changes `columns` of the rows `keys` of `table` through `c` (in the
+// transaction it has open, if any; one statement), `turn` making the
+// texts' value its own; by row key, the columns whose stored value
+// changed, with their value as stored now (as valueText gives it).
+QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                   const QList<ChangeableColumn> &columns, int turn);
+// A stored value as the checks compare it.
+QString valueText(const QVariant &v);
+// The stored values of `columns` of the rows `keys`, by row key (a row
+// gone is missing).
+QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                     const QStringList &columns);
 
 }  // namespace sweep_test
