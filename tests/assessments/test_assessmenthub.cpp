@@ -328,6 +328,25 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), yes ? 1 : 0);
   }
 
+  // The officer types 77 into the interview's `column` and ticks Parole:
+  // the two editors (null when the interview lacks one).
+  static std::pair<hv::ui::DBEdit *, QAbstractButton *> typeAnswers(TfrmKRInmateAssessment *form, const QString &column) {
+    auto *typed = qobject_cast<hv::ui::DBEdit *>(form->Editor(column));
+    auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+    if (!typed || !parole) return {nullptr, nullptr};
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("77"));
+    QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
+    return {typed, parole};
+  }
+  // Leaves the interview by its Exit ("exit") or the close box.
+  static void leaveInterview(TfrmKRInmateAssessment *form, const QString &way) {
+    if (way == QLatin1String("exit"))
+      QTest::mouseClick(form->MainMenu, Qt::LeftButton, {}, form->MainMenu->actionGeometry(form->actExit).center());
+    else
+      static_cast<QWidget *>(form)->close();
+  }
+
   // The housing interview and its PREA version, opened by View: the
   // officer types a bond and ticks Parole, then leaves by Exit or the close
   // box (what Alt+F4 sends too) while the disk is full (the jail database,
@@ -378,21 +397,11 @@ class TestAssessmentHub : public QObject {
               form->done(hv::ui::mrAbort);
             }
           });
-          auto *typed = qobject_cast<hv::ui::DBEdit *>(form->Editor(column));
-          auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+          const auto [typed, parole] = typeAnswers(form, column);
           QVERIFY(typed && parole);
-          typed->setFocus();
-          QTest::keyClicks(typed, QStringLiteral("77"));
-          QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
           QCOMPARE(row.state(), hv::db::DataSetState::Edit);
           QCOMPARE(locks(key), 1);
-          auto leaveBy = [&] {
-            if (way == QLatin1String("exit"))
-              QTest::mouseClick(form->MainMenu, Qt::LeftButton, {},
-                                form->MainMenu->actionGeometry(form->actExit).center());
-            else
-              static_cast<QWidget *>(form)->close();
-          };
+          auto leaveBy = [&] { leaveInterview(form, way); };
           result = assessments_test::leaveOnAFullDisk(form, discard, leaveBy, [&] {
             // The answers on screen and in the row, under this
             // workstation's lock.
@@ -464,12 +473,8 @@ class TestAssessmentHub : public QObject {
               form->done(hv::ui::mrAbort);
             }
           });
-          auto *typed = qobject_cast<hv::ui::DBEdit *>(form->Editor(column));
-          auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+          const auto [typed, parole] = typeAnswers(form, column);
           QVERIFY(typed && parole);
-          typed->setFocus();
-          QTest::keyClicks(typed, QStringLiteral("77"));
-          QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
           QCOMPARE(row.state(), hv::db::DataSetState::Edit);
           {
             hv::db::Connection other;
@@ -481,11 +486,7 @@ class TestAssessmentHub : public QObject {
             });
           }
           auto leaveBy = [&] {
-            if (way == QLatin1String("exit"))
-              QTest::mouseClick(form->MainMenu, Qt::LeftButton, {},
-                                form->MainMenu->actionGeometry(form->actExit).center());
-            else
-              static_cast<QWidget *>(form)->close();
+            leaveInterview(form, way);
             QApplication::processEvents();
           };
           {
