@@ -224,11 +224,11 @@ class TestRecordViewSqlServer : public QObject {
              QStringLiteral("MOV%1|%2|F|First Appearance Automatic Entry (Complete Schedule When Info Available)|1100")
                  .arg(lastMove + 1, 4, 10, QLatin1Char('0'))
                  .arg(lastMove + 1));
-    // The audit rows: the case stored by Add Charge with its new number and
-    // saved again by Close (its court case number filled in), the charge
-    // added.
+    // The audit rows: the case first stored by Add Charge under the add's
+    // own row (no second row for the same change), saved again by Close
+    // (its court case number filled in), the charge added.
     const QString caseRow = QStringLiteral("KRCASE|%1|%2|%3").arg(int(etUpdate)).arg(d.xsKRMNINO, caseNo);
-    QCOMPARE(audits(book, QStringLiteral("Save Case Record - Case Record Window")), (QStringList{caseRow, caseRow}));
+    QCOMPARE(audits(book, QStringLiteral("Save Case Record - Case Record Window")), (QStringList{caseRow}));
     QCOMPARE(audits(book, QStringLiteral("Add Charge Record %1").arg(chargeNo)),
              QStringList{QStringLiteral("KRCHARGE|%1|%2|%3").arg(int(etAdd)).arg(d.xsKRMNINO, caseNo)});
     // The case tab lists it.
