@@ -18,6 +18,7 @@
 #include "platform/db/table.h"
 #include "support/sessioncheckpause.h"
 #include "support/suite_fixture.h"
+#include "support/testsql.h"
 #include "tds/tdstestserver.h"
 
 using namespace hv::db;
@@ -670,6 +671,9 @@ class TestTdsWire : public QObject {
     };
     const ResultSet before = stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL"));
     try {
+      // A text the server must refuse is the test's own, not the program's:
+      // the T-SQL check would refuse it too.
+      const hv::test::TestOwnSql own;
       run(refused, refusedValue);
       QFAIL("no error");
     } catch (const DbError &e) {
