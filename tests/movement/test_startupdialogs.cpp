@@ -122,6 +122,16 @@ class TestStartupDialogs : public QObject {
     return env;
   }
 
+  // One facility, so that no chooser shows at start-up; the movements'
+  // table dropped where a fault asks for it.
+  static void keepOneFacility(hv::test::TempSuite &suite, bool dropMovements) {
+    const hv::test::TestOwnSql own;
+    hv::db::Connection jail;
+    jail.setConnectionString(suite.jailConnectionString());
+    jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
+    if (dropMovements) jail.execute(QStringLiteral("DROP TABLE KRMOVE"));
+  }
+
  private slots:
   // A program that could not start ends with exit code 1 (a failure told
   // as success would let a launching module or a script go on as if it
@@ -167,14 +177,7 @@ class TestStartupDialogs : public QObject {
     hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
     size.now = QDateTime();
     hv::test::TempSuite suite(hv::test::TempSuite::Demo, size);
-    {
-      const hv::test::TestOwnSql own;
-      hv::db::Connection jail;
-      jail.setConnectionString(suite.jailConnectionString());
-      // One facility: no chooser at start-up.
-      jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
-      if (fault == QLatin1String("no KRMOVE")) jail.execute(QStringLiteral("DROP TABLE KRMOVE"));
-    }
+    keepOneFacility(suite, fault == QLatin1String("no KRMOVE"));
     damage(suite, fault);
     if (QTest::currentTestFailed()) return;
 
@@ -245,13 +248,7 @@ class TestStartupDialogs : public QObject {
     hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
     size.now = QDateTime();
     hv::test::TempSuite suite(hv::test::TempSuite::Demo, size);
-    {
-      const hv::test::TestOwnSql own;
-      hv::db::Connection jail;
-      jail.setConnectionString(suite.jailConnectionString());
-      // One facility: no chooser at start-up.
-      jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
-    }
+    keepOneFacility(suite, false);
     damage(suite, fault);
     if (QTest::currentTestFailed()) return;
     const QString program = installProgram(suite);
