@@ -611,8 +611,14 @@ bool TfraEvents::EventHasMinimalInfo() {
 void TfraEvents::bbEdtEventClick() {
   TdtmKarrow &dm = *dtmKarrow;
   try {
+    // The row records an edit this press began (the event's lock taken):
+    // an event already being edited (a new one, or one the officer has
+    // typed into) begins nothing, and nothing is recorded for it.
+    const DataSetState before = dm.qryEvent.state();
+    const bool alreadyEditing = before == DataSetState::Edit || before == DataSetState::Insert;
     SetEventEdit();
     if (dm.qryEvnPer.active()) RefreshAndRelocate(&dm.qryEvnPer);
+    if (alreadyEditing || dm.qryEvent.state() != DataSetState::Edit) return;
     // Audit readers rely on this table and text for an event's edit.
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("Edit Incidents"),
                            QStringLiteral("KRINCIDE"), etUpdate);
