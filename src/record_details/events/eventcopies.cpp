@@ -230,26 +230,20 @@ void TfraEvents::btnExptEventClick() {
       const auto stored = db.select(QStringLiteral("SELECT * FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE "
                                                    "EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
                                     {{QStringLiteral("EVNT_UNIQUEKEY"), sourceKey}});
+      auto storedCol = [&stored](const QVector<QVariant> &row, const char *name) {
+        for (int c = 0; c < stored.columns.size(); ++c)
+          if (stored.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return row[c];
+        return QVariant();
+      };
       for (const TCopyPlan &plan : plans) {
         const QString planned = col(plan.person, "UNIQUEKEY").toString();
-        bool asRead = false;
-        for (const auto &row : stored.rows) {
-          QStringList values;
-          QString key;
-          for (int c = 0; c < stored.columns.size(); ++c)
-            if (stored.columns[c].name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0)
-              key = row[c].toString();
-          if (key != planned) continue;
-          for (const char *name : kCopyRestsOn) {
-            QVariant v;
-            for (int c = 0; c < stored.columns.size(); ++c)
-              if (stored.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) v = row[c];
-            values << readValue(v);
-          }
-          asRead = values == plan.shown;
-          break;
-        }
-        if (!asRead) throw hv::db::RowNotChangedError(kPersonsChanged);
+        const auto row = std::find_if(stored.rows.cbegin(), stored.rows.cend(), [&](const QVector<QVariant> &r) {
+          return storedCol(r, "UNIQUEKEY").toString() == planned;
+        });
+        QStringList values;
+        if (row != stored.rows.cend())
+          for (const char *name : kCopyRestsOn) values << readValue(storedCol(*row, name));
+        if (row == stored.rows.cend() || values != plan.shown) throw hv::db::RowNotChangedError(kPersonsChanged);
       }
       if (std::any_of(plans.cbegin(), plans.cend(), [](const TCopyPlan &p) { return p.addToIncident; })) {
         const auto incident = db.select(QStringLiteral("Select INCIDENTNO from KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE "
