@@ -418,6 +418,33 @@ class TestRelease : public QObject {
     w->hide();
   }
 
+  // With the focus the release time still shows the short time, and the
+  // officer types a short time over it: the field takes it, and the box
+  // shows it short again once left.
+  void releaseTimeEditedShort() {
+    execute(QStringLiteral("UPDATE KARROW SET RELTIME = '1899-12-30 07:00:00' WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::DBEdit *time = w->fraKRInmRecView1->edTimeOfRelease;
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiRelease);
+    w->fraKRInmRecView1->pgcRelease->setCurrentWidget(w->fraKRInmRecView1->tsReleaseInfo);
+    QTest::mouseClick(time, Qt::LeftButton);
+    QVERIFY(time->hasFocus());
+    QCOMPARE(time->text(), QStringLiteral("7:00 AM"));
+    hv::ui::ScopedMessageResponder boxes;
+    time->selectAll();
+    QTest::keyClicks(time, QStringLiteral("9:45 PM"));
+    QCOMPARE(time->text(), QStringLiteral("9:45 PM"));
+    QTest::keyClick(time, Qt::Key_Tab);
+    QVERIFY(!time->hasFocus());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->Booking().fieldByName(QStringLiteral("RELTIME")).asDateTime().time(), QTime(21, 45));
+    QCOMPARE(time->text(), QStringLiteral("9:45 PM"));
+    time->setFocus();
+    QCOMPARE(time->text(), QStringLiteral("9:45 PM"));
+    w->Booking().cancel();
+    w->hide();
+  }
+
   // A release date never entered shows as "0" in its box: the release
   // still asks for one, and takes the date the officer types there.
   void releaseDateShownAsZeroIsNeeded() {
