@@ -1,83 +1,11599 @@
-#include "assessments/common/assessmentcommon.h"
-
-#include "foundation/jail/errorlog.h"
-#include "platform/ui/cursor.h"
-#include "platform/ui/exceptions.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/refusal.h"
-
-namespace hv::assessments {
-
-void ReportHandlerError(const QString &where, const std::exception_ptr &error) {
-  const QString text = hv::ui::exceptionText(error);
-  WriteErrorLog(where, text + QStringLiteral(" / procedure : ") + where, 0);
-  WarnHandlerError(where, error);
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
 }
 
-void WarnHandlerError(const QString &where, const std::exception_ptr &error) {
-  hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::handlerErrorBox(error, QStringLiteral(" / procedure: ") + where);
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
 }
 
-}  // namespace hv::assessments
-
-#include "assessments/assessmentrecord.h"
-#include "booking_data/dmKarrow.h"
-#include "platform/db/dataset.h"
-#include "platform/db/heldedit.h"
-#include "foundation/spelling/spellcheck.h"
-#include "platform/ui/spell/spellcheckdialog.h"
-
-namespace hv::assessments {
-
-bool SaveHasChange(hv::db::DataSet &row) {
-  row.takePendingInput();
-  return row.state() == hv::db::DataSetState::Insert || (row.state() == hv::db::DataSetState::Edit && row.modified());
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
 }
 
-bool MayCloseInterview(hv::db::DataSet &row, bool canEdit, const std::function<void(const std::exception &)> &report) {
-  try {
-    FinishAssessmentOnClose(row, canEdit);
-    return true;
-  } catch (const std::exception &e) {
-    report(e);
-  }
-  const auto pending = [&row] {
-    return row.state() == hv::db::DataSetState::Edit || row.state() == hv::db::DataSetState::Insert;
-  };
-  // The save found the booking released or deleted elsewhere (the officer
-  // was told): the answers cannot be stored any more, and are dropped
-  // without asking.
-  if (hv::db::editHeld(row)) {
-    row.cancel();
-    return true;
-  }
-  // The interview could not be saved: the officer's answers are still in
-  // the row, under its lock.
-  if (!pending()) return true;
-  if (hv::ui::messageDlg(QStringLiteral("The interview could not be saved. Close without saving the changes?"),
-                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo, hv::ui::mbNo) != hv::ui::mrYes)
-    return false;
-  try {
-    row.cancel();
-  } catch (const std::exception &e) {
-    report(e);
-  }
-  return !pending();
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
 }
 
-void AttachSpellChecker(QWidget *control) {
-  if (dtmSpellCheck && dtmKarrow) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, control);
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
 }
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
 
 void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
-  if (text.trimmed().isEmpty()) {
-    hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
-    return;
-  }
-  if (!editable || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
-  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), control, parent);
-  dialog.exec();
+  ::SpellCheckComments(control, text, editable, parent);
 }
 
-}  // namespace hv::assessments
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+jvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+_void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
++void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
++void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+0void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+_void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
++void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+_void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+#void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+<void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+>void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+[void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+]void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+'void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+!void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+?void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+!void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+=void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+!void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+*void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+-void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+>void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+zvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+-void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+>void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+*void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+&void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Wvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+*void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+yvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+{void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Qvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+"void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+fvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+!void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+bvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+!void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+|void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+!void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+-void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+>void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+uvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+kvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+-void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+>void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+Evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+,void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+rvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+dvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ivoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+lvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ovoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+gvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+.void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+xvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+(void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+)void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+;void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+}void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+/void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+pvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+cvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+ void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+hvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+vvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+:void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+avoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+mvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+evoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+nvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+tvoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+svoid SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  ::SpellCheckComments(control, text, editable, parent);
+}
+

@@ -1,6 +1,8 @@
 #include "foundation/spelling/spellcheck.h"
 
 #include "platform/sys/sysinfo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/spell/spellcheckdialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,4 +91,14 @@ void TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Co
     FLiveSpell->setEngine(FEngine);
   }
   FLiveSpell->attach(Control);
+}
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent, const QString &emptyMessage) {
+  if (text.trimmed().isEmpty()) {
+    hv::ui::informationBox(emptyMessage);
+    return;
+  }
+  if (!editable || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), control, parent);
+  dialog.exec();
 }

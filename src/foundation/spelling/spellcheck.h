@@ -45,3 +45,10 @@ class TdtmSpellCheck : public QObject {
 
 // Created at start-up, after the shared settings.
 extern TdtmSpellCheck *dtmSpellCheck;
+
+// The whole check of a comment, as a Spell Check button runs it: with no
+// text, `emptyMessage`; on an editor the officer may change, the spelling
+// window over the whole text, or "The spelling check is complete." when
+// no word is misspelled. Nothing without a main dictionary.
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent,
+                        const QString &emptyMessage = QStringLiteral("There are no comments to spell check."));
