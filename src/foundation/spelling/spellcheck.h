@@ -35,6 +35,8 @@ class TdtmSpellCheck : public QObject {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+
+ public:
   QString ConfigFolder() const { return FConfigFolder; }
 
   // The user's folder and files.
