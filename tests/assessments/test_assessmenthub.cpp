@@ -20,6 +20,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
@@ -345,6 +346,75 @@ class TestAssessmentHub : public QObject {
       QTest::mouseClick(form->MainMenu, Qt::LeftButton, {}, form->MainMenu->actionGeometry(form->actExit).center());
     else
       static_cast<QWidget *>(form)->close();
+  }
+
+  // An interview whose interviewer is no longer on the employee list (he
+  // left, or another program stored the name): in the housing interview
+  // and its PREA version the "Interviewed by" box shows nothing, and
+  // Delete or Backspace there leave the stored name and personnel number.
+  // Leaving writes nothing.
+  void theClearKeysKeepAnInterviewerNotListed_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<int>("key");
+    for (bool prea : {false, true}) {
+      QTest::addRow("%s, Delete", prea ? "PREA" : "housing") << prea << int(Qt::Key_Delete);
+      QTest::addRow("%s, Backspace", prea ? "PREA" : "housing") << prea << int(Qt::Key_Backspace);
+    }
+  }
+  void theClearKeysKeepAnInterviewerNotListed() {
+    QFETCH(bool, prea);
+    QFETCH(int, key);
+    useBookingWithInterviews();
+    grant(true);
+    const QString interview =
+        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRASSES WHERE BOOKNO = :B ORDER BY ASSESSDATE LIMIT 1"),
+                  {{"B", bookNo}})
+            .toString();
+    hv::db::Connection other;
+    other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+    hv::test::ownSql([&] {
+      return other.execute(QStringLiteral("UPDATE KRASSES SET INTERVIEWEDBY = 'FORMER, OFFICER', "
+                                          "INTERVIEWEDBY_OFFICERID = 'P0999' WHERE UNIQUEKEY = :K"),
+                           {{"K", interview}});
+    });
+    auto stored = [&] {
+      return s->scalar(QStringLiteral("SELECT INTERVIEWEDBY || '/' || INTERVIEWEDBY_OFFICERID FROM KRASSES "
+                                      "WHERE UNIQUEKEY = :K"),
+                       {{"K", interview}})
+          .toString();
+    };
+    auto w = openHub(false, prea);
+    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), interview));
+    bool opened = false;
+    QStringList told;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          QVERIFY(form);
+          opened = true;
+          const auto leave = qScopeGuard([form] {
+            if (form->isVisible()) {
+              dtmKarrow->qryAsses.cancel();
+              form->done(hv::ui::mrAbort);
+            }
+          });
+          auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("dbedtInterviewedBy"));
+          QVERIFY(by);
+          QCOMPARE(by->shownText(), QString());
+          by->setFocus();
+          QTest::keyClick(by, Qt::Key(key));
+          QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), QStringLiteral("FORMER, OFFICER"));
+          QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).asString(), QStringLiteral("P0999"));
+          ScopedMessageResponder answers;
+          leaveInterview(form, QStringLiteral("exit"));
+          told = answers.texts();
+        },
+        w.get());
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(opened);
+    QCOMPARE(told, QStringList{});
+    QCOMPARE(stored(), QStringLiteral("FORMER, OFFICER/P0999"));
   }
 
   // The housing interview and its PREA version, opened by View: the

@@ -306,6 +306,55 @@ class TestHubUserForm : public QObject {
     QCOMPARE(locks(), 0);
   }
 
+  // An interview whose interviewer is no longer on the employee list (he
+  // left, or another program stored the name): the site form's
+  // "Interviewed by" box shows nothing, and Delete or Backspace there
+  // leave the stored name. Closing the form writes nothing.
+  void theClearKeysKeepAnInterviewerNotListed_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  }
+  void theClearKeysKeepAnInterviewerNotListed() {
+    QFETCH(int, key);
+    rights(true);
+    const QString interview = addInterview(QStringLiteral("Smith"));
+    s->exec(QStringLiteral("UPDATE KRASSES SET INTERVIEWEDBY = 'FORMER, OFFICER' WHERE UNIQUEKEY = :K"),
+            {{"K", interview}});
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), interview));
+    bool shown = false;
+    QStringList told;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      const auto leave = qScopeGuard([form] {
+        if (form->isVisible()) {
+          dtmKarrow->qryAsses.cancel();
+          form->done(0);
+        }
+      });
+      QApplication::processEvents();
+      auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("lkpInterviewedBy"));
+      QVERIFY(by);
+      QCOMPARE(by->shownText(), QString());
+      by->setFocus();
+      QTest::keyClick(by, Qt::Key(key));
+      QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), QStringLiteral("FORMER, OFFICER"));
+      ScopedMessageResponder answers;
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      told = answers.texts();
+    }, w.get());
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(told, QStringList{});
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INTERVIEWEDBY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", interview}})
+                 .toString(),
+             QStringLiteral("FORMER, OFFICER"));
+  }
+
   void failedSaveOnClosingKeepsTheSiteForm() {
     QFETCH(QString, way);
     QFETCH(bool, discard);
