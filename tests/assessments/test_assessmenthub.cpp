@@ -348,6 +348,71 @@ class TestAssessmentHub : public QObject {
       static_cast<QWidget *>(form)->close();
   }
 
+  // Add New Record, then another workstation deletes the new interview
+  // while the housing or PREA interview is on screen: the officer ticks
+  // Parole and prints first, or only leaves by Exit. The save finds the
+  // interview gone and tells it once; the window then only shows his
+  // answers: the print goes nowhere, the way out tells nothing again and
+  // asks nothing, nothing is stored, no lock is left, and the list no
+  // longer shows the interview.
+  void newInterviewDeletedWhileOpenIsToldOnce_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<bool>("printFirst");
+    for (bool prea : {false, true})
+      for (bool printFirst : {true, false})
+        QTest::addRow("%s, %s", prea ? "PREA" : "housing", printFirst ? "print, then exit" : "exit")
+            << prea << printFirst;
+  }
+  void newInterviewDeletedWhileOpenIsToldOnce() {
+    QFETCH(bool, prea);
+    QFETCH(bool, printFirst);
+    grant(true);
+    auto w = openHub(false, prea);
+    const int before = interviews();
+    const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+    bool opened = false, closed = false;
+    QString key;
+    QStringList told;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          QVERIFY(form);
+          opened = true;
+          const auto leave = qScopeGuard([form] {
+            if (form->isVisible()) {
+              dtmKarrow->qryAsses.cancel();
+              form->done(hv::ui::mrAbort);
+            }
+          });
+          key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+          QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+          auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+          QVERIFY(parole);
+          QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
+          deleteElsewhere(QStringLiteral("KRASSES"), key);
+          ScopedMessageResponder answers;
+          if (printFirst) {
+            form->mnuPrintAsseesRpt->trigger();
+            QApplication::processEvents();
+          }
+          leaveInterview(form, QStringLiteral("exit"));
+          QApplication::processEvents();
+          told = answers.texts();
+          closed = !form->isVisible();
+        },
+        w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QVERIFY(opened);
+    QVERIFY(closed);
+    QCOMPARE(told, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
+                                              "change was not saved.")});
+    QCOMPARE(interviews(), before);
+    QCOMPARE(locks(key), 0);
+    // Only the add's own row: no print, no save.
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", auditFrom}}), 1);
+    QVERIFY(!dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+  }
+
   // An interview whose interviewer is no longer on the employee list (he
   // left, or another program stored the name): in the housing interview
   // and its PREA version the "Interviewed by" box shows nothing, and

@@ -26,6 +26,7 @@
 #include "platform/ui/messagebox.h"
 #include "support/failingwrites.h"
 #include "support/otherworkstation.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
@@ -304,6 +305,75 @@ class TestHubUserForm : public QObject {
     QVERIFY(editingAfter);
     QCOMPARE(locksAfter, 1);
     QCOMPARE(locks(), 0);
+  }
+
+  // Add New Record, then another workstation deletes the new interview
+  // while the site's form is on screen: the officer types a next of kin
+  // and prints first, or only leaves by Exit. The save finds the interview
+  // gone and tells it once; the form then only shows what he typed: the
+  // print goes nowhere, the way out tells nothing again and asks nothing,
+  // nothing is stored, no lock is left, and the list no longer shows the
+  // interview.
+  void newInterviewDeletedWhileOpenIsToldOnce_data() {
+    QTest::addColumn<bool>("printFirst");
+    QTest::newRow("print, then exit") << true;
+    QTest::newRow("exit") << false;
+  }
+  void newInterviewDeletedWhileOpenIsToldOnce() {
+    QFETCH(bool, printFirst);
+    rights(true);
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    const int before = interviews();
+    const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+    bool shown = false, closed = false;
+    QString key;
+    QStringList told;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      const auto leave = qScopeGuard([form] {
+        if (form->isVisible()) {
+          dtmKarrow->qryAsses.cancel();
+          form->done(0);
+        }
+      });
+      QApplication::processEvents();
+      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+      auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+      QVERIFY(name);
+      name->setFocus();
+      QTest::keyClicks(name, QStringLiteral("Brown"));
+      {
+        hv::db::Connection other;
+        other.setConnectionString(s->jail().connectionString());
+        hv::test::ownSql(
+            [&] { return other.execute(QStringLiteral("DELETE FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}); });
+      }
+      ScopedMessageResponder answers;
+      if (printFirst) {
+        form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"))->trigger();
+        QApplication::processEvents();
+      }
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      QApplication::processEvents();
+      told = answers.texts();
+      closed = !form->isVisible();
+    }, w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QVERIFY(shown);
+    QVERIFY(closed);
+    QCOMPARE(told, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
+                                              "change was not saved.")});
+    QCOMPARE(interviews(), before);
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                      {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}}),
+             0);
+    // Only the add's own row: no print, no save.
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", auditFrom}}), 1);
+    QVERIFY(!dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
   }
 
   // An interview whose interviewer is no longer on the employee list (he
