@@ -8,6 +8,7 @@
 // holding the jail configuration right designs the site's form from here.
 #include <QTest>
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QLabel>
 #include <QScopeGuard>
@@ -305,6 +306,86 @@ class TestHubUserForm : public QObject {
     QVERIFY(editingAfter);
     QCOMPARE(locksAfter, 1);
     QCOMPARE(locks(), 0);
+  }
+
+  // Add New Record, then another workstation changes the new interview
+  // while the site's form is on screen (the next of kin's name and phone,
+  // Parole): the officer has typed a phone and prints. The store before
+  // the print is refused and told once, nothing is written and nothing
+  // printed; the form then shows the interview as stored, the officer's
+  // phone over it. He types the phone again over what he sees and leaves:
+  // the save rests on the interview as shown, so the other workstation's
+  // name and Parole stay and his phone is stored.
+  void aPrintRefusedAsChangedShowsTheInterviewAsStored() {
+    rights(true);
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+    bool shown = false;
+    QString key, nameAfter, phoneAfter;
+    bool paroleAfter = false;
+    QStringList toldByPrint, toldByExit;
+    int auditRowsAfterPrint = -1;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      const auto leave = qScopeGuard([form] {
+        if (form->isVisible()) {
+          dtmKarrow->qryAsses.cancel();
+          form->done(0);
+        }
+      });
+      QApplication::processEvents();
+      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+      auto *phone = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokPhone"));
+      auto *parole = form->findChild<QAbstractButton *>(QStringLiteral("chkParole"));
+      QVERIFY(name && phone && parole);
+      phone->setFocus();
+      QTest::keyClicks(phone, QStringLiteral("111"));
+      {
+        hv::db::Connection other;
+        other.setConnectionString(s->jail().connectionString());
+        hv::test::ownSql([&] {
+          return other.execute(QStringLiteral("UPDATE KRASSES SET NOK_NAME = 'Other', NOK_PHONE = '222', PAROLE = 1 "
+                                              "WHERE UNIQUEKEY = :K"),
+                               {{"K", key}});
+        });
+      }
+      {
+        ScopedMessageResponder answers;
+        form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"))->trigger();
+        QApplication::processEvents();
+        toldByPrint = answers.texts();
+      }
+      auditRowsAfterPrint = s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", auditFrom}});
+      nameAfter = name->text();
+      phoneAfter = phone->text();
+      paroleAfter = parole->isChecked();
+      phone->setFocus();
+      phone->selectAll();
+      QTest::keyClicks(phone, QStringLiteral("333"));
+      ScopedMessageResponder answers;
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      toldByExit = answers.texts();
+    }, w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(toldByPrint,
+             QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    // The add's own row only: the refused store wrote nothing, nothing printed.
+    QCOMPARE(auditRowsAfterPrint, 1);
+    QCOMPARE(nameAfter, QStringLiteral("Other"));
+    QCOMPARE(phoneAfter, QStringLiteral("111"));
+    QVERIFY(paroleAfter);
+    QCOMPARE(toldByExit, QStringList{});
+    const auto stored = [&](const char *column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(QLatin1String(column)), {{"K", key}});
+    };
+    QCOMPARE(stored("NOK_NAME").toString(), QStringLiteral("Other"));
+    QCOMPARE(stored("NOK_PHONE").toString(), QStringLiteral("333"));
+    QVERIFY(stored("PAROLE").toBool());
   }
 
   // Add New Record, then another workstation deletes the new interview
