@@ -340,6 +340,29 @@ class TestAssessmentHub : public QObject {
     QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
     return {typed, parole};
   }
+  // `button` of the window opens an interview: `act` runs with it on
+  // screen; one `act` leaves open is closed without saving. Whether it
+  // came up.
+  static bool interviewThen(QAbstractButton *button, const std::function<void(TfrmKRInmateAssessment *)> &act) {
+    bool opened = false;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          QVERIFY(form);
+          opened = true;
+          const auto leave = qScopeGuard([form] {
+            if (form->isVisible()) {
+              dtmKarrow->qryAsses.cancel();
+              form->done(hv::ui::mrAbort);
+            }
+          });
+          act(form);
+        },
+        button->window());
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return opened;
+  }
   // Leaves the interview by its Exit ("exit") or the close box.
   static void leaveInterview(TfrmKRInmateAssessment *form, const QString &way) {
     if (way == QLatin1String("exit"))
@@ -370,39 +393,26 @@ class TestAssessmentHub : public QObject {
     auto w = openHub(false, prea);
     const int before = interviews();
     const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
-    bool opened = false, closed = false;
+    bool closed = false;
     QString key;
     QStringList told;
-    hv::test::whenModal(
-        [&](QWidget *d) {
-          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
-          QVERIFY(form);
-          opened = true;
-          const auto leave = qScopeGuard([form] {
-            if (form->isVisible()) {
-              dtmKarrow->qryAsses.cancel();
-              form->done(hv::ui::mrAbort);
-            }
-          });
-          key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-          QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
-          auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
-          QVERIFY(parole);
-          QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
-          deleteElsewhere(QStringLiteral("KRASSES"), key);
-          ScopedMessageResponder answers;
-          if (printFirst) {
-            form->mnuPrintAsseesRpt->trigger();
-            QApplication::processEvents();
-          }
-          leaveInterview(form, QStringLiteral("exit"));
-          QApplication::processEvents();
-          told = answers.texts();
-          closed = !form->isVisible();
-        },
-        w.get());
-    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
-    QVERIFY(opened);
+    QVERIFY(interviewThen(w->btnAdd, [&](TfrmKRInmateAssessment *form) {
+      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+      auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+      QVERIFY(parole);
+      QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
+      deleteElsewhere(QStringLiteral("KRASSES"), key);
+      ScopedMessageResponder answers;
+      if (printFirst) {
+        form->mnuPrintAsseesRpt->trigger();
+        QApplication::processEvents();
+      }
+      leaveInterview(form, QStringLiteral("exit"));
+      QApplication::processEvents();
+      told = answers.texts();
+      closed = !form->isVisible();
+    }));
     QVERIFY(closed);
     QCOMPARE(told, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
                                               "change was not saved.")});
@@ -450,34 +460,19 @@ class TestAssessmentHub : public QObject {
     };
     auto w = openHub(false, prea);
     QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), interview));
-    bool opened = false;
     QStringList told;
-    hv::test::whenModal(
-        [&](QWidget *d) {
-          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
-          QVERIFY(form);
-          opened = true;
-          const auto leave = qScopeGuard([form] {
-            if (form->isVisible()) {
-              dtmKarrow->qryAsses.cancel();
-              form->done(hv::ui::mrAbort);
-            }
-          });
-          auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("dbedtInterviewedBy"));
-          QVERIFY(by);
-          QCOMPARE(by->shownText(), QString());
-          by->setFocus();
-          QTest::keyClick(by, Qt::Key(key));
-          QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), QStringLiteral("FORMER, OFFICER"));
-          QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).asString(), QStringLiteral("P0999"));
-          ScopedMessageResponder answers;
-          leaveInterview(form, QStringLiteral("exit"));
-          told = answers.texts();
-        },
-        w.get());
-    hv::ui::Action::updateAll();
-    QTest::mouseClick(w->btnView, Qt::LeftButton);
-    QVERIFY(opened);
+    QVERIFY(interviewThen(w->btnView, [&](TfrmKRInmateAssessment *form) {
+      auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("dbedtInterviewedBy"));
+      QVERIFY(by);
+      QCOMPARE(by->shownText(), QString());
+      by->setFocus();
+      QTest::keyClick(by, Qt::Key(key));
+      QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), QStringLiteral("FORMER, OFFICER"));
+      QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).asString(), QStringLiteral("P0999"));
+      ScopedMessageResponder answers;
+      leaveInterview(form, QStringLiteral("exit"));
+      told = answers.texts();
+    }));
     QCOMPARE(told, QStringList{});
     QCOMPARE(stored(), QStringLiteral("FORMER, OFFICER/P0999"));
   }

@@ -95,6 +95,43 @@ class TestHubUserForm : public QObject {
             {{"F", stream}, {"K", kOtherForm}});
   }
 
+  // Another workstation's statement on the jail database.
+  void elsewhere(const QString &sql, const hv::db::ParamValues &params) {
+    hv::db::Connection other;
+    other.setConnectionString(s->jail().connectionString());
+    hv::test::ownSql([&] { return other.execute(sql, params); });
+  }
+  qint64 lastAuditRow() { return s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(); }
+  int auditRowsSince(qint64 row) {
+    return s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", row}});
+  }
+  // Add New Record in the window over the site's form: `act` runs with the
+  // new interview's form on screen (its key in `key`, the interview in
+  // edit); a form `act` leaves open is closed without saving. Whether the
+  // form came up.
+  bool addThen(QString &key, const std::function<void(TfrmClassificationInterview *)> &act) {
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      const auto leave = qScopeGuard([form] {
+        if (form->isVisible()) {
+          dtmKarrow->qryAsses.cancel();
+          form->done(0);
+        }
+      });
+      QApplication::processEvents();
+      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+      act(form);
+    }, w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    return shown;
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -318,48 +355,27 @@ class TestHubUserForm : public QObject {
   // name and Parole stay and his phone is stored.
   void aPrintRefusedAsChangedShowsTheInterviewAsStored() {
     rights(true);
-    chooseForm(kDemoForm);
-    auto w = openHub();
-    const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
-    bool shown = false;
+    const qint64 auditFrom = lastAuditRow();
     QString key, nameAfter, phoneAfter;
     bool paroleAfter = false;
     QStringList toldByPrint, toldByExit;
     int auditRowsAfterPrint = -1;
-    hv::test::whenModal([&](QWidget *win) {
-      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
-      QVERIFY(form);
-      shown = true;
-      const auto leave = qScopeGuard([form] {
-        if (form->isVisible()) {
-          dtmKarrow->qryAsses.cancel();
-          form->done(0);
-        }
-      });
-      QApplication::processEvents();
-      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QVERIFY(addThen(key, [&](TfrmClassificationInterview *form) {
       auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
       auto *phone = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokPhone"));
       auto *parole = form->findChild<QAbstractButton *>(QStringLiteral("chkParole"));
       QVERIFY(name && phone && parole);
       phone->setFocus();
       QTest::keyClicks(phone, QStringLiteral("111"));
-      {
-        hv::db::Connection other;
-        other.setConnectionString(s->jail().connectionString());
-        hv::test::ownSql([&] {
-          return other.execute(QStringLiteral("UPDATE KRASSES SET NOK_NAME = 'Other', NOK_PHONE = '222', PAROLE = 1 "
-                                              "WHERE UNIQUEKEY = :K"),
-                               {{"K", key}});
-        });
-      }
+      elsewhere(QStringLiteral("UPDATE KRASSES SET NOK_NAME = 'Other', NOK_PHONE = '222', PAROLE = 1 WHERE UNIQUEKEY = :K"),
+                {{"K", key}});
       {
         ScopedMessageResponder answers;
         form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"))->trigger();
         QApplication::processEvents();
         toldByPrint = answers.texts();
       }
-      auditRowsAfterPrint = s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", auditFrom}});
+      auditRowsAfterPrint = auditRowsSince(auditFrom);
       nameAfter = name->text();
       phoneAfter = phone->text();
       paroleAfter = parole->isChecked();
@@ -369,9 +385,7 @@ class TestHubUserForm : public QObject {
       ScopedMessageResponder answers;
       form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
       toldByExit = answers.texts();
-    }, w.get());
-    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
-    QVERIFY(shown);
+    }));
     QCOMPARE(toldByPrint,
              QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
     // The add's own row only: the refused store wrote nothing, nothing printed.
@@ -403,36 +417,17 @@ class TestHubUserForm : public QObject {
   void newInterviewDeletedWhileOpenIsToldOnce() {
     QFETCH(bool, printFirst);
     rights(true);
-    chooseForm(kDemoForm);
-    auto w = openHub();
     const int before = interviews();
-    const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
-    bool shown = false, closed = false;
+    const qint64 auditFrom = lastAuditRow();
+    bool closed = false;
     QString key;
     QStringList told;
-    hv::test::whenModal([&](QWidget *win) {
-      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
-      QVERIFY(form);
-      shown = true;
-      const auto leave = qScopeGuard([form] {
-        if (form->isVisible()) {
-          dtmKarrow->qryAsses.cancel();
-          form->done(0);
-        }
-      });
-      QApplication::processEvents();
-      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-      QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+    QVERIFY(addThen(key, [&](TfrmClassificationInterview *form) {
       auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
       QVERIFY(name);
       name->setFocus();
       QTest::keyClicks(name, QStringLiteral("Brown"));
-      {
-        hv::db::Connection other;
-        other.setConnectionString(s->jail().connectionString());
-        hv::test::ownSql(
-            [&] { return other.execute(QStringLiteral("DELETE FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}); });
-      }
+      elsewhere(QStringLiteral("DELETE FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}});
       ScopedMessageResponder answers;
       if (printFirst) {
         form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"))->trigger();
@@ -442,9 +437,7 @@ class TestHubUserForm : public QObject {
       QApplication::processEvents();
       told = answers.texts();
       closed = !form->isVisible();
-    }, w.get());
-    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
-    QVERIFY(shown);
+    }));
     QVERIFY(closed);
     QCOMPARE(told, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
                                               "change was not saved.")});
@@ -453,7 +446,7 @@ class TestHubUserForm : public QObject {
                       {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}}),
              0);
     // Only the add's own row: no print, no save.
-    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", auditFrom}}), 1);
+    QCOMPARE(auditRowsSince(auditFrom), 1);
     QVERIFY(!dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
   }
 
