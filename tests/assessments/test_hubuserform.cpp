@@ -105,13 +105,14 @@ class TestHubUserForm : public QObject {
   int auditRowsSince(qint64 row) {
     return s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", row}});
   }
-  // Add New Record in the window over the site's form: `act` runs with the
-  // new interview's form on screen (its key in `key`, the interview in
-  // edit); a form `act` leaves open is closed without saving. Whether the
-  // form came up.
-  bool addThen(QString &key, const std::function<void(TfrmClassificationInterview *)> &act) {
+  // In the window over the site's form, `view` the current interview or
+  // add a new one: `act` runs with its form on screen (its key in `key`,
+  // the interview in edit); a form `act` leaves open is closed without
+  // saving. Whether the form came up.
+  bool formThen(bool view, QString &key, const std::function<void(TfrmClassificationInterview *)> &act) {
     chooseForm(kDemoForm);
     auto w = openHub();
+    if (view && !dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key)) return false;
     bool shown = false;
     hv::test::whenModal([&](QWidget *win) {
       auto *form = qobject_cast<TfrmClassificationInterview *>(win);
@@ -128,8 +129,11 @@ class TestHubUserForm : public QObject {
       QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
       act(form);
     }, w.get());
-    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(view ? w->btnView : w->btnAdd, Qt::LeftButton);
     return shown;
+  }
+  bool addThen(QString &key, const std::function<void(TfrmClassificationInterview *)> &act) {
+    return formThen(false, key, act);
   }
 
  private slots:
@@ -465,22 +469,9 @@ class TestHubUserForm : public QObject {
     const QString interview = addInterview(QStringLiteral("Smith"));
     s->exec(QStringLiteral("UPDATE KRASSES SET INTERVIEWEDBY = 'FORMER, OFFICER' WHERE UNIQUEKEY = :K"),
             {{"K", interview}});
-    chooseForm(kDemoForm);
-    auto w = openHub();
-    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), interview));
-    bool shown = false;
     QStringList told;
-    hv::test::whenModal([&](QWidget *win) {
-      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
-      QVERIFY(form);
-      shown = true;
-      const auto leave = qScopeGuard([form] {
-        if (form->isVisible()) {
-          dtmKarrow->qryAsses.cancel();
-          form->done(0);
-        }
-      });
-      QApplication::processEvents();
+    QString opened = interview;
+    QVERIFY(formThen(true, opened, [&](TfrmClassificationInterview *form) {
       auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("lkpInterviewedBy"));
       QVERIFY(by);
       QCOMPARE(by->shownText(), QString());
@@ -490,9 +481,8 @@ class TestHubUserForm : public QObject {
       ScopedMessageResponder answers;
       form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
       told = answers.texts();
-    }, w.get());
-    QTest::mouseClick(w->btnView, Qt::LeftButton);
-    QVERIFY(shown);
+    }));
+    QCOMPARE(opened, interview);
     QCOMPARE(told, QStringList{});
     QCOMPARE(s->scalar(QStringLiteral("SELECT INTERVIEWEDBY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", interview}})
                  .toString(),
