@@ -790,7 +790,7 @@ void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
     return;
   }
   handling_.insert(m);
-  const QString key = QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" \"") + m->windowTitle() + u'"';
+  const QString key = keyOf(m);
   QPointer<QWidget> alive(m);
   // A window (a picker, a dialog, a record's window) is on screen: the
   // hooks strike before it is answered or swept.
@@ -1093,9 +1093,18 @@ void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, in
   run(w, t, path, depth);
 }
 
+QString WindowSweep::keyOf(QWidget *w) const {
+  QString key = QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() + u'"';
+  if (windowKey) {
+    const QString own = windowKey(w);
+    if (!own.isEmpty()) key += QStringLiteral(" (") + own + u')';
+  }
+  return key;
+}
+
 void WindowSweep::sweep(QWidget *w, const QString &name, const std::function<bool(const Target &)> &take) {
   hv::db::SqlCaptureTap tap([this](const QString &sql) { sent_ << Sent{running_.value(running_.size() - 1), sql}; });
-  visited_.insert(QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() + u'"');
+  visited_.insert(keyOf(w));
   handling_.insert(w);
   sweepWindow(w, name, 0, take);
   handling_.remove(w);
@@ -1166,6 +1175,29 @@ int itemToPick(QComboBox *combo) {
 }
 
 int typedInputs = 0;
+
+bool emptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// A data-aware list or combo box whose choices offer no empty one: a
+// drop-down list (nothing typed) of rows or items none of which is empty.
+bool offersNoEmptyChoice(QWidget *c) {
+  if (auto *lookup = qobject_cast<hv::ui::DBLookupCombo *>(c)) {
+    if (lookup->comboStyle() != hv::ui::DBLookupCombo::Style::DropDownList) return false;
+    const hv::db::DataSet *ds = lookup->lookupTable();
+    const hv::db::Field *f = ds && ds->active() ? ds->findField(lookup->lookupField()) : nullptr;
+    if (!f) return false;
+    for (int r = 0; r < ds->recordCount(); ++r)
+      if (emptyValue(ds->valueAt(r, f->index()))) return false;
+    return true;
+  }
+  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c)) {
+    if (combo->isEditable()) return false;
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).trimmed().isEmpty()) return false;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -1266,6 +1298,13 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   o.inputTaken = before.label;
   const QVariant now = before.ds->fieldByName(before.field).value();
   if (!o.inputFault.isEmpty()) return;
+  // A list whose choices offer no empty one is never emptied (a value
+  // chosen from it would lose what came with it).
+  if (!emptyValue(before.value) && emptyValue(now) && offersNoEmptyChoice(c) && !(mayBeEmptied && mayBeEmptied(c))) {
+    o.inputFault = QStringLiteral("%1 in %2 emptied %3, which held \"%4\": its list offers no empty choice")
+                       .arg(t.input, controlName(c), before.label, before.value.toString());
+    return;
+  }
   // A chosen value never becomes another.
   if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c); combo && !picked.isEmpty() && now.toString() != picked)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\"").arg(picked, before.label, now.toString());

@@ -81,7 +81,8 @@ struct Outcome {
   // went wrong in the control itself ("" when nothing): an exception that
   // left its handler (the program would show its error-report window), a
   // value picked that the field holds as another (cut), an option picked
-  // that no longer shows as chosen.
+  // that no longer shows as chosen, a list whose choices offer no empty
+  // one emptied (see mayBeEmptied).
   QString inputFault;
   // The data-aware field whose record the input changed ("DataSet.FIELD"),
   // "" when none: under a condition that lets nothing change, a field that
@@ -132,6 +133,18 @@ class WindowSweep {
   // Delete and Backspace are pressed in its lists, grids and combo boxes
   // (inputTargets).
   bool driveInputs = false;
+  // What tells apart windows of one class and title that show different
+  // things (a designed form, by its stored key; a list in another mode):
+  // added to the window's class and title where the sweep keeps the
+  // windows it visited, so that each is swept once ("" when nothing
+  // tells them apart).
+  std::function<QString(QWidget *window)> windowKey;
+  // Of the data-aware lists and combo boxes whose choices offer no empty
+  // one (a drop-down list of rows or items, none of them empty), those the
+  // officer may still empty (with Delete or Backspace); every other one
+  // that held a value and holds none after an input is a fault of the
+  // input (Outcome::inputFault).
+  std::function<bool(QWidget *control)> mayBeEmptied;
   // Called as each question a target asks itself (a message box offering
   // a choice: the first, and the last before its write) and the first
   // window it opens (a picker, a dialog, an input or file dialog) is on
@@ -179,6 +192,9 @@ class WindowSweep {
   // Sets off an input target; what went wrong in the control goes to `o`.
   void fireInput(QWidget *w, const Target &t, Outcome &o);
   static QWidget *keyReceiver(QWidget *w);
+  // The window's class and title, and what windowKey adds: the key the
+  // sweep keeps it by.
+  QString keyOf(QWidget *w) const;
   void handleWindow(QWidget *m, const QString &path, int depth);
   void leave(QWidget *m, const QString &key);
   // Notes the keys of `w` (shown) that have two owners now.
