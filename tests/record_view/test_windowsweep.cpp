@@ -172,14 +172,6 @@ QString sweptWindowKey(QWidget *w) {
   return {};
 }
 
-// The lists the officer may empty with Delete or Backspace, though none of
-// their choices is empty: the releasing officer and the supervisor (their
-// numbers are emptied with them).
-bool listMayBeEmptied(QWidget *c) {
-  const QString name = c->objectName();
-  return name == QLatin1String("dlstOfficerName") || name == QLatin1String("dlstSupervisorName");
-}
-
 // Which half of the record view's own targets a target is in (0 or 1),
 // by its name.
 int windowHalf(const QString &name) {
@@ -882,7 +874,6 @@ class TestWindowSweep : public QObject {
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
     sweep.driveInputs = true;
     sweep.windowKey = sweptWindowKey;
-    sweep.mayBeEmptied = listMayBeEmptied;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).

@@ -4,7 +4,7 @@
 // target's; and its hooks strike while a question of the target is on
 // screen, before the answer, at each question and at the first window the
 // target opens. A data-aware list whose choices offer no empty one is
-// never emptied by an input; windows of one class and title that the
+// never emptied by an input while what came with its choice stays; windows of one class and title that the
 // sweep is told apart (a designed form by its key) are each swept.
 #include <QTest>
 
@@ -151,18 +151,18 @@ class TestSweepHarness : public QObject {
   }
 
   // A drop-down list bound to a field (a movement's court, chosen from the
-  // courts) that held a value: Delete or Backspace emptying it is the
-  // input's fault where no choice of the list is empty and the officer
-  // may not empty it.
-  void aListWithNoEmptyChoiceIsNotEmptied_data() {
+  // courts), whose choice brings the court's city into the comments:
+  // Delete or Backspace emptying the court while the city stays is the
+  // input's fault, where no choice of the list is empty.
+  void aListEmptiedTakesWhatCameWithItsChoice_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("found");
-    QTest::newRow("no empty choice, clear key") << "no empty choice" << true;
+    QTest::newRow("no empty choice, the city stays") << "city stays" << true;
+    QTest::newRow("no empty choice, the city emptied with it") << "city emptied" << false;
     QTest::newRow("no empty choice, no clear key") << "no clear key" << false;
     QTest::newRow("an empty choice") << "an empty choice" << false;
-    QTest::newRow("the officer may empty it") << "may be emptied" << false;
   }
-  void aListWithNoEmptyChoiceIsNotEmptied() {
+  void aListEmptiedTakesWhatCameWithItsChoice() {
     QFETCH(QString, list);
     QFETCH(bool, found);
     hv::test::GridFixture fx;
@@ -182,6 +182,14 @@ class TestSweepHarness : public QObject {
     combo->setDataSet(moves.get());
     combo->setDataField(QStringLiteral("COURT"));
     combo->setClearKey(list != QLatin1String("no clear key"));
+    QObject::connect(combo, &hv::ui::DBLookupCombo::closeUp, &w, [&, combo](bool modified) {
+      if (!modified) return;
+      const bool emptied = combo->lookupValue().isNull();
+      if (emptied && list != QLatin1String("city emptied")) return;
+      if (moves->state() == hv::db::DataSetState::Browse) moves->edit();
+      moves->fieldByName(QStringLiteral("COMMENTS"))
+          .setValue(emptied ? QVariant() : courts->fieldByName(QStringLiteral("CITY")).value());
+    });
     l->addWidget(combo);
     auto *close = new QPushButton(QStringLiteral("Close"), &w);
     QObject::connect(close, &QPushButton::clicked, &w, &QDialog::reject);
@@ -191,14 +199,15 @@ class TestSweepHarness : public QObject {
     QCOMPARE(combo->currentText(), QStringLiteral("CIRCUIT"));
     WindowSweep sweep(Answer::Yes);
     sweep.driveInputs = true;
-    if (list == QLatin1String("may be emptied")) sweep.mayBeEmptied = [combo](QWidget *c) { return c == combo; };
     QHash<QString, Outcome> outcomes;
     sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) { outcomes.insert(t.name, o); };
     sweep.sweep(&w, QStringLiteral("test window"));
+    // The pick came first, and brought the city.
+    QVERIFY(outcomes.contains(QStringLiteral("pick dlstCourt")));
     QVERIFY(outcomes.contains(QStringLiteral("Delete in dlstCourt")));
     const QString fault = outcomes.value(QStringLiteral("Delete in dlstCourt")).inputFault;
     if (found)
-      QVERIFY2(fault.contains(QLatin1String("emptied qryMove.COURT")) && fault.contains(QLatin1String("offers no empty choice")),
+      QVERIFY2(fault.contains(QLatin1String("emptied qryMove.COURT")) && fault.contains(QLatin1String("COMMENTS \"Marlow\"")),
                qPrintable(fault));
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));

@@ -1240,6 +1240,10 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   QWidget *c = t.widget;
   if (!c || !c->isVisible() || !c->isEnabled()) return;
   const FieldWatch before = watchField(c);
+  // The other fields of its record, as they were (what a pick brings).
+  QHash<QString, QVariant> otherFields;
+  if (before.ds && before.ds->active())
+    for (const auto &f : before.ds->fields()) otherFields.insert(f->fieldName(), f->value());
   auto *radioGroup = qobject_cast<QRadioButton *>(c) ? qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()) : nullptr;
   int radioIndex = -1;
   if (radioGroup)
@@ -1298,12 +1302,30 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   o.inputTaken = before.label;
   const QVariant now = before.ds->fieldByName(before.field).value();
   if (!o.inputFault.isEmpty()) return;
-  // A list whose choices offer no empty one is never emptied (a value
-  // chosen from it would lose what came with it).
-  if (!emptyValue(before.value) && emptyValue(now) && offersNoEmptyChoice(c) && !(mayBeEmptied && mayBeEmptied(c))) {
-    o.inputFault = QStringLiteral("%1 in %2 emptied %3, which held \"%4\": its list offers no empty choice")
-                       .arg(t.input, controlName(c), before.label, before.value.toString());
-    return;
+  // What a pick in a list brought along (the other fields of the record it
+  // changed); a list whose choices offer no empty one, emptied, takes it
+  // along: a value chosen never stays without its choice.
+  if (t.input == QLatin1String("pick") && offersNoEmptyChoice(c)) {
+    ChoiceBrought brought{before.ds, before.ds->recNo(), {}};
+    for (const auto &f : before.ds->fields())
+      if (f->fieldName() != before.field && !sameShown(f->value(), otherFields.value(f->fieldName())))
+        brought.fields.insert(f->fieldName(), f->value());
+    choiceBrought_.insert(c, brought);
+  } else if (!emptyValue(before.value) && emptyValue(now) && offersNoEmptyChoice(c)) {
+    const ChoiceBrought brought = choiceBrought_.value(c);
+    QStringList kept;
+    if (brought.ds == before.ds && brought.recNo == before.ds->recNo())
+      for (auto it = brought.fields.cbegin(); it != brought.fields.cend(); ++it)
+        if (const hv::db::Field *f = before.ds->findField(it.key());
+            f && !emptyValue(it.value()) && sameShown(f->value(), it.value()))
+          kept << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value().toString());
+    if (!kept.isEmpty()) {
+      kept.sort();
+      o.inputFault = QStringLiteral("%1 in %2 emptied %3, whose list offers no empty choice; what came with the choice "
+                                    "stays: %4")
+                         .arg(t.input, controlName(c), before.label, kept.join(QStringLiteral(", ")));
+      return;
+    }
   }
   // A chosen value never becomes another.
   if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c); combo && !picked.isEmpty() && now.toString() != picked)

@@ -82,7 +82,8 @@ struct Outcome {
   // left its handler (the program would show its error-report window), a
   // value picked that the field holds as another (cut), an option picked
   // that no longer shows as chosen, a list whose choices offer no empty
-  // one emptied (see mayBeEmptied).
+  // one emptied while what came with its choice stays (the points of a
+  // chosen answer: the choice the sweep picked in it before).
   QString inputFault;
   // The data-aware field whose record the input changed ("DataSet.FIELD"),
   // "" when none: under a condition that lets nothing change, a field that
@@ -139,12 +140,6 @@ class WindowSweep {
   // windows it visited, so that each is swept once ("" when nothing
   // tells them apart).
   std::function<QString(QWidget *window)> windowKey;
-  // Of the data-aware lists and combo boxes whose choices offer no empty
-  // one (a drop-down list of rows or items, none of them empty), those the
-  // officer may still empty (with Delete or Backspace); every other one
-  // that held a value and holds none after an input is a fault of the
-  // input (Outcome::inputFault).
-  std::function<bool(QWidget *control)> mayBeEmptied;
   // Called as each question a target asks itself (a message box offering
   // a choice: the first, and the last before its write) and the first
   // window it opens (a picker, a dialog, an input or file dialog) is on
@@ -209,6 +204,14 @@ class WindowSweep {
   // oneTargetPerOpening: runs the next target of `m` not run yet, then
   // leaves it; true when it ran one.
   bool runNextTargetOnly(QWidget *m, const QString &key, const QString &path, int depth);
+  // What came with the last choice picked in a data-aware list (pick):
+  // the other fields of its record the pick changed, as it left them.
+  struct ChoiceBrought {
+    QPointer<hv::db::DataSet> ds;
+    int recNo = -1;
+    QHash<QString, QVariant> fields;
+  };
+  QHash<QWidget *, ChoiceBrought> choiceBrought_;
   QHash<QString, QSet<QString>> openingsDone_;  // per window: the targets (and pages) done
   bool reopenWanted_ = false;
 
