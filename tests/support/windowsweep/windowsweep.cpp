@@ -1176,6 +1176,20 @@ int itemToPick(QComboBox *combo) {
 
 int typedInputs = 0;
 
+// A data-aware control the officer sets himself (types or picks into: not
+// read-only): the field it holds is his, not what a choice brought.
+bool officerSets(QWidget *c) {
+  if (!c->isEnabled()) return false;
+  if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBMemo *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBCheckBox *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBDateTimePicker *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBComboBox *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBLookupCombo *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBRadioGroup *>(c)) return !e->editorReadOnly();
+  return false;
+}
+
 bool emptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
 // A data-aware list or combo box whose choices offer no empty one: a
@@ -1306,9 +1320,18 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   // changed); a list whose choices offer no empty one, emptied, takes it
   // along: a value chosen never stays without its choice.
   if (t.input == QLatin1String("pick") && offersNoEmptyChoice(c)) {
+    // The fields the officer sets in other controls of the window are his
+    // (a text typed there and handed over as the pick began), not the
+    // choice's.
+    QSet<QString> officers;
+    for (QWidget *other : w->findChildren<QWidget *>())
+      if (hv::ui::FieldLink *link = other != c ? linkOf(other) : nullptr;
+          link && link->dataSet() == before.ds && officerSets(other))
+        officers.insert(link->fieldName().toUpper());
     ChoiceBrought brought{before.ds, before.ds->recNo(), {}};
     for (const auto &f : before.ds->fields())
-      if (f->fieldName() != before.field && !sameShown(f->value(), otherFields.value(f->fieldName())))
+      if (f->fieldName() != before.field && !officers.contains(f->fieldName().toUpper()) &&
+          !sameShown(f->value(), otherFields.value(f->fieldName())))
         brought.fields.insert(f->fieldName(), f->value());
     choiceBrought_.insert(c, brought);
   } else if (!emptyValue(before.value) && emptyValue(now) && offersNoEmptyChoice(c)) {
