@@ -172,6 +172,13 @@ QString sweptWindowKey(QWidget *w) {
   return {};
 }
 
+// What a list's choice brought that the window keeps when the list is
+// emptied: the work-release type's colour stays stored as it was (the
+// lists take the colour from the type; only the colour box is cleared).
+bool staysWhenListEmptied(QWidget *c, const QString &field) {
+  return c->objectName() == QLatin1String("dlstWorkRelease") && field.compare(QLatin1String("workrelcolor"), Qt::CaseInsensitive) == 0;
+}
+
 // Which half of the record view's own targets a target is in (0 or 1),
 // by its name.
 int windowHalf(const QString &name) {
@@ -874,6 +881,7 @@ class TestWindowSweep : public QObject {
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
     sweep.driveInputs = true;
     sweep.windowKey = sweptWindowKey;
+    sweep.staysWhenEmptied = staysWhenListEmptied;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).

@@ -1340,7 +1340,8 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
     if (brought.ds == before.ds && brought.recNo == before.ds->recNo())
       for (auto it = brought.fields.cbegin(); it != brought.fields.cend(); ++it)
         if (const hv::db::Field *f = before.ds->findField(it.key());
-            f && !emptyValue(it.value()) && sameShown(f->value(), it.value()))
+            f && !emptyValue(it.value()) && sameShown(f->value(), it.value()) &&
+            !(staysWhenEmptied && staysWhenEmptied(c, it.key())))
           kept << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value().toString());
     if (!kept.isEmpty()) {
       kept.sort();

@@ -140,6 +140,10 @@ class WindowSweep {
   // windows it visited, so that each is swept once ("" when nothing
   // tells them apart).
   std::function<QString(QWidget *window)> windowKey;
+  // Of what a list's choice brought (Outcome::inputFault), the fields a
+  // window keeps by its own rule when the list is emptied (`field` of the
+  // control's record).
+  std::function<bool(QWidget *control, const QString &field)> staysWhenEmptied;
   // Called as each question a target asks itself (a message box offering
   // a choice: the first, and the last before its write) and the first
   // window it opens (a picker, a dialog, an input or file dialog) is on
