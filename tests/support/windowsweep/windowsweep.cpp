@@ -1254,6 +1254,7 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   QWidget *c = t.widget;
   if (!c || !c->isVisible() || !c->isEnabled()) return;
   const FieldWatch before = watchField(c);
+  const int boxesBefore = int(boxes_.size());
   // The other fields of its record, as they were (what a pick brings).
   QHash<QString, QVariant> otherFields;
   if (before.ds && before.ds->active())
@@ -1352,7 +1353,11 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
     }
   }
   // A chosen value never becomes another.
-  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c); combo && !picked.isEmpty() && now.toString() != picked)
+  // A pick refused (told in a box) leaves the value the arrows passed
+  // over last: that is no other value made of the one picked (cut).
+  const bool refusedAndTold = int(boxes_.size()) > boxesBefore && !picked.startsWith(now.toString());
+  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c);
+      combo && !picked.isEmpty() && now.toString() != picked && !refusedAndTold)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\"").arg(picked, before.label, now.toString());
   if (radioGroup && radioIndex >= 0 && radioGroup->itemIndex() != radioIndex)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\", %4")
