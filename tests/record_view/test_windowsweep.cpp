@@ -172,11 +172,16 @@ QString sweptWindowKey(QWidget *w) {
   return {};
 }
 
-// What a list's choice brought that the window keeps when the list is
-// emptied: the work-release type's colour stays stored as it was (the
-// lists take the colour from the type; only the colour box is cleared).
+// What a list's choice brought that its window keeps, by its own rule,
+// when the list is emptied: the work-release type's colour stays stored as
+// it was (the lists take the colour from the type; only the colour box is
+// cleared); a case's status description (written only for a status
+// chosen); an event's reporting and supervising officers' numbers (only
+// the number shown is cleared).
 bool staysWhenListEmptied(QWidget *c, const QString &field) {
-  return c->objectName() == QLatin1String("dlstWorkRelease") && field.compare(QLatin1String("workrelcolor"), Qt::CaseInsensitive) == 0;
+  static const QSet<QString> kept{QStringLiteral("dlstWorkRelease WORKRELCOLOR"), QStringLiteral("dblcCaseLevel STATUSDESC"),
+                                  QStringLiteral("dlsReportOff REPOFFNO"), QStringLiteral("dlsSupervisorName SUPOFFNO")};
+  return kept.contains(c->objectName() + u' ' + field.toUpper());
 }
 
 // Which half of the record view's own targets a target is in (0 or 1),
