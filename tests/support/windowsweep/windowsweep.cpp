@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -1257,8 +1258,24 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   const int boxesBefore = int(boxes_.size());
   // The other fields of its record, as they were (what a pick brings).
   QHash<QString, QVariant> otherFields;
-  if (before.ds && before.ds->active())
+  const auto readOthers = [&] {
+    otherFields.clear();
     for (const auto &f : before.ds->fields()) otherFields.insert(f->fieldName(), f->value());
+  };
+  // A record that goes into edit during the input is read again as its
+  // edit begins (another workstation's change comes in then): what the
+  // input brought is counted from the last such start.
+  QMetaObject::Connection editBegins;
+  if (before.ds && before.ds->active()) {
+    readOthers();
+    editBegins = QObject::connect(before.ds, &hv::db::DataSet::stateChanged, before.ds,
+                                  [&, pending = before.ds->pendingEdit()]() mutable {
+                                    const bool now = before.ds && before.ds->pendingEdit();
+                                    if (now && !pending) readOthers();
+                                    pending = now;
+                                  });
+  }
+  const auto stopWatching = qScopeGuard([&] { QObject::disconnect(editBegins); });
   auto *radioGroup = qobject_cast<QRadioButton *>(c) ? qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()) : nullptr;
   int radioIndex = -1;
   if (radioGroup)
