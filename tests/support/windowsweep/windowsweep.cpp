@@ -1346,10 +1346,18 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
       if (hv::ui::FieldLink *link = other != c ? linkOf(other) : nullptr;
           link && link->dataSet() == before.ds && officerSets(other))
         officers.insert(link->fieldName().toUpper());
+    // What the choice brings is taken from its row of the list (a
+    // lookup's points, a court's city); a value the pick's handler worked
+    // out from other controls is not the choice's.
+    QSet<QString> chosenRow;
+    if (auto *lookup = qobject_cast<hv::ui::DBLookupCombo *>(c); lookup && lookup->lookupTable())
+      if (const int row = lookup->lookupRow(); row >= 0)
+        for (int i = 0; i < lookup->lookupTable()->fieldCount(); ++i)
+          if (const QVariant v = lookup->lookupTable()->valueAt(row, i); !emptyValue(v)) chosenRow.insert(v.toString().trimmed());
     ChoiceBrought brought{before.ds, before.ds->recNo(), {}};
     for (const auto &f : before.ds->fields())
       if (f->fieldName() != before.field && !officers.contains(f->fieldName().toUpper()) &&
-          !sameShown(f->value(), otherFields.value(f->fieldName())))
+          !sameShown(f->value(), otherFields.value(f->fieldName())) && chosenRow.contains(f->value().toString().trimmed()))
         brought.fields.insert(f->fieldName(), f->value());
     choiceBrought_.insert(c, brought);
   } else if (!emptyValue(before.value) && emptyValue(now) && offersNoEmptyChoice(c)) {
