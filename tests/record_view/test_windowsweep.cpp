@@ -176,11 +176,9 @@ QString sweptWindowKey(QWidget *w) {
 // when the list is emptied: the work-release type's colour stays stored as
 // it was (the lists take the colour from the type; only the colour box is
 // cleared); a case's status description (written only for a status
-// chosen); an event's reporting and supervising officers' numbers (only
-// the number shown is cleared).
+// chosen).
 bool staysWhenListEmptied(QWidget *c, const QString &field) {
-  static const QSet<QString> kept{QStringLiteral("dlstWorkRelease WORKRELCOLOR"), QStringLiteral("dblcCaseLevel STATUSDESC"),
-                                  QStringLiteral("dlsReportOff REPOFFNO"), QStringLiteral("dlsSupervisorName SUPOFFNO")};
+  static const QSet<QString> kept{QStringLiteral("dlstWorkRelease WORKRELCOLOR"), QStringLiteral("dblcCaseLevel STATUSDESC")};
   return kept.contains(c->objectName() + u' ' + field.toUpper());
 }
 
