@@ -495,6 +495,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   QString ReleaseRulesChangedMeanwhile();
   // The warnings the officer answered with Release Inmate (their captions).
   QStringList releaseWarningsAnswered_;
+  // Set while the rules are read again: they store nothing then.
+  bool releaseRulesOnlyRead_ = false;
   // The Release tab read again after a refused release keeps the link to
   // the CIC service it made as it was entered.
   bool keepCicLink_ = false;

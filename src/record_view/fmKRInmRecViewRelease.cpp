@@ -227,8 +227,10 @@ void TfrmKRInmRecView::BuildReleaseWarningRules(TValidationList &list) {
       QStringLiteral("This inmate has visitors currently visiting.  The visitors will be updated to checked out if the "
                      "release is continued.  Do you still want to release?"),
       [&dm] { return dm.InmateVisitorsAreCurrentlyVisiting(dm.xsKRNO); });
+  // (Read again inside the release's transaction, the answer is only read:
+  // nothing is written before the release's own rows.)
   add(QStringLiteral("Cases Pending"), QStringLiteral("This inmate has cases pending. Do you still want to release?"),
-      [&dm] { return dm.CheckIfCasesPending(); });
+      [this, &dm] { return dm.CheckIfCasesPending(!releaseRulesOnlyRead_); });
   add(QStringLiteral("Inmate Property"),
       QStringLiteral("Inmate property has not been released. Do you still want to release? If you release this "
                      "inmate, property will automatically be released to the inmate."),
@@ -339,6 +341,8 @@ QString TfrmKRInmRecView::ReleaseRulesChangedMeanwhile() {
   const QString changed = QStringLiteral("Another user has changed this inmate's records meanwhile:\r\n\r\n");
   const QString notReleased = QStringLiteral("\r\n\r\nInmate [") + dtmKarrow->xsInmateName +
                               QStringLiteral("] was not released.");
+  releaseRulesOnlyRead_ = true;
+  const auto reading = qScopeGuard([this] { releaseRulesOnlyRead_ = false; });
   {
     TValidationList errors;
     BuildReleaseErrorRules(errors);

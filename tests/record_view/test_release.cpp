@@ -217,6 +217,17 @@ class TestRelease : public QObject {
     same("locks", QString(), lockNames());
     return left.join(QStringLiteral("; "));
   }
+  // The same, and the booking current, in `w` as stored, ready to be
+  // released again.
+  QString leftByRefusedRelease(TfrmKRInmRecView &w, const ReleaseWrites &before, int auditRows) {
+    QStringList left;
+    if (const QString rows = leftByRefusedRelease(before, auditRows); !rows.isEmpty()) left << rows;
+    if (released() || count("KARROW") != 1) left << QStringLiteral("booking released");
+    if (dtmKarrow->xbIsRelease) left << QStringLiteral("shown released");
+    if (!w.isVisible()) left << QStringLiteral("window closed");
+    if (!w.fraKRInmRecView1->bbReleaseInmate->isEnabled()) left << QStringLiteral("Release Inmate off");
+    return left.join(QStringLiteral("; "));
+  }
 
  private slots:
   void init() {
@@ -1131,12 +1142,7 @@ class TestRelease : public QObject {
     QVERIFY2(told.filter(QStringLiteral("modified by another user")).isEmpty(), qPrintable(told.join(u'|')));
     QVERIFY(!inTransactionWhileTold.contains(true));
     // Nothing of the release written.
-    QVERIFY(!released());
-    QCOMPARE(count("KARROW"), 1);
-    QCOMPARE(leftByRefusedRelease(before, audited), QString());
-    QVERIFY(!dtmKarrow->xbIsRelease);
-    QVERIFY(w->isVisible());
-    QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
     w->hide();
   }
 
@@ -1155,6 +1161,10 @@ class TestRelease : public QObject {
     QTest::newRow("a warrant entered") << "warrant" << "Pending Warrants";
     QTest::newRow("a case's bond raised above the amount paid") << "bond raised" << "Insufficient Bond Amount";
     QTest::newRow("another issued item, already warned of") << "issued" << "";
+    // Read again, the rules store nothing inside the transaction (the
+    // booking's cases-pending answer would be written before a read of
+    // another session).
+    QTest::newRow("the cases closed, no longer pending") << "closed" << "";
   }
   void releaseRestsOnTheRulesAsStored() {
     QFETCH(QString, change);
@@ -1179,6 +1189,8 @@ class TestRelease : public QObject {
           execute(QStringLiteral("UPDATE KRCASE SET BONDNONE = 1 WHERE UNIQUEKEY = :k"), {{"k", caseKey}});
         else if (change == QLatin1String("warrant"))
           mni(QStringLiteral("UPDATE MNI SET WARACT = 1 WHERE ECSOID = :e"), {{QStringLiteral("e"), person}});
+        else if (change == QLatin1String("closed"))
+          execute(QStringLiteral("UPDATE KRCASE SET ACTIVE = 0 WHERE BOOKNO = :b"), {{"b", book}});
         else if (change == QLatin1String("bond raised"))
           execute(QStringLiteral("UPDATE KRCASE SET BONDJUDGEAMOUNT = :a WHERE UNIQUEKEY = :k"),
                   {{"a", kBondTotal + 100}, {"k", caseKey}});
@@ -1206,12 +1218,7 @@ class TestRelease : public QObject {
     QVERIFY2(single.first().contains(QStringLiteral("Another user has changed")) && single.first().contains(told),
              qPrintable(single.first()));
     QCOMPARE(asked.last().kind, hv::ui::MsgKind::Warning);
-    QVERIFY(!released());
-    QCOMPARE(count("KARROW"), 1);
-    QCOMPARE(leftByRefusedRelease(before, audited), QString());
-    QVERIFY(!dtmKarrow->xbIsRelease);
-    QVERIFY(w->isVisible());
-    QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
     HV_SERVER_LEFT_NOTHING_OPEN(server);
     w->hide();
   }
