@@ -495,6 +495,11 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   QString ReleaseRulesChangedMeanwhile();
   // The warnings the officer answered with Release Inmate (their captions).
   QStringList releaseWarningsAnswered_;
+  // The rows the release changes by its own rule (the property groups and
+  // items it releases to the inmate, the open watches it completes), with
+  // the columns it sets or relies on, as read before its questions.
+  QStringList ReleasedRowsAsStored(hv::db::Connection &db) const;
+  QStringList releaseRowsAsked_;
   // Set while the rules are read again: they store nothing then.
   bool releaseRulesOnlyRead_ = false;
   // The Release tab read again after a refused release keeps the link to

@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -246,6 +248,7 @@ void TfrmKRInmRecView::BuildReleaseWarningRules(TValidationList &list) {
 bool TfrmKRInmRecView::InmateCanBeReleased() {
   TdtmKarrow &dm = *dtmKarrow;
   releaseWarningsAnswered_.clear();
+  releaseRowsAsked_ = ReleasedRowsAsStored(*dm.tblKarrow.connection());
   try {
     {
       TValidationList errors;
@@ -337,6 +340,29 @@ void TfrmKRInmRecView::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(co
 
 // ---- The rules read again where the release writes ------------------------------
 
+QStringList TfrmKRInmRecView::ReleasedRowsAsStored(hv::db::Connection &db) const {
+  const hv::db::ParamValues book{{QStringLiteral("BOOKNO"), dtmKarrow->xsKRNO}};
+  QStringList rows;
+  auto read = [&](const QString &table, const QString &sql) {
+    for (const auto &row : db.select(sql, book).rows) {
+      QStringList values{table};
+      for (const QVariant &v : row) values << (v.isNull() ? QStringLiteral("<null>") : v.toString().trimmed());
+      rows << values.join(u'|');
+    }
+  };
+  read(QStringLiteral("KRIPROP"),
+       QStringLiteral("SELECT UNIQUEKEY, PROPERTYNO, PROPRELEASE, RETDATE, RETTIME, RETOFFNO, RETOFFNAME, RELEASETOMNINO, "
+                      "RELEASETONAME FROM KRIPROP WHERE BOOKNO = :BOOKNO"));
+  read(QStringLiteral("KRPITEMS"),
+       QStringLiteral("SELECT UNIQUEKEY, PROPERTYNO, RELEASE, RELEASENAME, RELEASETOMNI, ReleasedDateTime FROM KRPITEMS "
+                      "WHERE BOOKNO = :BOOKNO"));
+  read(QStringLiteral("KRWatchLog"),
+       QStringLiteral("SELECT UniqueKey, Suspend, Complete, WatchEnd, WatchEndPerNo FROM KRWatchLog WHERE BookNo = :BOOKNO "
+                      "AND Complete = 0"));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 QString TfrmKRInmRecView::ReleaseRulesChangedMeanwhile() {
   const QString changed = QStringLiteral("Another user has changed this inmate's records meanwhile:\r\n\r\n");
   const QString notReleased = QStringLiteral("\r\n\r\nInmate [") + dtmKarrow->xsInmateName +
@@ -357,6 +383,17 @@ QString TfrmKRInmRecView::ReleaseRulesChangedMeanwhile() {
   for (warnings.FirstError(); TValidationRule *r = warnings.CurrentError(); warnings.NextError())
     if (!releaseWarningsAnswered_.contains(r->ErrorCaption()))
       return changed + r->ErrorCaption() + QStringLiteral(": ") + r->ErrorMessage() + notReleased;
+  // The property it releases to the inmate and the watches it completes,
+  // as the officer was asked about them.
+  const QStringList now = ReleasedRowsAsStored(dtmKarrow->dbJAIL);
+  if (now != releaseRowsAsked_) {
+    const bool property = now.filter(QRegularExpression(QStringLiteral("^KR[IP]"))) !=
+                          releaseRowsAsked_.filter(QRegularExpression(QStringLiteral("^KR[IP]")));
+    return changed +
+           (property ? QStringLiteral("Inmate Property: the inmate's property was changed.")
+                     : QStringLiteral("Watches: the inmate's open watches were changed.")) +
+           notReleased;
+  }
   return QString();
 }
 
@@ -516,6 +553,12 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     // here until the release has ended: a case another workstation holds
     // refuses the release, and none is changed while it decides again.
     lock(k.connection(), QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :BOOKNO"),
+         {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
+    // So are the open watches it completes and the property groups it
+    // releases (their items are held group by group as they are released).
+    lock(k.connection(), QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :BOOKNO AND Complete = 0"),
+         {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
+    lock(k.connection(), QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = :BOOKNO"),
          {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
 
     DataSet *shown[] = {&k, &dm.qryKRHisto};

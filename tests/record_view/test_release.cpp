@@ -1252,6 +1252,13 @@ class TestRelease : public QObject {
     // booking's cases-pending answer would be written before a read of
     // another session).
     QTest::newRow("the cases closed, no longer pending") << "closed" << "";
+    // What the release itself changes (the property it releases to the
+    // inmate, the open watches it completes) changed meanwhile: refused,
+    // the other workstation's values kept.
+    QTest::newRow("an item released to another person") << "item elsewhere" << "Inmate Property";
+    QTest::newRow("a property group released to another person") << "group elsewhere" << "Inmate Property";
+    QTest::newRow("an open watch suspended") << "watch suspended" << "Watches";
+    QTest::newRow("an open watch completed") << "watch completed" << "Watches";
   }
   void releaseRestsOnTheRulesAsStored() {
     QFETCH(QString, change);
@@ -1259,9 +1266,23 @@ class TestRelease : public QObject {
     if (change == QLatin1String("bond raised"))
       execute(QStringLiteral("UPDATE KARROW SET BONDOUT = 1, BONDOUTAMOUNT = :a, POWERNO = 'P-1' WHERE BOOKNO = :b"),
               {{"a", kBondTotal}, {"b", book}});
-    const ReleaseWrites before = releaseWrites();
+    const QString watch = QStringLiteral("TestRelViewWatch000001");
+    if (change.startsWith(QLatin1String("watch")))
+      execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchStart, Suspend, Complete, UniqueKey) VALUES "
+                             "(:b, :e, '2026-12-01 08:00:00', 0, 0, :k)"),
+              {{"b", book}, {"e", person}, {"k", watch}});
+    ReleaseWrites before = releaseWrites();
     auto w = open();
     const int audited = count("JAILTRANSLOG", "KEY1 = :b");
+    const int officerLog = scalar(QStringLiteral("SELECT COUNT(*) FROM KRLOG")).toInt();
+    const QString item =
+        scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRPITEMS WHERE BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"),
+               {{"b", book}})
+            .toString();
+    const QString group =
+        scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRIPROP WHERE BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"),
+               {{"b", book}})
+            .toString();
     const QString caseKey =
         scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRCASE WHERE BOOKNO = :b AND CANCEL = 0"), {{"b", book}}).toString();
     QVERIFY(!caseKey.isEmpty());
@@ -1281,6 +1302,20 @@ class TestRelease : public QObject {
         else if (change == QLatin1String("bond raised"))
           execute(QStringLiteral("UPDATE KRCASE SET BONDJUDGEAMOUNT = :a WHERE UNIQUEKEY = :k"),
                   {{"a", kBondTotal + 100}, {"k", caseKey}});
+        else if (change == QLatin1String("item elsewhere"))
+          execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'DOE, JANE', RELEASETOMNI = 'M-OTHER' "
+                                 "WHERE UNIQUEKEY = :k"),
+                  {{"k", item}});
+        else if (change == QLatin1String("group elsewhere"))
+          execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'DOE, JANE', RETOFFNAME = "
+                                 "'OTHER, OFFICER' WHERE UNIQUEKEY = :k"),
+                  {{"k", group}});
+        else if (change == QLatin1String("watch suspended"))
+          execute(QStringLiteral("UPDATE KRWatchLog SET Suspend = 1 WHERE UniqueKey = :k"), {{"k", watch}});
+        else if (change == QLatin1String("watch completed"))
+          execute(QStringLiteral("UPDATE KRWatchLog SET Complete = 1, WatchEnd = '2026-12-02 09:00:00', WatchEndPerNo = "
+                                 "'P-OTHER' WHERE UniqueKey = :k"),
+                  {{"k", watch}});
         else
           execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, Item, Returned, Quantity, UniqueKey) VALUES (:b, "
                                  "'Towel', 0, 1, 'TestRelViewIssued00002')"),
@@ -1305,6 +1340,27 @@ class TestRelease : public QObject {
     QVERIFY2(single.first().contains(QStringLiteral("Another user has changed")) && single.first().contains(told),
              qPrintable(single.first()));
     QCOMPARE(asked.last().kind, hv::ui::MsgKind::Warning);
+    // The other workstation's values stay.
+    if (change == QLatin1String("item elsewhere")) {
+      before.items -= 1;
+      QCOMPARE(scalar(QStringLiteral("SELECT RELEASENAME || '/' || RELEASETOMNI FROM KRPITEMS WHERE UNIQUEKEY = :k"),
+                      {{"k", item}})
+                   .toString(),
+               QStringLiteral("DOE, JANE/M-OTHER"));
+    } else if (change == QLatin1String("group elsewhere")) {
+      before.property -= 1;
+      QCOMPARE(scalar(QStringLiteral("SELECT RELEASETONAME || '/' || RETOFFNAME FROM KRIPROP WHERE UNIQUEKEY = :k"),
+                      {{"k", group}})
+                   .toString(),
+               QStringLiteral("DOE, JANE/OTHER, OFFICER"));
+    } else if (change.startsWith(QLatin1String("watch"))) {
+      QCOMPARE(scalar(QStringLiteral("SELECT Suspend || '/' || Complete || '/' || IFNULL(WatchEndPerNo, '') FROM "
+                                     "KRWatchLog WHERE UniqueKey = :k"),
+                      {{"k", watch}})
+                   .toString(),
+               change == QLatin1String("watch suspended") ? QStringLiteral("1/0/") : QStringLiteral("0/1/P-OTHER"));
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRLOG")).toInt(), officerLog);
+    }
     QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
     HV_SERVER_LEFT_NOTHING_OPEN(server);
     w->hide();
