@@ -46,6 +46,7 @@
 #include <map>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -533,12 +534,16 @@ class TestWindowSweep : public QObject {
   static QString cellKey(const QString &table, const QString &key, const QString &column) {
     return table + QChar(0x1f) + key + QChar(0x1f) + column;
   }
-  QHash<QString, QString> changeEverything(int one = -1) {
+  // `leaveHeld`: the rows this program holds record-locked at that moment
+  // are left as they are (another workstation cannot edit them).
+  QHash<QString, QString> changeEverything(int one = -1, bool leaveHeld = false) {
     QHash<QString, QString> stored;
     const hv::test::TestOwnSql own;
     ++marker;
     QMap<QString, QStringList> keysOf;
-    for (const auto &[table, key] : bookingRows(true)) keysOf[table] << key;
+    const QString database = dtmKarrow ? dtmKarrow->dbJAIL.databaseName() : QStringLiteral("JAIL");
+    for (const auto &[table, key] : bookingRows(true))
+      if (!leaveHeld || !HeldByThisProgram(TNvRecordLock::LockTableName(database, table, key))) keysOf[table] << key;
     other->startTransaction();
     for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
       const KeyedTable *k = keyedTable(t.key());
@@ -802,7 +807,7 @@ class TestWindowSweep : public QObject {
     if (asking.startsWith(QLatin1String("the question"))) ++st.questions;
     switch (c) {
       case Cond::AskChanged: {
-        const auto changed = changeEverything();
+        const auto changed = changeEverything(-1, true);
         for (auto it = changed.begin(); it != changed.end(); ++it) st.changed.insert(it.key(), it.value());
         break;
       }
