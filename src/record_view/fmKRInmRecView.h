@@ -496,7 +496,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // The warnings the officer answered with Release Inmate (their captions).
   QStringList releaseWarningsAnswered_;
   // The rows the release changes by its own rule (the property groups and
-  // items it releases to the inmate, the open watches it completes), with
+  // items it releases to the inmate, the open watches it completes, the
+  // issued property it sets returned, the open check-out it closes), with
   // the columns it sets or relies on, as read before its questions.
   QStringList ReleasedRowsAsStored(hv::db::Connection &db) const;
   QStringList releaseRowsAsked_;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -359,6 +358,11 @@ QStringList TfrmKRInmRecView::ReleasedRowsAsStored(hv::db::Connection &db) const
   read(QStringLiteral("KRWatchLog"),
        QStringLiteral("SELECT UniqueKey, Suspend, Complete, WatchEnd, WatchEndPerNo FROM KRWatchLog WHERE BookNo = :BOOKNO "
                       "AND Complete = 0"));
+  read(QStringLiteral("KRISSUEDPROP"),
+       QStringLiteral("SELECT UniqueKey, Returned, ReceivedOn, ReceivedByPerNo FROM KRISSUEDPROP WHERE BookNo = :BOOKNO"));
+  read(QStringLiteral("CheckInOut"),
+       QStringLiteral("SELECT UniqueKey, CheckOutTime, CheckOutReasonCode, CheckOutOfficerName, CheckOutOfficerNumber "
+                      "FROM CheckInOut WHERE BookNo = :BOOKNO AND CheckOutTime IS NULL"));
   std::sort(rows.begin(), rows.end());
   return rows;
 }
@@ -383,16 +387,23 @@ QString TfrmKRInmRecView::ReleaseRulesChangedMeanwhile() {
   for (warnings.FirstError(); TValidationRule *r = warnings.CurrentError(); warnings.NextError())
     if (!releaseWarningsAnswered_.contains(r->ErrorCaption()))
       return changed + r->ErrorCaption() + QStringLiteral(": ") + r->ErrorMessage() + notReleased;
-  // The property it releases to the inmate and the watches it completes,
-  // as the officer was asked about them.
+  // The rows it changes by its own rule, as the officer was asked about
+  // them: one changed or gone since refuses it (one added meanwhile goes
+  // with the warning answered, as an issued item does).
   const QStringList now = ReleasedRowsAsStored(dtmKarrow->dbJAIL);
-  if (now != releaseRowsAsked_) {
-    const bool property = now.filter(QRegularExpression(QStringLiteral("^KR[IP]"))) !=
-                          releaseRowsAsked_.filter(QRegularExpression(QStringLiteral("^KR[IP]")));
-    return changed +
-           (property ? QStringLiteral("Inmate Property: the inmate's property was changed.")
-                     : QStringLiteral("Watches: the inmate's open watches were changed.")) +
-           notReleased;
+  for (const QString &row : std::as_const(releaseRowsAsked_)) {
+    if (now.contains(row)) continue;
+    const QString table = row.section(u'|', 0, 0);
+    QString what;
+    if (table == QLatin1String("KRWatchLog"))
+      what = QStringLiteral("Watches: an open watch of the inmate was changed.");
+    else if (table == QLatin1String("KRISSUEDPROP"))
+      what = QStringLiteral("Issued Property: the inmate's issued property was changed.");
+    else if (table == QLatin1String("CheckInOut"))
+      what = QStringLiteral("Checked Out: the inmate's check-out was changed.");
+    else
+      what = QStringLiteral("Inmate Property: the inmate's property was changed.");
+    return changed + what + notReleased;
   }
   return QString();
 }

@@ -1259,6 +1259,8 @@ class TestRelease : public QObject {
     QTest::newRow("a property group released to another person") << "group elsewhere" << "Inmate Property";
     QTest::newRow("an open watch suspended") << "watch suspended" << "Watches";
     QTest::newRow("an open watch completed") << "watch completed" << "Watches";
+    QTest::newRow("an issued item marked returned") << "issued returned" << "Issued Property";
+    QTest::newRow("checked out elsewhere") << "checked out" << "Checked Out";
   }
   void releaseRestsOnTheRulesAsStored() {
     QFETCH(QString, change);
@@ -1271,6 +1273,11 @@ class TestRelease : public QObject {
       execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchStart, Suspend, Complete, UniqueKey) VALUES "
                              "(:b, :e, '2026-12-01 08:00:00', 0, 0, :k)"),
               {{"b", book}, {"e", person}, {"k", watch}});
+    const QString visit = QStringLiteral("TestRelViewCheckOut001");
+    if (change == QLatin1String("checked out"))
+      execute(QStringLiteral("INSERT INTO CheckInOut (BookNo, CheckInTime, CheckInReasonCode, UniqueKey) VALUES (:b, "
+                             "'2026-12-01 08:00:00', 1, :k)"),
+              {{"b", book}, {"k", visit}});
     ReleaseWrites before = releaseWrites();
     auto w = open();
     const int audited = count("JAILTRANSLOG", "KEY1 = :b");
@@ -1310,6 +1317,12 @@ class TestRelease : public QObject {
           execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'DOE, JANE', RETOFFNAME = "
                                  "'OTHER, OFFICER' WHERE UNIQUEKEY = :k"),
                   {{"k", group}});
+        else if (change == QLatin1String("issued returned"))
+          execute(QStringLiteral("UPDATE KRISSUEDPROP SET Returned = 1 WHERE BookNo = :b"), {{"b", book}});
+        else if (change == QLatin1String("checked out"))
+          execute(QStringLiteral("UPDATE CheckInOut SET CheckOutTime = '2026-12-02 09:00:00', CheckOutOfficerName = "
+                                 "'OTHER, OFFICER' WHERE UniqueKey = :k"),
+                  {{"k", visit}});
         else if (change == QLatin1String("watch suspended"))
           execute(QStringLiteral("UPDATE KRWatchLog SET Suspend = 1 WHERE UniqueKey = :k"), {{"k", watch}});
         else if (change == QLatin1String("watch completed"))
@@ -1353,6 +1366,12 @@ class TestRelease : public QObject {
                       {{"k", group}})
                    .toString(),
                QStringLiteral("DOE, JANE/OTHER, OFFICER"));
+    } else if (change == QLatin1String("issued returned")) {
+      before.issued = 0;
+    } else if (change == QLatin1String("checked out")) {
+      QCOMPARE(scalar(QStringLiteral("SELECT CheckOutOfficerName FROM CheckInOut WHERE UniqueKey = :k"), {{"k", visit}})
+                   .toString(),
+               QStringLiteral("OTHER, OFFICER"));
     } else if (change.startsWith(QLatin1String("watch"))) {
       QCOMPARE(scalar(QStringLiteral("SELECT Suspend || '/' || Complete || '/' || IFNULL(WatchEndPerNo, '') FROM "
                                      "KRWatchLog WHERE UniqueKey = :k"),
