@@ -92,9 +92,12 @@ class KeepAwayChangedError : public hv::db::DbError {
  public:
   using hv::db::DbError::DbError;
 };
-const QString kKeepAwayChanged = QStringLiteral(
-    "Another user has housed someone on this Inmate Keep Away From List in this dorm/cell meanwhile. The cell was not "
-    "assigned: assign it again to decide on it as it is now.");
+QString KeepAwayChangedText(bool reserving) {
+  return QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this dorm/cell "
+                        "meanwhile. The cell was not %1: %2 it again to decide on it as it is now.")
+      .arg(reserving ? QStringLiteral("reserved") : QStringLiteral("assigned"),
+           reserving ? QStringLiteral("reserve") : QStringLiteral("assign"));
+}
 
 // The sort menu's items and the cell table's columns they order by.
 const QList<QPair<QString, QString>> kSortItems = {
@@ -558,7 +561,7 @@ QString TfrmKRCellAssigment::AssignCell() {
         // about: nothing is placed.
         const QStringList enemies = Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, &tx);
         for (const QString &book : enemies)
-          if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(kKeepAwayChanged);
+          if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(KeepAwayChangedText(false));
         if (oldCellKey > 0)
           Cell().AddCellMovementToMoveTable(dm().xsKRNO, QStringLiteral("Remove From Cell"), oldCellNo, oldCellKey, &tx);
         Cell().AssignInmateToCell(bookNo, cellKey, bedNo, &tx);
@@ -760,7 +763,10 @@ int TfrmKRCellAssigment::ReserveCell() {
     informationBox(QStringLiteral("The inmate is already assinged to this cell."));
     return mrNone;
   }
-  if (Cell().InmateEnemyHouseOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, QString()) &&
+  // Who of the list is housed there as the officer is asked: decided on
+  // again where the reservation is written.
+  const QStringList enemiesAsked = Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO);
+  if (!enemiesAsked.isEmpty() &&
       !yes(QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List. Continue ?"),
            MsgKind::Warning))
     return mrCancel;
@@ -782,7 +788,12 @@ int TfrmKRCellAssigment::ReserveCell() {
   const QString officerKey = JailEmpMast().GetEmployeeUniqueKey(AccessGetLoginPERNO(dm().xsKRUserName));
   bool taken = false, noMovement = false;
   try {
+  const TParentRecordLock bookingLock(dm().dbJAIL, QStringLiteral("KARROW"), dm().BookingRecordKey(karrow("BookNo")));
+  const TParentRecordLock cellLock(dm().dbJAIL, QStringLiteral("CFGCELL"),
+                                   QryCfgCell.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
   inOneTransaction([&](Connection &tx) {
+    for (const QString &book : Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, &tx))
+      if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(KeepAwayChangedText(true));
     const QString moveKey = Cell().AddReserveCellMovementRecord(karrow("BookNo"), shortText, cellKey, &tx);
     if (moveKey.isEmpty()) {
       noMovement = true;
@@ -804,6 +815,11 @@ int TfrmKRCellAssigment::ReserveCell() {
     dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), shortText, QStringLiteral("Reserve (Cell Assignment)"),
                              kEventTable, etAdd);
   });
+  } catch (const KeepAwayChangedError &e) {
+    // Told once; the next press asks about the cell as it is now.
+    refusalBox(text(e));
+    QryCfgCell.refresh();
+    return mrNone;
   } catch (const std::exception &e) {
     if (taken) {
       informationBox(QStringLiteral("The cell is already reserved for another inmate."));

@@ -510,17 +510,21 @@ class TestCellAssignment : public QObject {
     QTest::addColumn<bool>("housedBefore");    // person 2 in cell 801 from the start
     QTest::addColumn<QString>("meanwhile");    // while the Link choice is up: pair, placed, left, none
     QTest::addColumn<bool>("placed");
-    QTest::newRow("pair added meanwhile") << false << true << "pair" << false;
-    QTest::newRow("one of the list placed in the cell meanwhile") << true << false << "placed" << false;
-    QTest::newRow("asked and answered, nothing changed") << true << true << "none" << true;
-    QTest::newRow("asked and answered, the other moved out") << true << true << "left" << true;
-    QTest::newRow("nobody to ask about, nothing changed") << false << true << "none" << true;
+    QTest::addColumn<bool>("reserving");  // Reserve, else Assign
+    QTest::newRow("pair added meanwhile") << false << true << "pair" << false << false;
+    QTest::newRow("one of the list placed in the cell meanwhile") << true << false << "placed" << false << false;
+    QTest::newRow("asked and answered, nothing changed") << true << true << "none" << true << false;
+    QTest::newRow("asked and answered, the other moved out") << true << true << "left" << true << false;
+    QTest::newRow("nobody to ask about, nothing changed") << false << true << "none" << true << false;
+    QTest::newRow("reservation, pair added meanwhile") << false << true << "pair" << false << true;
+    QTest::newRow("reservation, one of the list placed meanwhile") << true << false << "placed" << false << true;
   }
   void keepAwayDecidedAgainWhereThePlacementIsWritten() {
     QFETCH(bool, pairBefore);
     QFETCH(bool, housedBefore);
     QFETCH(QString, meanwhile);
     QFETCH(bool, placed);
+    QFETCH(bool, reserving);
     storeBooking(1);
     storeBooking(2, housedBefore ? k801 : 0, housedBefore ? kBed801a : 0);
     const auto pair = [&] {
@@ -530,7 +534,7 @@ class TestCellAssignment : public QObject {
     };
     if (pairBefore) pair();
     view(1);
-    auto w = window(CellViewMode::cvmAssigningCell);
+    auto w = window(reserving ? CellViewMode::cvmReservingCell : CellViewMode::cvmAssigningCell);
     QString before;
     w->ChooseButton = [&](const QString &, const QString &, const QStringList &) {
       if (meanwhile == QLatin1String("pair")) pair();
@@ -550,7 +554,8 @@ class TestCellAssignment : public QObject {
     w->show();
     pick(*w, QStringLiteral("801"), kBed801b);
     const QString question =
-        QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List.\r\n\r\n Continue ?");
+        reserving ? QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List. Continue ?")
+                  : QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List.\r\n\r\n Continue ?");
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrNo});
     QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
     QApplication::processEvents();
@@ -564,8 +569,12 @@ class TestCellAssignment : public QObject {
       QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)"), etAssign), 1);
       return;
     }
-    expected << QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this dorm/cell "
-                               "meanwhile. The cell was not assigned: assign it again to decide on it as it is now.");
+    expected << (reserving ? QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
+                                            "dorm/cell meanwhile. The cell was not reserved: reserve it again to decide on "
+                                            "it as it is now.")
+                           : QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
+                                            "dorm/cell meanwhile. The cell was not assigned: assign it again to decide on "
+                                            "it as it is now."));
     QCOMPARE(boxes.texts(), expected);
     QCOMPARE(boxes.requests().last().kind, hv::ui::MsgKind::Warning);
     QCOMPARE(w->result(), 0);

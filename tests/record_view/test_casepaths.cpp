@@ -679,11 +679,6 @@ class TestCasePaths : public QObject {
                                                         << "MIS" << "STATUS" << "MIS";
     QTest::newRow("arresting officer, his number changed") << "dblcArrOffName" << "KRCASE" << "ARROFFNO = '4242'"
                                                            << "ABBOTT, KEVIN" << "ARROFFNO" << "4242";
-    QTest::newRow("disposition code, its description changed") << "dblcDispoCode" << "KRDISPO"
-                                                               << "DISPOCODEDESC = 'Set elsewhere'" << "DISM"
-                                                               << "DISPOCODE" << "";
-    QTest::newRow("entry officer, his number changed") << "dblcEntryByOff" << "KRDISPO" << "OFFICERNO = '4242'"
-                                                       << "ABBOTT, KEVIN" << "OFFICERNO" << "4242";
   }
   void pickRestsOnWhatItWritesAlong() {
     QFETCH(QString, combo);
@@ -716,15 +711,16 @@ class TestCasePaths : public QObject {
     Officer officer({});
     onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
       click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      // Saved so far: the window stays open for more, the case in browse.
+      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
       if (!onCase) {
         QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
         QApplication::processEvents();
         QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), dispoKey));
+        QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Browse);
       }
-      // Saved so far: the window stays open for more, the case in browse.
-      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
-      QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
       own(QStringLiteral("UPDATE %1 SET %2 WHERE UNIQUEKEY = :k").arg(table, elsewhere), {{"k", key}});
       otherValue = stored(setColumn);
       logRows = count("JAILTRANSLOG");

@@ -467,8 +467,8 @@ class TestKeepProp : public QObject {
       // nothing in the history, no audit row; the list shows the entry as
       // stored.
       QCOMPARE(told.size(), 1);
-      QVERIFY2(told.front().contains(QStringLiteral("another user")) || told.front().contains(QStringLiteral("being modified")) ||
-                   told.front().contains(QStringLiteral("locked")),
+      QVERIFY2(told.front().contains(lockOn.isEmpty() ? QStringLiteral("changed by another user meanwhile")
+                                                      : QStringLiteral("The record is already being edited.")),
                qPrintable(told.front()));
       QCOMPARE(boxes.requests().at(1).kind == hv::ui::MsgKind::Error, false);
       QCOMPARE(pair, 2);

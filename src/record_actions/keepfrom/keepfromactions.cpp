@@ -10,6 +10,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/restsonstored.h"
 #include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
@@ -18,7 +19,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -181,6 +184,12 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
         break;
       }
     });
+  } catch (const ENvDBLockError &e) {
+    // Another workstation holds a booking or an entry of the pair: told
+    // once, as every lock is, nothing deleted.
+    showStored();
+    hv::ui::refusalBox(hv::ui::exceptionText(e));
+    return false;
   } catch (...) {
     showStored();
     throw;
