@@ -134,6 +134,31 @@ class TestKeepProp : public QObject {
     QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
     QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
   }
+  // The keep-from pair of the first two of `books`: the entry AAA on the
+  // first one's list, its mirror BBB on the other's, both bookings
+  // flagged, the reason for a delete mandatory; the record view of the
+  // first on its Classification tab, the entry current.
+  struct ShownPair {
+    QString a, b, ea, eb, mine, mirror;
+    int history = 0, logRows = 0;  // KeepFromHistory and JAILTRANSLOG rows once shown
+  };
+  std::unique_ptr<TfrmKRInmRecView> showPair(const QStringList &books, ShownPair &p) {
+    p.a = books[0];
+    p.b = books[1];
+    p.ea = ecsoidOf(p.a);
+    p.eb = ecsoidOf(p.b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    p.mine = keepFrom(p.a, p.ea, p.b, p.eb, QStringLiteral("AAA"));
+    p.mirror = keepFrom(p.b, p.eb, p.a, p.ea, QStringLiteral("BBB"));
+    setKpFrom(p.a, true);
+    setKpFrom(p.b, true);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
+    p.history = scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt();
+    auto w = openOn(p.a, TfrmKRInmRecView::tiClassification);
+    if (!w || !s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), p.mine)) return nullptr;
+    p.logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    return w;
+  }
   QStringList currentBookings(int n) {
     QStringList out;
     hv::test::ownSql([&] {
@@ -343,17 +368,10 @@ class TestKeepProp : public QObject {
   // copy, no audit row, the mirror entry and the booking flag kept).
   void deleteKeepFromDeletedMeanwhile() {
     const QStringList books = currentBookings(2);
-    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
-    own(QStringLiteral("DELETE FROM KRKPFROM"));
-    const QString mine = keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
-    const QString mirror = keepFrom(b, eb, a, ea, QStringLiteral("BBB"));
-    setKpFrom(a, true);
-    setKpFrom(b, true);
-    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
-    const int history = scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt();
-    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
-    QVERIFY(s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
-    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    ShownPair shown;
+    auto w = showPair(books, shown);
+    QVERIFY(w);
+    const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
     {
       hv::db::Connection other;
       other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
@@ -410,17 +428,10 @@ class TestKeepProp : public QObject {
     QFETCH(bool, deleted);
     QFETCH(int, flagAfter);
     const QStringList books = currentBookings(3);
-    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
-    own(QStringLiteral("DELETE FROM KRKPFROM"));
-    const QString mine = keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
-    const QString mirror = keepFrom(b, eb, a, ea, QStringLiteral("BBB"));
-    setKpFrom(a, true);
-    setKpFrom(b, true);
-    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
-    const int history = scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt();
-    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
-    QVERIFY(s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
-    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    ShownPair shown;
+    auto w = showPair(books, shown);
+    QVERIFY(w);
+    const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
     hv::db::Connection other;
     other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
     const auto strike = [&] {

@@ -56,6 +56,23 @@ class TestWatchesAsStored : public QObject {
     return nullptr;
   }
 
+  // The demo booking with one watch, open and not suspended, in the
+  // record view on its Housing page, the watch current.
+  std::unique_ptr<TfrmKRInmRecView> openOnTheWatch() {
+    const QString book = s->demoBooking();
+    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
+                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
+        {{"b", book}, {"e", person}, {"k", kWatch}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    if (!w) return w;
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
+    if (!s->dm().qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch)) return nullptr;
+    hv::ui::Action::updateAll();
+    return w;
+  }
+
  private slots:
   void init() {
     RECORDVIEW_SUITE_FOR_ROW(s, server);
@@ -79,18 +96,9 @@ class TestWatchesAsStored : public QObject {
   void suspendOrCompleteRestsOnTheWatchAsShown() {
     QFETCH(QString, button);
     QFETCH(bool, completedElsewhere);
-    const QString book = s->demoBooking();
-    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
-                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
-        {{"b", book}, {"e", person}, {"k", kWatch}});
-    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    auto w = openOnTheWatch();
     QVERIFY(w);
-    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
     TdtmKarrow &dm = s->dm();
-    QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
-    hv::ui::Action::updateAll();
     QWidget *target = buttonOf(w.get(), button == QLatin1String("Suspend") ? w->actSuspendWatch : w->actWatchComplete);
     QVERIFY(target);
     QVERIFY(target->isEnabled());
@@ -164,18 +172,9 @@ class TestWatchesAsStored : public QObject {
     QFETCH(bool, suspendedBefore);
     QFETCH(QString, column);
     QFETCH(QVariant, value);
-    const QString book = s->demoBooking();
-    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
-                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
-        {{"b", book}, {"e", person}, {"k", kWatch}});
-    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    auto w = openOnTheWatch();
     QVERIFY(w);
-    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
     TdtmKarrow &dm = s->dm();
-    QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
-    hv::ui::Action::updateAll();
     QWidget *target = buttonOf(w.get(), w->actSuspendWatch);
     QVERIFY(target && target->isEnabled());
     const QString jail = hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL"));
