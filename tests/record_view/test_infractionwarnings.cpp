@@ -481,6 +481,42 @@ class TestInfractionWarnings : public QObject {
     QCOMPARE(listedAfter, 0);
   }
 
+  // A new warning whose save was refused because another workstation
+  // deleted its event meanwhile was never stored and can no longer be
+  // saved: its Print > Report tells it as a warning deleted elsewhere and
+  // prints nothing; the typed values stay shown.
+  void printOfANewWarningItsEventDeleted() {
+    prepare();
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), false);
+    Previews previews;
+    ScopedMessageResponder boxes;
+    QStringList toldBySave;
+    QString locationShown;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnAdd, [&](TfrmMinorWarning &ed) {
+        ed.dbeLocation->setFocus();
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("DAYROOM B"));
+        s->execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}});
+        QTest::mouseClick(ed.btnSaveAndExit, Qt::LeftButton);
+        toldBySave = boxes.texts();
+        QVERIFY(ed.isVisible());
+        QVERIFY(ed.windowTitle().endsWith(QStringLiteral(" - view only: deleted")));
+        clickPrintItem(ed, ed.Report1);
+        locationShown = ed.dbeLocation->text();
+        QTest::mouseClick(ed.btnClose, Qt::LeftButton);
+      });
+    });
+    QCOMPARE(toldBySave,
+             QStringList{QStringLiteral("This event no longer exists: another user has deleted it. Nothing was saved.")});
+    QCOMPARE(boxes.texts(),
+             toldBySave + QStringList{QStringLiteral(
+                              "This minor infraction warning no longer exists: another user has deleted it.")});
+    QCOMPARE(previews.texts, QStringList());
+    QCOMPARE(locationShown, QStringLiteral("DAYROOM B"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b"), {{"b", s->book()}}).toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Add Ticket Record")), 0);
+  }
+
   // As an officer does it: a new warning from the event window, saved,
   // then its report signed by the inmate and the officer on the on-screen
   // pads and stored as the booking's attachment.
