@@ -312,6 +312,47 @@ class TestInfractionWarnings : public QObject {
   // Closing with changes asks (its own spelling); Yes stores them, No
   // drops them; a new warning dropped so leaves no row and no "Add
   // Ticket Record" row.
+  // A new warning saved once (Save So Far), whose location another
+  // program sets while the officer types his: Save And Exit is refused,
+  // told once, and stores nothing; the editor stays with his location.
+  // Only his next decision, once told (Cancel, "save them now?" Yes),
+  // stores it over the warning as stored.
+  void newWarningChangedElsewhereAfterItsFirstSave() {
+    prepare();
+    ScopedMessageResponder boxes;
+    QStringList toldBySave;
+    QString storedAfterSave, shownAfterSave;
+    bool stayed = false;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnAdd, [&](TfrmMinorWarning &ed) {
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
+        const QString key = s->dm().qryKRTickets.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+        QVERIFY(!key.isEmpty());
+        ed.dbeLocation->setFocus();
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("GYM"));
+        s->execute(QStringLiteral("UPDATE KRTICKET SET LOCATION = 'YARD' WHERE UNIQUEKEY = :k"), {{"k", key}});
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(ed.btnSaveAndExit, Qt::LeftButton);
+        toldBySave = boxes.texts();
+        stayed = ed.isVisible();
+        storedAfterSave = s->scalar(QStringLiteral("SELECT LOCATION FROM KRTICKET WHERE UNIQUEKEY = :k"), {{"k", key}})
+                              .toString();
+        shownAfterSave = ed.dbeLocation->text();
+        ScopedMessageResponder leaving({hv::ui::mrYes});
+        QTest::mouseClick(ed.btnClose, Qt::LeftButton);
+        QCOMPARE(leaving.texts(), QStringList{QStringLiteral(
+                                      "Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?")});
+      });
+    });
+    QCOMPARE(toldBySave.size(), 1);
+    QVERIFY2(toldBySave.first().startsWith(hv::db::rowChangedMessage()), qPrintable(toldBySave.first()));
+    QVERIFY(stayed);
+    QCOMPARE(storedAfterSave, QStringLiteral("YARD"));
+    QCOMPARE(shownAfterSave, QStringLiteral("GYM"));
+    QCOMPARE(tickets(), QStringList{QStringLiteral("TCK001|1|GYM")});
+  }
+
   void closeWhileEditing_data() {
     QTest::addColumn<bool>("isNew");
     QTest::addColumn<int>("answer");
