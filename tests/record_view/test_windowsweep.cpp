@@ -660,6 +660,7 @@ class TestWindowSweep : public QObject {
     QHash<QString, QString> lockedText;       // those rows as stored then
     int questions = 0;                        // the target's own questions struck at so far
     QList<int> addedAt;                       // per added row: the questions struck at as it was added
+    bool bookingCurrent = false;              // the booking was current as it struck, askadded
   };
   // Another workstation adds a child row under each row of the booking
   // that has children of its kind (a charge under each case, a report
@@ -718,6 +719,35 @@ class TestWindowSweep : public QObject {
             qInfo("sweep: no %s added under %s: %s", qPrintable(child.name), qPrintable(parent.name), e.what());
           }
         }
+      }
+    }
+    // Under the booking itself: a case entered meanwhile, held without
+    // bond (what the booking's own decisions rest on: the release's
+    // rules read its cases).
+    const auto cases = other->select(QStringLiteral("SELECT * FROM KRCASE WHERE BOOKNO = :b ORDER BY rowid LIMIT 1"),
+                                     {{QStringLiteral("b"), book}});
+    if (!cases.rows.empty()) {
+      const int n = ++marker;
+      const QString key = QStringLiteral("OWSADD%1").arg(n, 16, 10, QChar(u'0'));
+      QStringList names, params;
+      hv::db::ParamValues values;
+      for (int i = 0; i < cases.columns.size(); ++i) {
+        const QString col = cases.columns.at(i).name.toUpper();
+        QVariant v = cases.rows.front().value(i);
+        if (col == QLatin1String("UNIQUEKEY")) v = key;
+        else if (col == QLatin1String("CASENO")) v = QStringLiteral("OWA%1").arg(n);
+        else if (col.endsWith(QLatin1String("INT"))) v = 900000 + n;
+        else if (col == QLatin1String("BONDNONE")) v = 1;
+        else if (col == QLatin1String("CANCEL")) v = 0;
+        names << QStringLiteral("\"%1\"").arg(cases.columns.at(i).name);
+        params << QStringLiteral(":p%1").arg(i);
+        values.append({QStringLiteral("p%1").arg(i), v});
+      }
+      try {
+        other->execute(QStringLiteral("INSERT INTO KRCASE (%1) VALUES (%2)").arg(names.join(u','), params.join(u',')), values);
+        out << qMakePair(QStringLiteral("KRCASE"), key);
+      } catch (const std::exception &e) {
+        qInfo("sweep: no case added under the booking: %s", e.what());
       }
     }
     other->commit();
@@ -785,6 +815,8 @@ class TestWindowSweep : public QObject {
         break;
       }
       case Cond::AskAdded:
+        if (!st.bookingCurrent)
+          st.bookingCurrent = scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() > 0;
         for (const auto &row : addChildren()) {
           st.added << row;
           st.addedAt << st.questions;
@@ -837,6 +869,16 @@ class TestWindowSweep : public QObject {
                QStringLiteral("deleted %1 %2, added elsewhere, with no question after it: %3")
                    .arg(table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(300)));
       }
+      // The booking released (or taken away) over a row added under it
+      // meanwhile, with no question after it: the decision rested on the
+      // rows as they were before (a case held without bond refuses a
+      // release).
+      if (st.bookingCurrent && scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() == 0)
+        for (int i = 0; i < st.added.size(); ++i)
+          if (questions <= st.addedAt.value(i) && st.added.at(i).first == QLatin1String("KRCASE"))
+            find(c, o.path, o.target,
+                 QStringLiteral("released booking %1 over %2 %3, added elsewhere (no bond), with no question after it")
+                     .arg(book, st.added.at(i).first, st.added.at(i).second));
     }
     if (c == Cond::AskLocked)
       for (const auto &[table, key] : st.locked)
@@ -860,6 +902,32 @@ class TestWindowSweep : public QObject {
       other->commit();
     }
     for (const auto &[table, key] : st.locked) hv::test::dropForeignRecordLock(s->karrow().jail(), table, key);
+  }
+
+  // The booking's release fields as an officer fills them for a release
+  // for time served today (in the booking's edit, stored by the release).
+  void fillReleaseTab() {
+    hv::db::DataSet &k = dm().tblKarrow;
+    if (!k.active() || k.isEmpty()) return;
+    try {
+      if (k.state() == hv::db::DataSetState::Browse) k.edit();
+      const auto set = [&k](const char *field, const QVariant &v) {
+        if (hv::db::Field *f = k.findField(QLatin1String(field))) f->setValue(v);
+      };
+      set("RELDATE", QDateTime(QDate::currentDate(), QTime(0, 0)));
+      set("RELTIME", QDateTime(QDate(1899, 12, 30), QTime(23, 59)));
+      for (const char *officer : {"RELOFFNAME", "RELSUPNAME"}) set(officer, QStringLiteral("SGT. OFFICER"));
+      for (const char *number : {"RELOFFNO", "RELSUPNO"}) set(number, QStringLiteral("E1001"));
+      set("RELTIMESERVED", true);
+      for (const char *flag : {"RELESCAPE", "RELOTH", "RELROR", "RELCOURTORDER", "RELTXR", "RELDEMANDAGENCY", "RELEXT",
+                               "RELCARECENTER", "BONDOUT", "RELFUR", "DONOTREL", "HOLD", "HOLDEXT"})
+        set(flag, false);
+      if (k.fieldByName(QStringLiteral("JURISDICTION")).asString().isEmpty())
+        set("JURISDICTION", QStringLiteral("Ashby Police Department"));
+      if (k.fieldByName(QStringLiteral("INMATESTATUS")).asString().isEmpty()) set("INMATESTATUS", QStringLiteral("PT"));
+    } catch (const std::exception &e) {
+      qInfo("sweep: the Release tab not filled: %s", e.what());
+    }
   }
 
   int typingTurn = 0;
@@ -1018,6 +1086,12 @@ class TestWindowSweep : public QObject {
         if (!owns.isEmpty()) owns.last().mark = snapshot();
       };
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
+      // The officer fills the Release tab for a release before he presses
+      // Release Inmate (the boxes the sweep ticked before taken back), so
+      // that the release reaches its questions and the strike comes while
+      // they are on screen.
+      if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
+        fillReleaseTab();
       if (strikesWhileAsked(c)) strikes << Strike{};
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
