@@ -244,17 +244,10 @@ class TestWindowSweep : public QObject {
         d.digests.clear();
         for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
           const QString table = t.value(0).toString();
-          QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
-          if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
-            sql += QStringLiteral(" WHERE EVENT NOT IN (17, 18, 19)");  // print, preview, view
-          QStringList rows;
-          for (const auto &r : d.watch->select(sql).rows) {
-            QStringList values;
-            for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            rows << values.join(QChar(0x1f));
-          }
-          rows.sort();
-          d.digests.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
+          const QString where = table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0
+                                    ? QStringLiteral("EVENT NOT IN (17, 18, 19)")  // print, preview, view
+                                    : QString();
+          d.digests.insert(db + u'.' + table, sweep_test::tableDigest(*d.watch, table, where));
         }
         d.version = version;
       }

@@ -38,10 +38,14 @@
 #include <QPlainTextEdit>
 
 #include <memory>
+#include <stdexcept>
+
+#include <sqlite3.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlcapturetap.h"
+#include "platform/db/sqlitefunctions.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datetimepicker.h"
@@ -185,6 +189,94 @@ bool rawDatasetError(const QString &text) {
   return text.contains(QLatin1String("refused while a record is being")) || text.contains(QLatin1String(": refused while"));
 }
 
+namespace {
+// The digest's own SQLite functions, on every handle: a row's hash from
+// its cells, and the rows' hashes added up (so that the order in which a
+// table holds its rows does not count, and a row held twice counts twice).
+quint64 mix64(quint64 x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return x;
+}
+void rowHash(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  quint64 h = 0xcbf29ce484222325ULL;
+  const auto add = [&h](unsigned char b) {
+    h ^= b;
+    h *= 0x100000001b3ULL;
+  };
+  for (int i = 0; i < argc; ++i) {
+    // A cell as its text (a number and the text that spells it alike, as
+    // the program reads them), a NULL apart from every text.
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      add(0);
+    } else {
+      add(1);
+      const auto *text = sqlite3_value_text(argv[i]);
+      const int n = sqlite3_value_bytes(argv[i]);
+      for (int k = 0; k < n; ++k) add(text[k]);
+      h = mix64(h ^ quint64(n));
+    }
+    add(0x1f);
+  }
+  sqlite3_result_int64(ctx, qint64(mix64(h)));
+}
+struct RowsDigest {
+  quint64 a = 0, b = 0, rows = 0;
+};
+void rowsDigestStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  auto *d = static_cast<RowsDigest *>(sqlite3_aggregate_context(ctx, sizeof(RowsDigest)));
+  if (!d) return;
+  const quint64 h = quint64(sqlite3_value_int64(argv[0]));
+  d->a += mix64(h ^ 0x9e3779b97f4a7c15ULL);
+  d->b += mix64(h + 0x632be59bd9b4e019ULL);
+  ++d->rows;
+}
+void rowsDigestFinal(sqlite3_context *ctx) {
+  const auto *d = static_cast<RowsDigest *>(sqlite3_aggregate_context(ctx, 0));
+  const RowsDigest none;
+  if (!d) d = &none;
+  sqlite3_result_blob(ctx, d, int(sizeof(RowsDigest)), SQLITE_TRANSIENT);
+}
+void registerDigestFunctions() {
+  static const bool registered = [] {
+    hv::db::registerExtraSqliteFunctions([](sqlite3 *db) {
+      if (sqlite3_create_function(db, "sweep_row_hash", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowHash, nullptr,
+                                  nullptr) != SQLITE_OK ||
+          sqlite3_create_function(db, "sweep_rows_digest", 1, SQLITE_UTF8, nullptr, nullptr, rowsDigestStep,
+                                  rowsDigestFinal) != SQLITE_OK)
+        throw std::runtime_error("the sweep's digest functions were refused");
+    });
+    return true;
+  }();
+  (void)registered;
+}
+}  // namespace
+
+QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where) {
+  registerDigestFunctions();
+  const hv::test::TestOwnSql ownSql;
+  // A row's hash from its cells, in groups of columns within SQLite's
+  // number of a function's arguments.
+  QStringList groups, group;
+  const auto columns = c.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows;
+  for (const auto &r : columns) {
+    group << QStringLiteral("\"%1\"").arg(r.value(1).toString());
+    if (group.size() == 100) {
+      groups << QStringLiteral("sweep_row_hash(%1)").arg(group.join(u','));
+      group.clear();
+    }
+  }
+  if (!group.isEmpty()) groups << QStringLiteral("sweep_row_hash(%1)").arg(group.join(u','));
+  if (groups.isEmpty()) return {};
+  const QString row = groups.size() == 1 ? groups.front() : QStringLiteral("sweep_row_hash(%1)").arg(groups.join(u','));
+  const auto rs = c.select(QStringLiteral("SELECT sweep_rows_digest(%1) FROM \"%2\"%3")
+                               .arg(row, table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+  return rs.rows.empty() ? QByteArray() : rs.rows.front().value(0).toByteArray();
+}
+
 QMap<QString, QByteArray> tableDigests(const QString &configDir,
                                        const std::function<QString(const QString &database)> &connectionString,
                                        const QList<int> &auditEventsAside) {
@@ -200,17 +292,10 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
     const auto tables = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     for (const auto &t : tables.rows) {
       const QString table = t.value(0).toString();
-      QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
-      if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 && !aside.isEmpty())
-        sql += QStringLiteral(" WHERE EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")));
-      QStringList rows;
-      for (const auto &r : c.select(sql).rows) {
-        QStringList values;
-        for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        rows << values.join(QChar(0x1f));
-      }
-      rows.sort();
-      out.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
+      const QString where = table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 && !aside.isEmpty()
+                                ? QStringLiteral("EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")))
+                                : QString();
+      out.insert(db + u'.' + table, tableDigest(c, table, where));
     }
   }
   return out;

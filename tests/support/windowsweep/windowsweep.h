@@ -247,6 +247,13 @@ QStringList writesOf(const QStringList &sent, const QString &onlyTable = {});
 // A box text that shows a dataset's own refusal to the officer.
 bool rawDatasetError(const QString &text);
 
+// A digest of the rows of `table` that `where` keeps (all when empty), in
+// whatever order they are stored: each cell as its text (a NULL apart
+// from every text), a row held twice counting twice. SQLite works it out
+// itself (functions of the sweep's own on every handle), so that reading
+// the tables before and after every target stays quick.
+QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where = {});
+
 // A digest of every table of every database of the suite whose database
 // files lie in `configDir` (tempdb aside), by "DATABASE.TABLE"; the audit
 // log's rows of `auditEventsAside` are left out.
