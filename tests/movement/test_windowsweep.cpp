@@ -257,6 +257,25 @@ class TestMoveWindowSweep : public QObject {
                  .arg(overwritten.join(QStringLiteral(", ")), table, key, sent, suffix));
     }
   }
+  // The officer's answer to what a close-box press told him (the press
+  // right after it, WindowSweep's answersRefusal): what it stores over the
+  // cells the other workstation changed is his own decision, and the
+  // cells hold his values from then on.
+  void decidedByTheOfficer(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1, 1);
+      const QString col = it.key().section(QChar(0x1f), 2);
+      if (!keysOf[table].contains(key)) keysOf[table] << key;
+      if (!columnsOf[table].contains(col)) columnsOf[table] << col;
+    }
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto stored = sweep_test::storedValues(s->jail(), t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = stored.begin(); r != stored.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v)
+          latestOther.insert(t.key() + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
+    }
+  }
   QList<DeletedRow> deleteEverything(const QString &faci) {
     const hv::test::TestOwnSql own;
     QList<DeletedRow> out;
@@ -301,6 +320,13 @@ class TestMoveWindowSweep : public QObject {
   static int warningsAndErrors(const Outcome &o) {
     int told = 0;
     for (const auto &b : o.boxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
+    return told;
+  }
+  // What the target itself told, not the windows it opened: each of their
+  // targets (and each press of their ways out) is checked itself.
+  static int ownWarningsAndErrors(const Outcome &o) {
+    int told = 0;
+    for (const auto &b : o.ownBoxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
     return told;
   }
 
@@ -442,14 +468,16 @@ class TestMoveWindowSweep : public QObject {
         }
         before = snapshot();
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
-        if (c == Cond::Deleted) deleted = deleteEverything(targetFacility);
+        if (c == Cond::Deleted) deleted = t.answersRefusal ? QList<DeletedRow>{} : deleteEverything(targetFacility);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll)
+      // The officer's answer to what the close box just told him comes at
+      // once: nothing happens elsewhere before it.
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !t.answersRefusal)
         changed = changeEverything(targetFacility, c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                                    : c == Cond::ChangedAll ? -1
                                                                            : -2);
       if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked) strikes << Strike{};
-      if (c == Cond::Typed) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
+      if (c == Cond::Typed && !t.answersRefusal) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
     sweep.afterTarget = [&](QWidget *win, const Target &t, const Outcome &o, int depth) {
       for (const auto &b : o.boxes)
@@ -504,8 +532,11 @@ class TestMoveWindowSweep : public QObject {
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
       if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
-        checkChangedCells(c, o, changed);
-        if (const int told = warningsAndErrors(o); told > 1)
+        if (t.answersRefusal)
+          decidedByTheOfficer(changed);
+        else
+          checkChangedCells(c, o, changed);
+        if (const int told = ownWarningsAndErrors(o); told > 1)
           find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
       }
       if (c == Cond::Typed) {

@@ -552,6 +552,23 @@ class TestWindowSweep : public QObject {
                  .arg(overwritten.join(QStringLiteral(", ")), table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(400)));
     }
   }
+  // The officer's answer to what a close-box press told him (the press
+  // right after it, WindowSweep's answersRefusal): what it stores over the
+  // cells the other workstation changed is his own decision, and the
+  // cells hold his values from then on.
+  void decidedByTheOfficer(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
+      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
+    }
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = stored.begin(); r != stored.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) latestOther.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+    }
+  }
   // Another workstation deletes the booking's detail rows; what it
   // deleted, to put back.
   struct Deleted {
@@ -979,7 +996,9 @@ class TestWindowSweep : public QObject {
         now = snapshot();
         if (!owns.isEmpty() && storedOther(owns.last().mark, now)) owns.last().changed = true;
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+      // The officer's answer to what the close box just told him comes at
+      // once: nothing happens elsewhere before it.
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !t.answersRefusal) {
         changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                          : c == Cond::ChangedAll ? -1
                                                                  : -2);
@@ -994,7 +1013,7 @@ class TestWindowSweep : public QObject {
           for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
         began << Began{before, auditFrom, lockedBefore};
         if (c == Cond::Deleted) {
-          deleted = deleteEverything();
+          deleted = t.answersRefusal ? QList<Deleted>{} : deleteEverything();
           deletedKeys.clear();
           for (const Deleted &d : deleted) deletedKeys.insert(d.table + u'.' + d.key);
         }
@@ -1002,7 +1021,8 @@ class TestWindowSweep : public QObject {
       if (c == Cond::Typed) {
         // After Save So Far the way out meets a picker's or a line's typed
         // value over a record browsing again (save, type, leave).
-        typing[w] = sweep_test::typeIntoField(w, typingTurn, true, t.afterSaveSoFar, true);
+        typing[w] = t.answersRefusal ? sweep_test::TypedValue{}
+                                     : sweep_test::typeIntoField(w, typingTurn, true, t.afterSaveSoFar, true);
         if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE") && typing[w].active)
           qInfo("sweep:   typed \"%s\" into %s before %s", qPrintable(typing[w].typed), qPrintable(typing[w].label),
                 qPrintable(t.name));
@@ -1080,7 +1100,10 @@ class TestWindowSweep : public QObject {
         for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
       if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
-        checkChangedCells(c, o, changedValues);
+        if (t.answersRefusal)
+          decidedByTheOfficer(changedValues);
+        else
+          checkChangedCells(c, o, changedValues);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
         // a question, which offers a choice, tells nothing.

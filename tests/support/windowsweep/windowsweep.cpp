@@ -759,6 +759,9 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
       QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
       return;
     }
+    case Target::CloseBox:
+      w->close();
+      return;
     case Target::EnterKey: {
       auto *g = qobject_cast<QAbstractItemView *>(t.widget.data());
       if (!g || !g->isVisible() || !g->model() || g->model()->rowCount() == 0) return;
@@ -1012,6 +1015,7 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
   // its question (he gives in), so that the program's own decision ends
   // it, never a close past the window.
   QSet<QString> tried;
+  bool closeTold = false;
   for (int round = 0; alive && alive->isVisible(); ++round) {
     const QList<Target> all = targets(m);
     const Target *way = nullptr;
@@ -1027,13 +1031,26 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
       continue;
     }
     if (tried.contains(QStringLiteral(" close box, other answer"))) break;
+    // The close box, each press an action of its own: the second with the
+    // other answer to the window's question (the officer gives in).
     const bool giveIn = tried.contains(QStringLiteral(" close box"));
     tried.insert(giveIn ? QStringLiteral(" close box, other answer") : QStringLiteral(" close box"));
+    Target close;
+    close.kind = Target::CloseBox;
+    close.wayOut = true;
+    close.name = giveIn ? QStringLiteral("close box, other answer") : QStringLiteral("close box");
+    close.answersRefusal = giveIn && closeTold;
     const Answer answer = answer_;
     if (giveIn) answer_ = answer == Answer::Yes ? Answer::No : Answer::Yes;
-    m->close();
-    QApplication::processEvents();
+    const int boxesFrom = int(boxes_.size());
+    run(m, close, key, 0);
     answer_ = answer;
+    // The first press told the officer something and he is still in the
+    // window.
+    closeTold = false;
+    for (int i = boxesFrom; i < boxes_.size(); ++i)
+      closeTold = closeTold || boxes_.at(i).kind == hv::ui::MsgKind::Warning || boxes_.at(i).kind == hv::ui::MsgKind::Error;
+    closeTold = closeTold && alive && alive->isVisible();
   }
 }
 

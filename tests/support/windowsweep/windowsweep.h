@@ -49,7 +49,7 @@ enum class Answer { Yes, No };
 
 // One thing the officer can set off.
 struct Target {
-  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey, Input };
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey, Input, CloseBox };
   Kind kind = Button;
   QPointer<QWidget> widget;  // the button, the grid
   QPointer<QAction> action;  // a menu item's or a shortcut's action
@@ -57,6 +57,16 @@ struct Target {
   int row = -1, column = -1;
   QString name;  // as the report names it
   bool wayOut = false;  // it leaves the window (Close, Cancel, Exit, OK, Save and Exit)
+  // The window's close box (CloseBox), pressed as the officer leaves a
+  // window whose ways out were all taken, or that its way out left open:
+  // each press is an action of its own. `answersRefusal`: the press right
+  // after a press of the close box that told the officer something (a
+  // change made elsewhere, a save refused) and left the window open; it is
+  // the officer's answer to what he was just told (he gives in, or insists
+  // on his values), made at once: nothing happens elsewhere between the
+  // two presses, and what it stores over what he was told is his own
+  // decision.
+  bool answersRefusal = false;
   // A way out set off right after the window's Save So Far
   // (saveSoFarBeforeWayOut): the record is browsing again as it begins.
   bool afterSaveSoFar = false;
