@@ -1483,28 +1483,59 @@ class TestWindowSweep : public QObject {
       QVERIFY(QFile::copy(reports, suite.layout().libDir() + u'/' + QLatin1String(name)));
   }
 
+  // About what a row of a condition takes, from the slices' times: the
+  // window's own targets (its menus open most of the windows) and the
+  // Events, Cases, Property, Medical, Classification and Incidents tabs
+  // the most, the Sentence tab (its outside library) next to nothing.
+  static double rowWeight(int part, bool split) {
+    if (part < 0) return split ? 30 : 45;
+    switch (part) {
+      case TfrmKRInmRecView::tiEvents: return 40;
+      case TfrmKRInmRecView::tiCases: return 25;
+      case TfrmKRInmRecView::tiProperty: return 15;
+      case TfrmKRInmRecView::tiMedical:
+      case TfrmKRInmRecView::tiClassification:
+      case TfrmKRInmRecView::tiIncidents: return 12;
+      case TfrmKRInmRecView::tiRelease:
+      case TfrmKRInmRecView::tiInfo: return 8;
+      case TfrmKRInmRecView::tiSentence: return 1;
+      default: return 4;
+    }
+  }
   // The rows of one condition: both answers, the window's own targets and
-  // each tab; none where HALVERN_SWEEP names another condition.
+  // each tab; none where HALVERN_SWEEP names another condition. The rows
+  // are dealt to the slices by their weight (sweep_test::inWeightedSlice),
+  // so that no slice holds two of the heaviest.
   static void addRows(Cond c) {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("part");
     QTest::addColumn<int>("sub");
     const QString only = qEnvironmentVariable("HALVERN_SWEEP");
     if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
-    int row = 0;
     // The window's own targets are two halves (parts -2 and -1) by their
     // names; in the conditions that change or strike much, three parts
     // (part -1, sub 0 to 2), each a row of its own.
-    const bool split = c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
+    const bool split = c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
+    struct Row {
+      int answer, part, sub;
+    };
+    QList<Row> rows;
+    QList<double> weights;
     for (int part = split ? -1 : -2; part < TfrmKRInmRecView::TabCount; ++part)
       for (int sub = (part < 0 && split ? 0 : -1); sub < (part < 0 && split ? kWindowParts : 0); ++sub)
-        for (int answer : {0, 1})
-          if (hv::test::inTestSlice(row++))
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
-                              answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                              part < 0 ? (sub < 0 ? QStringLiteral("window %1/2").arg(-part) : QStringLiteral("window part %1").arg(sub))
-                                       : QString::number(part))))
-                << answer << part << sub;
+        for (int answer : {0, 1}) {
+          rows << Row{answer, part, sub};
+          weights << rowWeight(part, split);
+        }
+    for (int i = 0; i < rows.size(); ++i) {
+      const Row &r = rows.at(i);
+      if (sweep_test::inWeightedSlice(i, weights))
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                          r.answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
+                          r.part < 0 ? (r.sub < 0 ? QStringLiteral("window %1/2").arg(-r.part) : QStringLiteral("window part %1").arg(r.sub))
+                                     : QString::number(r.part))))
+            << r.answer << r.part << r.sub;
+    }
   }
 
  private slots:

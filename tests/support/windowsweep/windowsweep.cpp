@@ -37,7 +37,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 
 #include <sqlite3.h>
@@ -1376,6 +1378,25 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
                        .arg(plain(static_cast<QAbstractButton *>(c)->text()), before.label, now.toString(),
                             radioGroup->itemIndex() < 0 ? QStringLiteral("no option shows as chosen")
                                                         : QStringLiteral("another option shows as chosen"));
+}
+
+bool inWeightedSlice(int index, const QList<double> &weights) {
+  const QStringList slice = qEnvironmentVariable("HALVERN_TEST_SLICE").split(QLatin1Char('/'));
+  bool okK = false, okN = false;
+  const int k = slice.size() == 2 ? slice[0].toInt(&okK) : 0;
+  const int n = slice.size() == 2 ? slice[1].toInt(&okN) : 0;
+  if (!okK || !okN || n < 1 || k < 0 || k >= n) return true;
+  QList<int> order(weights.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weights[a] > weights[b]; });
+  QList<double> load(n, 0.0);
+  QList<int> sliceOf(weights.size(), 0);
+  for (int row : order) {
+    const int least = int(std::min_element(load.begin(), load.end()) - load.begin());
+    sliceOf[row] = least;
+    load[least] += weights[row];
+  }
+  return index >= 0 && index < sliceOf.size() && sliceOf[index] == k;
 }
 
 void writeSliceCounts(const QString &program, int windows, int actions, int conditions, int findings) {

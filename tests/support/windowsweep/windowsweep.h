@@ -311,6 +311,13 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // input into the same control (which types over it).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
 
+// Whether row `index` of a sweep's rows belongs to this run (as
+// hv::test::inTestSlice, HALVERN_TEST_SLICE="k/n"), for rows of unequal
+// weight (`weights`, one a row, about what each takes): the rows are dealt
+// to the slices heaviest first, each to the slice that holds the least so
+// far (the lowest on a tie), so that the slices take about as long.
+bool inWeightedSlice(int index, const QList<double> &weights);
+
 // A slice's counts (windows, actions, conditions, findings), printed and
 // kept for the test run's summary: a line in the folder
 // HALVERN_SWEEP_COUNTS names (when set), one file a slice, named by the
