@@ -225,6 +225,8 @@ class TestWindowSweep : public QObject {
     const hv::test::TestOwnSql own;
     const auto &suite = s->karrow().suite();
     QMap<QString, QByteArray> out;
+    // Only the tables some connection changed since are read again.
+    const QSet<QString> changedNames = sweep_test::takeChangedTables();
     for (const QString &file : QDir(suite.configDir()).entryList({QStringLiteral("*.db")}, QDir::Files)) {
       const QString db = QFileInfo(file).completeBaseName();
       if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
@@ -241,13 +243,23 @@ class TestWindowSweep : public QObject {
           d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
           d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
       if (version != d.version) {
-        d.digests.clear();
+        const bool first = d.version.isEmpty();
+        QMap<QString, QByteArray> kept;
+        kept.swap(d.digests);
         for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
           const QString table = t.value(0).toString();
+          const QString name = db + u'.' + table;
+          // SQLite's own tables (an AUTOINCREMENT's counter) are kept
+          // without the hook: read again each time.
+          if (!first && kept.contains(name) && !changedNames.contains(table.toUpper()) &&
+              !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            d.digests.insert(name, kept.value(name));
+            continue;
+          }
           const QString where = table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0
                                     ? QStringLiteral("EVENT NOT IN (17, 18, 19)")  // print, preview, view
                                     : QString();
-          d.digests.insert(db + u'.' + table, sweep_test::tableDigest(*d.watch, table, where));
+          d.digests.insert(name, sweep_test::tableDigest(*d.watch, table, where));
         }
         d.version = version;
       }
@@ -917,6 +929,10 @@ class TestWindowSweep : public QObject {
       QHash<QString, QString> lockedBefore;
     };
     QList<Began> began;
+    // Deleted: the messages of a deletion that the ways out run inside a
+    // target (each a target of its own at the top, with a deletion of its
+    // own) told, per target running at the top, the innermost last.
+    QList<int> innerDeletionTold;
     // An audit row is the target's that wrote it: the innermost target
     // running (a window's own target, the target that opened it between
     // them). It stands where that target changed a table but the audit
@@ -1012,6 +1028,7 @@ class TestWindowSweep : public QObject {
         if (c == Cond::Locked)
           for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
         began << Began{before, auditFrom, lockedBefore};
+        innerDeletionTold << 0;
         if (c == Cond::Deleted) {
           deleted = t.answersRefusal ? QList<Deleted>{} : deleteEverything();
           deletedKeys.clear();
@@ -1135,6 +1152,7 @@ class TestWindowSweep : public QObject {
         if (!st.at.isEmpty()) afterStrike(c, o, st);
       }
       if (depth != 0) return;
+      const int innerTold = innerDeletionTold.isEmpty() ? 0 : innerDeletionTold.takeLast();
       if (!began.isEmpty()) {
         const Began b = began.takeLast();
         before = b.before;
@@ -1162,10 +1180,14 @@ class TestWindowSweep : public QObject {
         for (const Deleted &d : deleted)
           if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
             find(c, o.path, o.target, QStringLiteral("%1 %2, deleted elsewhere, is stored again").arg(d.table, d.key));
-        // The deletion is told once, whatever windows the action opened.
+        // The deletion is told once, whatever windows the action opened;
+        // a way out of such a window (a button, each press of the close
+        // box) meets a deletion of its own before it and is judged itself.
         QStringList gone;
         for (const auto &b : o.boxes)
           if (tellsDeletion(b.text)) gone << b.text.left(120);
+        if (!innerDeletionTold.isEmpty()) innerDeletionTold.last() += int(gone.size());
+        gone = gone.mid(0, gone.size() - innerTold);
         if (gone.size() > 1)
           find(c, o.path, o.target, QStringLiteral("%1 messages of a deletion for one action: %2").arg(gone.size()).arg(gone.join(QStringLiteral(" / "))));
         putBack(deleted);

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <QCryptographicHash>
+#include <QMutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,8 +41,14 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <stdexcept>
 
+// Debian's SQLite is built with the pre-update hook; its header declares
+// it only when asked.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
 #include <sqlite3.h>
 
 #include "platform/db/connection.h"
@@ -256,6 +263,45 @@ void registerDigestFunctions() {
   (void)registered;
 }
 }  // namespace
+
+namespace {
+// The tables changed, by name: every handle's rows noted before each
+// change (SQLite's pre-update hook, which also turns off the deletion of a
+// whole table without its rows), and again as the handle commits.
+QMutex changedMutex;
+QSet<QString> changedNames;
+QHash<sqlite3 *, QSet<QString>> uncommittedNames;
+void noteRowChange(void *, sqlite3 *db, int, const char *, const char *table, sqlite3_int64, sqlite3_int64) {
+  const QString name = QString::fromUtf8(table).toUpper();
+  QMutexLocker lock(&changedMutex);
+  changedNames.insert(name);
+  uncommittedNames[db].insert(name);
+}
+int noteCommit(void *handle) {
+  QMutexLocker lock(&changedMutex);
+  const QSet<QString> names = uncommittedNames.take(static_cast<sqlite3 *>(handle));
+  changedNames.unite(names);
+  return 0;
+}
+void noteRollback(void *handle) {
+  QMutexLocker lock(&changedMutex);
+  uncommittedNames.remove(static_cast<sqlite3 *>(handle));
+}
+}  // namespace
+
+QSet<QString> takeChangedTables() {
+  static const bool noting = [] {
+    hv::db::registerExtraSqliteFunctions([](sqlite3 *db) {
+      sqlite3_preupdate_hook(db, noteRowChange, nullptr);
+      sqlite3_commit_hook(db, noteCommit, db);
+      sqlite3_rollback_hook(db, noteRollback, db);
+    });
+    return true;
+  }();
+  (void)noting;
+  QMutexLocker lock(&changedMutex);
+  return std::exchange(changedNames, {});
+}
 
 QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where) {
   registerDigestFunctions();
@@ -1318,6 +1364,7 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
     for (int i = 0; radioGroup->button(i); ++i)
       if (radioGroup->button(i) == c) radioIndex = i;
   QString picked;
+  const int boxesFrom = int(boxes_.size());
   try {
     if (t.kind == Target::CheckBox) {
       fire(w, t);
@@ -1370,8 +1417,15 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   o.inputTaken = before.label;
   const QVariant now = before.ds->fieldByName(before.field).value();
   if (!o.inputFault.isEmpty()) return;
-  // A chosen value never becomes another.
-  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c); combo && !picked.isEmpty() && now.toString() != picked)
+  // A chosen value never becomes another. A value refused where it was
+  // picked (told in a box: it does not fit its column) is not stored at
+  // all: the field keeps what it held, or the item the arrows passed on
+  // their way to it.
+  bool refusalTold = false;
+  for (int i = boxesFrom; i < boxes_.size(); ++i)
+    refusalTold = refusalTold || boxes_.at(i).kind == hv::ui::MsgKind::Warning || boxes_.at(i).kind == hv::ui::MsgKind::Error;
+  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c);
+      combo && !picked.isEmpty() && now.toString() != picked && !refusalTold)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\"").arg(picked, before.label, now.toString());
   if (radioGroup && radioIndex >= 0 && radioGroup->itemIndex() != radioIndex)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\", %4")

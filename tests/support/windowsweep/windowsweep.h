@@ -263,6 +263,12 @@ bool rawDatasetError(const QString &text);
 // itself (functions of the sweep's own on every handle), so that reading
 // the tables before and after every target stays quick.
 QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where = {});
+// The names (in upper case) of the tables any connection of this process
+// changed a row of since the last call: a change is noted as it is made
+// and again as its transaction commits (so that a handle that sees it only
+// then reads it again too). Noting begins with the first call; a digest
+// kept of a table whose name is not listed still holds.
+QSet<QString> takeChangedTables();
 
 // A digest of every table of every database of the suite whose database
 // files lie in `configDir` (tempdb aside), by "DATABASE.TABLE"; the audit
