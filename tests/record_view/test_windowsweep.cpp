@@ -219,14 +219,15 @@ class TestWindowSweep : public QObject {
     std::unique_ptr<hv::db::Connection> watch;
     QString version;
     QMap<QString, QByteArray> digests;
+    std::map<QString, sweep_test::KeptTableDigest> kept;  // by table
   };
   std::map<QString, DbDigests> digestCache;
   QMap<QString, QByteArray> snapshot() {
     const hv::test::TestOwnSql own;
     const auto &suite = s->karrow().suite();
     QMap<QString, QByteArray> out;
-    // Only the tables some connection changed since are read again.
-    const QSet<QString> changedNames = sweep_test::takeChangedTables();
+    // Only the rows some connection changed since are read again.
+    const sweep_test::ChangedRows changedRows = sweep_test::takeChangedRows();
     for (const QString &file : QDir(suite.configDir()).entryList({QStringLiteral("*.db")}, QDir::Files)) {
       const QString db = QFileInfo(file).completeBaseName();
       if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
@@ -243,23 +244,24 @@ class TestWindowSweep : public QObject {
           d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
           d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
       if (version != d.version) {
-        const bool first = d.version.isEmpty();
-        QMap<QString, QByteArray> kept;
-        kept.swap(d.digests);
+        d.digests.clear();
+        std::map<QString, sweep_test::KeptTableDigest> kept;
+        kept.swap(d.kept);
         for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
           const QString table = t.value(0).toString();
-          const QString name = db + u'.' + table;
-          // SQLite's own tables (an AUTOINCREMENT's counter) are kept
-          // without the hook: read again each time.
-          if (!first && kept.contains(name) && !changedNames.contains(table.toUpper()) &&
-              !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
-            d.digests.insert(name, kept.value(name));
-            continue;
-          }
+          sweep_test::KeptTableDigest &k = d.kept[table];
+          if (auto it = kept.find(table); it != kept.end()) k = it->second;
           const QString where = table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0
                                     ? QStringLiteral("EVENT NOT IN (17, 18, 19)")  // print, preview, view
                                     : QString();
-          d.digests.insert(name, sweep_test::tableDigest(*d.watch, table, where));
+          // SQLite's own tables (an AUTOINCREMENT's counter) change without
+          // the hook: read whole each time.
+          const auto changed = changedRows.find(table.toUpper());
+          if (!k.known() || table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            k.read(*d.watch, table, where, nullptr);
+          else if (changed != changedRows.end())
+            k.read(*d.watch, table, where, &changed.value());
+          d.digests.insert(db + u'.' + table, k.digest());
         }
         d.version = version;
       }

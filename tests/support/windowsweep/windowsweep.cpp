@@ -202,6 +202,7 @@ namespace {
 // The digest's own SQLite functions, on every handle: a row's hash from
 // its cells, and the rows' hashes added up (so that the order in which a
 // table holds its rows does not count, and a row held twice counts twice).
+constexpr quint64 kDigestA = 0x9e3779b97f4a7c15ULL, kDigestB = 0x632be59bd9b4e019ULL;
 quint64 mix64(quint64 x) {
   x ^= x >> 30;
   x *= 0xbf58476d1ce4e5b9ULL;
@@ -239,8 +240,8 @@ void rowsDigestStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
   auto *d = static_cast<RowsDigest *>(sqlite3_aggregate_context(ctx, sizeof(RowsDigest)));
   if (!d) return;
   const quint64 h = quint64(sqlite3_value_int64(argv[0]));
-  d->a += mix64(h ^ 0x9e3779b97f4a7c15ULL);
-  d->b += mix64(h + 0x632be59bd9b4e019ULL);
+  d->a += mix64(h ^ kDigestA);
+  d->b += mix64(h + kDigestB);
   ++d->rows;
 }
 void rowsDigestFinal(sqlite3_context *ctx) {
@@ -265,31 +266,34 @@ void registerDigestFunctions() {
 }  // namespace
 
 namespace {
-// The tables changed, by name: every handle's rows noted before each
+// The rows changed, by table name: every handle's rows noted before each
 // change (SQLite's pre-update hook, which also turns off the deletion of a
 // whole table without its rows), and again as the handle commits.
 QMutex changedMutex;
-QSet<QString> changedNames;
-QHash<sqlite3 *, QSet<QString>> uncommittedNames;
-void noteRowChange(void *, sqlite3 *db, int, const char *, const char *table, sqlite3_int64, sqlite3_int64) {
+ChangedRows changedRows;
+QHash<sqlite3 *, ChangedRows> uncommittedRows;
+void noteRowChange(void *, sqlite3 *db, int, const char *, const char *table, sqlite3_int64 oldRow, sqlite3_int64 newRow) {
   const QString name = QString::fromUtf8(table).toUpper();
   QMutexLocker lock(&changedMutex);
-  changedNames.insert(name);
-  uncommittedNames[db].insert(name);
+  for (ChangedRows *rows : {&changedRows, &uncommittedRows[db]}) {
+    QSet<qint64> &ids = (*rows)[name];
+    ids.insert(oldRow);
+    ids.insert(newRow);
+  }
 }
 int noteCommit(void *handle) {
   QMutexLocker lock(&changedMutex);
-  const QSet<QString> names = uncommittedNames.take(static_cast<sqlite3 *>(handle));
-  changedNames.unite(names);
+  const ChangedRows rows = uncommittedRows.take(static_cast<sqlite3 *>(handle));
+  for (auto it = rows.begin(); it != rows.end(); ++it) changedRows[it.key()].unite(it.value());
   return 0;
 }
 void noteRollback(void *handle) {
   QMutexLocker lock(&changedMutex);
-  uncommittedNames.remove(static_cast<sqlite3 *>(handle));
+  uncommittedRows.remove(static_cast<sqlite3 *>(handle));
 }
 }  // namespace
 
-QSet<QString> takeChangedTables() {
+ChangedRows takeChangedRows() {
   static const bool noting = [] {
     hv::db::registerExtraSqliteFunctions([](sqlite3 *db) {
       sqlite3_preupdate_hook(db, noteRowChange, nullptr);
@@ -300,14 +304,13 @@ QSet<QString> takeChangedTables() {
   }();
   (void)noting;
   QMutexLocker lock(&changedMutex);
-  return std::exchange(changedNames, {});
+  return std::exchange(changedRows, {});
 }
 
-QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where) {
-  registerDigestFunctions();
-  const hv::test::TestOwnSql ownSql;
-  // A row's hash from its cells, in groups of columns within SQLite's
-  // number of a function's arguments.
+namespace {
+// The expression of a row's hash (sweep_row_hash over its cells, in
+// groups within SQLite's number of a function's arguments).
+QString rowHashExpression(hv::db::Connection &c, const QString &table) {
   QStringList groups, group;
   const auto columns = c.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows;
   for (const auto &r : columns) {
@@ -319,7 +322,66 @@ QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QStrin
   }
   if (!group.isEmpty()) groups << QStringLiteral("sweep_row_hash(%1)").arg(group.join(u','));
   if (groups.isEmpty()) return {};
-  const QString row = groups.size() == 1 ? groups.front() : QStringLiteral("sweep_row_hash(%1)").arg(groups.join(u','));
+  return groups.size() == 1 ? groups.front() : QStringLiteral("sweep_row_hash(%1)").arg(groups.join(u','));
+}
+}  // namespace
+
+void KeptTableDigest::read(hv::db::Connection &c, const QString &table, const QString &where, const QSet<qint64> *rowids) {
+  registerDigestFunctions();
+  const hv::test::TestOwnSql ownSql;
+  if (!known_ || !rowids) {
+    rows_.clear();
+    a_ = b_ = 0;
+    expression_ = rowHashExpression(c, table);
+  }
+  if (expression_.isEmpty()) {
+    known_ = true;
+    return;
+  }
+  QStringList conditions;
+  if (!where.isEmpty()) conditions << u'(' + where + u')';
+  QList<qint64> asked;
+  if (known_ && rowids) {
+    if (rowids->isEmpty()) return;
+    asked = QList<qint64>(rowids->begin(), rowids->end());
+    QStringList ids;
+    for (qint64 id : asked) ids << QString::number(id);
+    conditions << QStringLiteral("rowid IN (%1)").arg(ids.join(u','));
+  }
+  const auto rs = c.select(QStringLiteral("SELECT rowid, %1 FROM \"%2\"%3")
+                               .arg(expression_, table,
+                                    conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))));
+  const auto drop = [this](qint64 id) {
+    const auto it = rows_.find(id);
+    if (it == rows_.end()) return;
+    a_ -= mix64(it.value() ^ kDigestA);
+    b_ -= mix64(it.value() + kDigestB);
+    rows_.erase(it);
+  };
+  for (qint64 id : asked) drop(id);
+  for (const auto &r : rs.rows) {
+    const qint64 id = r.value(0).toLongLong();
+    const quint64 h = quint64(r.value(1).toLongLong());
+    drop(id);
+    rows_.insert(id, h);
+    a_ += mix64(h ^ kDigestA);
+    b_ += mix64(h + kDigestB);
+  }
+  known_ = true;
+}
+
+QByteArray KeptTableDigest::digest() const {
+  if (expression_.isEmpty()) return {};
+  // As sweep_rows_digest gives it (tableDigest).
+  const quint64 parts[3] = {a_, b_, quint64(rows_.size())};
+  return QByteArray(reinterpret_cast<const char *>(parts), int(sizeof(parts)));
+}
+
+QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where) {
+  registerDigestFunctions();
+  const hv::test::TestOwnSql ownSql;
+  const QString row = rowHashExpression(c, table);
+  if (row.isEmpty()) return {};
   const auto rs = c.select(QStringLiteral("SELECT sweep_rows_digest(%1) FROM \"%2\"%3")
                                .arg(row, table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
   return rs.rows.empty() ? QByteArray() : rs.rows.front().value(0).toByteArray();

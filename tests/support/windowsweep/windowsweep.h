@@ -263,12 +263,28 @@ bool rawDatasetError(const QString &text);
 // itself (functions of the sweep's own on every handle), so that reading
 // the tables before and after every target stays quick.
 QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where = {});
-// The names (in upper case) of the tables any connection of this process
-// changed a row of since the last call: a change is noted as it is made
-// and again as its transaction commits (so that a handle that sees it only
-// then reads it again too). Noting begins with the first call; a digest
-// kept of a table whose name is not listed still holds.
-QSet<QString> takeChangedTables();
+// The rows any connection of this process changed since the last call,
+// by their table's name (in upper case) and rowid: a change is noted as it
+// is made and again as its transaction commits (so that a handle that sees
+// it only then reads it again too). Noting begins with the first call.
+using ChangedRows = QHash<QString, QSet<qint64>>;
+ChangedRows takeChangedRows();
+// A table's digest (as tableDigest gives it) kept row by row: read whole
+// once, then only the rows some connection changed since (takeChangedRows).
+class KeptTableDigest {
+ public:
+  // Reads the rows `rowids` names (all of them when null, or when the
+  // table was never read) of those `where` keeps.
+  void read(hv::db::Connection &c, const QString &table, const QString &where, const QSet<qint64> *rowids);
+  bool known() const { return known_; }
+  QByteArray digest() const;
+
+ private:
+  bool known_ = false;
+  QString expression_;
+  QHash<qint64, quint64> rows_;
+  quint64 a_ = 0, b_ = 0;
+};
 
 // A digest of every table of every database of the suite whose database
 // files lie in `configDir` (tempdb aside), by "DATABASE.TABLE"; the audit
