@@ -152,10 +152,15 @@ class TestMoveWindowSweep : public QObject {
     const auto rs = s->jail().select(sql, p);
     return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
   }
+  // Every table of every database, kept between the targets.
+  std::unique_ptr<sweep_test::SuiteDigests> digests;
   QMap<QString, QByteArray> snapshot() {
-    const auto &suite = s->suite();
-    return sweep_test::tableDigests(
-        suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, kReadingEvents);
+    if (!digests) {
+      const auto &suite = s->suite();
+      digests = std::make_unique<sweep_test::SuiteDigests>(
+          suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, kReadingEvents);
+    }
+    return digests->now();
   }
   // The movements of the facility the window shows: key and the row as
   // stored.
@@ -617,6 +622,11 @@ class TestMoveWindowSweep : public QObject {
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
       for (const QString &n : sweep.windowNames()) qInfo("sweep: window %s", qPrintable(n));
     for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    // The digests kept between the targets are those of a full read.
+    const auto &suite = s->suite();
+    QVERIFY(snapshot() ==
+            sweep_test::tableDigests(
+                suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, kReadingEvents));
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
   }
 
@@ -642,6 +652,7 @@ class TestMoveWindowSweep : public QObject {
     findings.clear();
   }
   void cleanup() {
+    digests.reset();
     latestOther.clear();
     other.reset();
     w.reset();

@@ -211,62 +211,17 @@ class TestWindowSweep : public QObject {
   }
 
   // Every table of every database (the audit log's view and print rows
-  // aside), as RecordViewSuite::tableDigests gives it. A database's tables
-  // are read again only once another connection committed to it (SQLite's
-  // data_version, read on a connection of the sweep's own): taken before
-  // and after every target, the sweep stays quick.
-  struct DbDigests {
-    std::unique_ptr<hv::db::Connection> watch;
-    QString version;
-    QMap<QString, QByteArray> digests;
-    std::map<QString, sweep_test::KeptTableDigest> kept;  // by table
-  };
-  std::map<QString, DbDigests> digestCache;
+  // aside), as RecordViewSuite::tableDigests gives it, kept between the
+  // targets (sweep_test::SuiteDigests): taken before and after every
+  // target, the sweep stays quick.
+  std::unique_ptr<sweep_test::SuiteDigests> digestCache;
   QMap<QString, QByteArray> snapshot() {
-    const hv::test::TestOwnSql own;
-    const auto &suite = s->karrow().suite();
-    QMap<QString, QByteArray> out;
-    // Only the rows some connection changed since are read again.
-    const sweep_test::ChangedRows changedRows = sweep_test::takeChangedRows();
-    for (const QString &file : QDir(suite.configDir()).entryList({QStringLiteral("*.db")}, QDir::Files)) {
-      const QString db = QFileInfo(file).completeBaseName();
-      if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
-      DbDigests &d = digestCache[db];
-      if (!d.watch) {
-        d.watch = std::make_unique<hv::db::Connection>();
-        d.watch->setConnectionString(suite.connectionString(db));
-      }
-      // The program's connections to the file share its handle with the
-      // sweep's (their changes count in total_changes()); a change made
-      // through another file's handle it is attached to counts in
-      // data_version.
-      const QString version =
-          d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
-          d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
-      if (version != d.version) {
-        d.digests.clear();
-        std::map<QString, sweep_test::KeptTableDigest> kept;
-        kept.swap(d.kept);
-        for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
-          const QString table = t.value(0).toString();
-          sweep_test::KeptTableDigest &k = d.kept[table];
-          if (auto it = kept.find(table); it != kept.end()) k = it->second;
-          const QString where = table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0
-                                    ? QStringLiteral("EVENT NOT IN (17, 18, 19)")  // print, preview, view
-                                    : QString();
-          // SQLite's own tables (an AUTOINCREMENT's counter) change without
-          // the hook: read whole each time.
-          const auto changed = changedRows.find(table.toUpper());
-          if (!k.known() || table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            k.read(*d.watch, table, where, nullptr);
-          else if (changed != changedRows.end())
-            k.read(*d.watch, table, where, &changed.value());
-          d.digests.insert(db + u'.' + table, k.digest());
-        }
-        d.version = version;
-      }
-      for (auto it = d.digests.begin(); it != d.digests.end(); ++it) out.insert(it.key(), it.value());
+    if (!digestCache) {
+      const auto &suite = s->karrow().suite();
+      digestCache = std::make_unique<sweep_test::SuiteDigests>(
+          suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, QList<int>{17, 18, 19});
     }
+    const QMap<QString, QByteArray> out = digestCache->now();
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_CHECKDIGESTS") && out != s->tableDigests())
       qWarning("sweep: the table digests went stale");
     return out;
@@ -1585,7 +1540,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     latestOther.clear();
-    digestCache.clear();
+    digestCache.reset();
     lockWatch.reset();
     other.reset();
     view.reset();

@@ -411,6 +411,67 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
   return out;
 }
 
+struct SuiteDigests::Database {
+  std::unique_ptr<hv::db::Connection> watch;
+  QString version;
+  QMap<QString, QByteArray> digests;
+  std::map<QString, KeptTableDigest> kept;  // by table
+};
+
+SuiteDigests::SuiteDigests(QString configDir, std::function<QString(const QString &database)> connectionString,
+                           QList<int> auditEventsAside)
+    : configDir_(std::move(configDir)), connectionString_(std::move(connectionString)) {
+  QStringList aside;
+  for (int e : auditEventsAside) aside << QString::number(e);
+  if (!aside.isEmpty()) auditAside_ = QStringLiteral("EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")));
+  takeChangedRows();  // the noting begins
+}
+
+SuiteDigests::~SuiteDigests() = default;
+
+QMap<QString, QByteArray> SuiteDigests::now() {
+  const hv::test::TestOwnSql ownSql;
+  QMap<QString, QByteArray> out;
+  // Only the rows some connection changed since are read again.
+  const ChangedRows changedRows = takeChangedRows();
+  for (const QString &file : QDir(configDir_).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+    const QString db = QFileInfo(file).completeBaseName();
+    if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
+    std::unique_ptr<Database> &slot = databases_[db];
+    if (!slot) slot = std::make_unique<Database>();
+    Database &d = *slot;
+    if (!d.watch) {
+      d.watch = std::make_unique<hv::db::Connection>();
+      d.watch->setConnectionString(connectionString_(db));
+    }
+    const QString version = d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
+                            d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
+    if (version != d.version) {
+      d.digests.clear();
+      std::map<QString, KeptTableDigest> kept;
+      kept.swap(d.kept);
+      for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
+        const QString table = t.value(0).toString();
+        KeptTableDigest &k = d.kept[table];
+        if (auto it = kept.find(table); it != kept.end()) k = it->second;
+        const QString where =
+            table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 ? auditAside_ : QString();
+        // SQLite's own tables (an AUTOINCREMENT's counter) change without
+        // the hook: read whole each time.
+        const auto changed = changedRows.find(table.toUpper());
+        if (!k.known() || table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+          k.read(*d.watch, table, where, nullptr);
+        else if (changed != changedRows.end())
+          k.read(*d.watch, table, where, &changed.value());
+        d.digests.insert(db + u'.' + table, k.digest());
+      }
+      d.version = version;
+    }
+    for (auto it = d.digests.begin(); it != d.digests.end(); ++it) out.insert(it.key(), it.value());
+  }
+  return out;
+}
+
 QStringList changedTables(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
   QStringList out;
   for (auto it = b.begin(); it != b.end(); ++it)

@@ -30,6 +30,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/ui/messagebox.h"
 
@@ -293,6 +295,27 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
                                        const std::function<QString(const QString &database)> &connectionString,
                                        const QList<int> &auditEventsAside);
 QStringList changedTables(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after);
+// The same digests as tableDigests gives them, kept between calls: a
+// database's tables are read again only after a change to it (SQLite's
+// data_version and total_changes() on a connection of its own: the
+// program's connections to the file share its handle, and a change made
+// through another file's handle it is attached to counts in
+// data_version), and then only the rows some connection changed
+// (takeChangedRows, KeptTableDigest).
+class SuiteDigests {
+ public:
+  SuiteDigests(QString configDir, std::function<QString(const QString &database)> connectionString,
+               QList<int> auditEventsAside);
+  ~SuiteDigests();
+  QMap<QString, QByteArray> now();
+
+ private:
+  struct Database;
+  QString configDir_;
+  std::function<QString(const QString &database)> connectionString_;
+  QString auditAside_;
+  std::map<QString, std::unique_ptr<Database>> databases_;
+};
 
 // The target is a Cancel (or "... without saving"), by its caption as it
 // was set off (its name as found when it shows no caption): its press is
