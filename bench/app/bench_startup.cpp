@@ -164,6 +164,7 @@ int main(int argc, char **argv) {
   hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
   QObject modules;
   CreateMovementDataModules(&modules);
+  const double modulesMs = t.nsecsElapsed() / 1e6;
   QTimer pick;
   pick.setInterval(5);
   QObject::connect(&pick, &QTimer::timeout, [&pick] {
@@ -175,6 +176,7 @@ int main(int argc, char **argv) {
   pick.start();
   TfrmHalvernMainMenu window({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
   pick.stop();
+  const double windowMs = t.nsecsElapsed() / 1e6;
   PaintWatch watch(window.dbgHALVERN->viewport());
   window.show();
   QTimer giveUp;
@@ -189,6 +191,9 @@ int main(int argc, char **argv) {
   out << QStringLiteral("bare Qt main window painted:     %1 ms").arg(bareMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("program to first painted list:   %1 ms").arg(programMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("difference:                      %1 ms").arg(programMs - bareMs, 8, 'f', 1) << Qt::endl;
+  out << QStringLiteral("  data modules made:             %1 ms").arg(modulesMs, 8, 'f', 1) << Qt::endl;
+  out << QStringLiteral("  main window made, signed in:   %1 ms").arg(windowMs - modulesMs, 8, 'f', 1) << Qt::endl;
+  out << QStringLiteral("  shown to the list painted:     %1 ms").arg(programMs - windowMs, 8, 'f', 1) << Qt::endl;
   const double programMb = peakMemoryKb() / 1024.0;
   QProcess bareList;
   bareList.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-list")});

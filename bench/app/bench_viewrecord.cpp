@@ -1,8 +1,10 @@
 // View Record on a large suite: from the command to the move record window
 // painted with its movement and keep-from list, and from its Close button
 // to the movement list refreshed and painted again. The first View Record
-// after start-up is told apart: it also loads the spelling dictionary the
-// comments are checked with (its load is measured on its own as well).
+// after start-up is told apart. The spelling dictionary the comments are
+// checked with is built once it is needed (the comments painted, clicked
+// or typed in), after the window is on the screen: its build is measured
+// on its own.
 //
 //   bench_viewrecord [--suite DIR] [--movements N] [--facilities N] [--runs N]
 //
@@ -142,8 +144,8 @@ int main(int argc, char **argv) {
         << Qt::endl;
   }
   for (const QString &text : boxes.texts()) out << "message: " << text << Qt::endl;
-  // What only the first View Record does: the spelling dictionary loaded
-  // for the comments' live check.
+  // The spelling dictionary for the comments' live check, built once it
+  // is needed, off the way to the painted window.
   double dictionaryMs = -1;
   if (dtmSpellCheck && !dtmSpellCheck->MainAffixFile().isEmpty()) {
     QElapsedTimer d;
@@ -154,7 +156,7 @@ int main(int argc, char **argv) {
   out << "Suite: " << size.movements << " movements, list of " << dtmMove->qryMove.recordCount() << " rows" << Qt::endl;
   out << QStringLiteral("first View Record to painted window:    %1 ms").arg(opening.empty() ? 0 : opening.front(), 8, 'f', 1)
       << Qt::endl;
-  out << QStringLiteral("  of it, the spelling dictionary:       %1 ms").arg(dictionaryMs, 8, 'f', 1) << Qt::endl;
+  out << QStringLiteral("spelling dictionary (built when needed): %1 ms").arg(dictionaryMs, 7, 'f', 1) << Qt::endl;
   if (opening.size() > 1)
     out << QStringLiteral("median of the later View Records:       %1 ms")
                .arg(median(std::vector<double>(opening.begin() + 1, opening.end())), 8, 'f', 1)

@@ -111,6 +111,12 @@ void generatePropertyDemoData(SqliteFile &jail) {
                            "CONTAINERID, VIC_UPDATE, LOCKEY, UNIQUEKEY) VALUES ('PROPITEM0001', 1, 'PROP0002', %1, %2, "
                            "'20005', 1, 'CAR KEYS', %3, '', 0, 1, 'DOE, MARY', datetime(%4, '+2 days'), 0, 3, 0, %5, %6)")
                 .arg(q(book), q(person), q(containerName(3)), q(booked), lockey, q(key())));
+  // The location counts the groups stored on it, as the program does (a
+  // release leaves the count).
+  jail.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM KRIPROP p WHERE p.LOCKEY = CFGPROPL.LOCKEY), "
+                           "AVAILABLE = CASE WHEN (SELECT COUNT(*) FROM KRIPROP p WHERE p.LOCKEY = CFGPROPL.LOCKEY) < ALLOW "
+                           "THEN 1 ELSE 0 END WHERE LOCKEY = %1")
+                .arg(lockey));
   // A container is in use while a booking has an unreleased item in it.
   jail.exec(QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = CASE WHEN EXISTS (SELECT 1 FROM KRPITEMS i WHERE i.LOCKEY = "
                            "CFGPROPC.LOCKEY AND i.CONTAINERID = CFGPROPC.CONTAINERID AND IFNULL(i.RELEASE, 0) = 0) THEN 0 "

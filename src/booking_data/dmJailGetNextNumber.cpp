@@ -8,6 +8,7 @@
 #include "foundation/app/applicationterminate.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -246,6 +247,20 @@ bool TFirstStoreStep::waitingFor(TRecordNumberKind kind, const QString &key) {
   return false;
 }
 
+namespace {
+// Whether the error being handled is a COMMIT whose answer was lost with
+// the connection.
+bool answerLost() {
+  try {
+    throw;
+  } catch (const hv::db::DbCommitAnswerLostError &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
 int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
   const TRecordNumberKindInfo &k = RecordNumberKind(kind);
   if (dataSet.state() != DataSetState::Insert)
@@ -259,6 +274,7 @@ int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
   // The row as the officer left it, brought back when it is not stored.
   const TPendingRecord before(dataSet);
   const QVariant numberBefore = number.value(), integerBefore = integer.value();
+  TPendingRecord numbered;
 
   connection->startTransaction();
   try {
@@ -271,6 +287,9 @@ int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
       integer.setAsInteger(taken);
       number.setAsString(FormatRecordNumber(kind, taken));
     }
+    // The row as posted, numbered: what the server holds when the answer
+    // to the commit is lost after it was stored.
+    numbered = TPendingRecord(dataSet);
     dataSet.post();
     if (const hv::db::Field *key = dataSet.findField(QStringLiteral("UNIQUEKEY")))
       for (TFirstStoreStep *step : QList<TFirstStoreStep *>(firstStoreSteps()))
@@ -287,6 +306,13 @@ int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
         // Not posted: the number it showed.
         if (number.value() != numberBefore) number.setValue(numberBefore);
         if (integer.value() != integerBefore) integer.setValue(integerBefore);
+      } else if (answerLost()) {
+        // Perhaps stored. Its key found stored, the whole transaction was
+        // (the row as the server rounded it): it is shown as stored, never
+        // added a second time. Not found, it is a new row again, with the
+        // number it was given.
+        numbered.Restore(dataSet);
+        if (dataSet.state() == DataSetState::Edit) dataSet.cancel();
       } else {
         // Posted, and taken back by the rollback: a new row again.
         before.Restore(dataSet);

@@ -250,6 +250,11 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
     qryEvnPer.refresh();
     if (qryEvent.active()) qryEvent.refresh();
     return true;
+  } catch (const ENvDBLockError &e) {
+    // A row another workstation holds refuses the whole delete: news for
+    // the officer, in its own words.
+    hv::ui::refusalBox(e.message());
+    return false;
   } catch (const std::exception &e) {
     hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteIncPerson"));
     return false;

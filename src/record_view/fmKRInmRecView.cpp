@@ -782,9 +782,10 @@ QWidget *TfraKRInmRecView::buildReleaseTab() {
     DBEdit1 = edit("RELSUPNO", "DBEdit1", grpKRReleaseInfo, true);
     dedDateOfRelease = edit("RELDATE", "dedDateOfRelease", grpKRReleaseInfo);
     edTimeOfRelease = edit("RELTIME", "edTimeOfRelease", grpKRReleaseInfo);
-    // Shown as a short time ("7:00 AM"), whatever the dataset's own text.
+    // Shown and typed as a short time ("7:00 AM"), whatever the dataset's
+    // own text.
     edTimeOfRelease->setDisplayText(
-        [](const hv::db::Field &f) { return hv::sys::formatDateTime(QStringLiteral("t"), f.asDateTime()); });
+        [](const hv::db::Field &f) { return hv::sys::formatDateTime(QStringLiteral("t"), f.asDateTime()); }, true);
     right->addRow(QStringLiteral("Releasing Officer"), dlstOfficerName);
     right->addRow(QStringLiteral("Officer No"), dedOfficernum);
     right->addRow(QStringLiteral("Supervisor"), dlstSupervisorName);

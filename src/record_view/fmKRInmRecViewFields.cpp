@@ -173,17 +173,17 @@ void TfrmKRInmRecView::wireFields() {
     fr.grpbxTrusty->setEnabled(on);
   });
   connect(f.chkbxTrusteeCleared, &QCheckBox::clicked, this, [this](bool on) { TrusteeClearedClicked(on); });
+  // Spell Check checks the whole comment; live checking stays on it.
   connect(f.btnSpellCheckKeepFrom, &QPushButton::clicked, this, [this] {
-    if (fraKRInmRecView1->dbmmKeepFrom->toPlainText().isEmpty())
-      hv::ui::informationBox(QStringLiteral("There are no Keep From comments to spell check."));
-    else if (dtmSpellCheck)
-      dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, fraKRInmRecView1->dbmmKeepFrom);
+    hv::ui::DBMemo *memo = fraKRInmRecView1->dbmmKeepFrom;
+    if (dtmSpellCheck && !memo->toPlainText().isEmpty()) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, memo);
+    SpellCheckComments(memo, memo->toPlainText(), !memo->editorReadOnly(), this,
+                       QStringLiteral("There are no Keep From comments to spell check."));
   });
   connect(f.btnSpellCheckRelease, &QPushButton::clicked, this, [this] {
-    if (fraKRInmRecView1->dbmmReleaseComments->toPlainText().isEmpty())
-      hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
-    else if (dtmSpellCheck)
-      dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, fraKRInmRecView1->dbmmReleaseComments);
+    hv::ui::DBMemo *memo = fraKRInmRecView1->dbmmReleaseComments;
+    if (dtmSpellCheck && !memo->toPlainText().isEmpty()) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, memo);
+    SpellCheckComments(memo, memo->toPlainText(), !memo->editorReadOnly(), this);
   });
   // A skill that cannot be stored (a booking only shown, a lost
   // connection) is told; the lists show what is stored.

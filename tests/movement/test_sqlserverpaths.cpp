@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QAbstractButton>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/nvdatasets.h"
@@ -16,10 +17,13 @@
 #include "movement/dmMove.h"
 #include "movement/faHalvernSearch.h"
 #include "movement/faSavedSearches.h"
+#include "movement/faTrasportation.h"
+#include "movement/fmHalvernRecord.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
@@ -57,6 +61,38 @@ class TestSqlServerPaths : public QObject {
     const QString log = server->log().join(u'\n');
     QVERIFY2(!log.contains(QLatin1String("-> ERROR 266")), qPrintable(log));
     QVERIFY2(!log.contains(QLatin1String("BEGIN TRANSACTION")), qPrintable(log));
+  }
+
+  // The move record window on the list's current movement, shown.
+  std::unique_ptr<TfrmHalvernRecord> moveRecordWindow() {
+    auto r = std::make_unique<TfrmHalvernRecord>();
+    TMoveRecordRequest q;
+    q.UniqueKey = field("UNIQUEKEY");
+    q.BookNo = field("BOOKNO");
+    q.MNINo = field("ECSOID");
+    q.MoveNo = field("MOVENO");
+    q.UserName = QStringLiteral("DEMO_FA");
+    if (!r->Initialize(q)) return nullptr;
+    r->show();
+    if (!QTest::qWaitForWindowExposed(r.get())) return nullptr;
+    return r;
+  }
+  void clickButton(QWidget *window, const QString &caption) {
+    QAbstractButton *b = hv::test::findButton(window, caption);
+    QVERIFY2(b, qPrintable(caption));
+    hv::ui::Action::updateAll();
+    QVERIFY2(b->isEnabled(), qPrintable(caption));
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  QString storedMove(const QString &column, const QString &key) {
+    return markchecks_test::scalar(jail, QStringLiteral("SELECT %1 FROM KRMOVE WHERE UNIQUEKEY = '%2'").arg(column, key)).toString();
+  }
+  static bool toldMayHaveBeenSaved(const QStringList &texts) {
+    return texts.size() == 1 &&
+           texts.front().startsWith(QStringLiteral(
+               "The connection to the database JAIL was lost as the change was being saved: it may have been saved. "
+               "What is stored now is shown again: check it before you change anything again.")) &&
+           !texts.front().contains(QLatin1String("nothing was saved"));
   }
 
  private slots:
@@ -166,6 +202,111 @@ class TestSqlServerPaths : public QObject {
       QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The status of a completed move cannot be changed.")});
     }
     QCOMPARE(marks.auditRows(13, moveNo), before + 1);
+    QCOMPARE(marks.lockTables(), QString());
+  }
+
+  // The move record window's save whose COMMIT answer was lost: the server
+  // stored the comments. The officer is told that they may have been
+  // saved, the window shows the movement as stored (out of edit, its
+  // comments as typed), no transaction or lock stays, and the window stays
+  // open for the officer to check it.
+  void moveRecordSaveWhoseAnswerWasLost_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Save So Far") << QStringLiteral("Save So Far");
+    QTest::newRow("Save And Exit") << QStringLiteral("Save And Exit");
+  }
+  void moveRecordSaveWhoseAnswerWasLost() {
+    QFETCH(QString, button);
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString before = storedMove(QStringLiteral("COMMENTS"), key);
+    auto r = moveRecordWindow();
+    QVERIFY(r);
+    TfraTrasportation &f = *r->fraTrasportation1;
+    clickButton(r.get(), QStringLiteral("Edit Transportation"));
+    QVERIFY(f.Editing());
+    f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("SCHMOVDATE"))
+        .setValue(QDateTime(QDate::currentDate().addDays(3), QTime(0, 0)));
+    f.pgcMovement->setCurrentWidget(f.tsComments);
+    f.mmoComments->setFocus();
+    QTest::keyClick(f.mmoComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.mmoComments, QStringLiteral(" lost answer"));
+    const QString typed = before + QStringLiteral(" lost answer");
+    server->loseAnswerToNextCommit();
+    {
+      ScopedMessageResponder boxes;
+      clickButton(r.get(), button);
+      QVERIFY2(toldMayHaveBeenSaved(boxes.texts()), qPrintable(boxes.texts().join(u'|')));
+    }
+    QCOMPARE(storedMove(QStringLiteral("COMMENTS"), key), typed);
+    QVERIFY(r->isVisible());
+    QVERIFY(!f.Editing());
+    QCOMPARE(f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
+    QCOMPARE(f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("COMMENTS")).asString(), typed);
+    QVERIFY(!dtmMove->dbJail.inTransaction());
+    QCOMPARE(markchecks_test::scalar(dtmMove->dbJail, QStringLiteral("SELECT @@TRANCOUNT")).toInt(), 0);
+    QCOMPARE(marks.lockTables(), QString());
+    // The window goes on working on the new session: the next save stores.
+    clickButton(r.get(), QStringLiteral("Edit Transportation"));
+    QTest::keyClick(f.mmoComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.mmoComments, QStringLiteral(" again"));
+    {
+      ScopedMessageResponder boxes;
+      clickButton(r.get(), QStringLiteral("Save So Far"));
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QCOMPARE(storedMove(QStringLiteral("COMMENTS"), key), typed + QStringLiteral(" again"));
+    r.reset();
+    QCOMPARE(marks.lockTables(), QString());
+  }
+
+  // A new movement of the move record window whose COMMIT answer was lost:
+  // the server stored it. The window shows it as stored, and the officer's
+  // save again stores no second movement.
+  void newMovementWhoseAnswerWasLost() {
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString book = field("BOOKNO"), mni = field("ECSOID");
+    auto r = moveRecordWindow();
+    QVERIFY(r);
+    TfraTrasportation &f = *r->fraTrasportation1;
+    const QString facility = field("FACICODE"), facilityDesc = field("FACILITY");
+    const auto movesOfBooking = [&] {
+      return markchecks_test::scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = '%1'").arg(book)).toInt();
+    };
+    const int before = movesOfBooking();
+    QString number, newKey;
+    {
+      ScopedMessageResponder boxes({hv::ui::mrYes});
+      QVERIFY(f.AddTransportationRecord(book, mni, facility, facilityDesc, number, newKey));
+    }
+    f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("SCHMOVDATE"))
+        .setValue(QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
+    f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("new, answer lost"));
+    server->loseAnswerToNextCommit();
+    {
+      ScopedMessageResponder boxes;
+      clickButton(r.get(), QStringLiteral("Save So Far"));
+      QVERIFY2(toldMayHaveBeenSaved(boxes.texts()), qPrintable(boxes.texts().join(u'|')));
+    }
+    QCOMPARE(movesOfBooking(), before + 1);
+    QCOMPARE(storedMove(QStringLiteral("COMMENTS"), newKey), QStringLiteral("new, answer lost"));
+    QCOMPARE(f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), newKey);
+    QVERIFY(!f.Editing());
+    QVERIFY(!dtmMove->dbJail.inTransaction());
+    {
+      // Saved again (when still offered), nothing is added.
+      ScopedMessageResponder boxes;
+      hv::ui::Action::updateAll();
+      if (f.actSaveSoFar->isEnabled()) clickButton(r.get(), QStringLiteral("Save So Far"));
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QCOMPARE(movesOfBooking(), before + 1);
+    QCOMPARE(markchecks_test::scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = '%1' AND MOVENO = '%2'")
+                                               .arg(book, storedMove(QStringLiteral("MOVENO"), newKey)))
+                 .toInt(),
+             1);
+    r.reset();
     QCOMPARE(marks.lockTables(), QString());
   }
 

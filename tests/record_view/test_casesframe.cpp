@@ -2334,7 +2334,8 @@ class TestCasesFrame : public QObject {
   }
 
   // Without the person-index library, Add Victim From MNI says the library
-  // could not be loaded, naming no folder of the machine.
+  // could not be loaded, naming no folder of the machine and no handler,
+  // and what to ask the administrator.
   void addVictimWithoutTheLibrary() {
     QFile::remove(s->karrow().suite().layout().libDir() + QStringLiteral("/Ravlin.so"));
     UnloadLinkLibraries();
@@ -2345,7 +2346,8 @@ class TestCasesFrame : public QObject {
     ScopedMessageResponder answers;
     click(button("btnAddVictimFromMNI"));
     QCOMPARE(answers.texts(),
-             QStringList{QStringLiteral("Ravlin.so could not be loaded. / Procedure : TdtmKarrow.AddVictimFromMNI")});
+             QStringList{QStringLiteral("Ravlin.so could not be loaded. Ask your system administrator to install it in the "
+                                        "suite's library folder.")});
   }
 
   // ---- Victims -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // incident on the officer's Yes, and the incident's audit row written only
 // with a new incident.
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
@@ -567,6 +568,123 @@ class TestEventCopies : public QObject {
                        {{"k", key}})
                  .toString(),
              QStringLiteral("JIN26-77|1"));
+  }
+
+  // The copy decides on the persons as read before its questions: another
+  // workstation that copies a person, adds him to the incident or deletes
+  // the event while "Add this inmate to incident report ...?" is on
+  // screen, or deletes the event while the person dialog is up, refuses
+  // the whole copy (or the person's add) once it is answered: told once,
+  // nothing written over what the other workstation stored, nothing
+  // stored under an event that is gone; a deleted event's window then
+  // turns view-only. On the embedded suite and through FreeTDS.
+  void copyRestsOnThePersonsAsAsked_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("sqlServer");
+    for (bool sqlServer : {false, true}) {
+      const char *suite = sqlServer ? ", SQL Server" : "";
+      QTest::addRow("copied elsewhere while asked%s", suite) << "copied" << sqlServer;
+      QTest::addRow("added to the incident elsewhere while asked%s", suite) << "incident" << sqlServer;
+      QTest::addRow("event deleted while asked%s", suite) << "deleted" << sqlServer;
+      QTest::addRow("event deleted while the person dialog is up%s", suite) << "deleted in the dialog" << sqlServer;
+    }
+  }
+  void copyRestsOnThePersonsAsAsked() {
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, sqlServer);
+    if (sqlServer) EVENTS_ON_SQL_SERVER(s, server);
+    const QString question = QStringLiteral("Add this inmate to incident report JIN26-77 ?");
+    const QString changed =
+        QStringLiteral("Another user has changed the persons involved in this event meanwhile. No copy of the event was made.");
+    const QString gone = QStringLiteral("This event no longer exists: another user has deleted it. Nothing was saved.");
+    const QString key = s->addEvent();
+    const bool inDialog = meanwhile == QLatin1String("deleted in the dialog");
+    if (!inDialog) {
+      s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
+      s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, EVNT_UNIQUEKEY, UNIQUEKEY) VALUES ('JIN26-77', "
+                                ":b, :k, 'INCIDENTOFTHEEVENT0001')"),
+                 {{"b", s->book()}, {"k", key}});
+    }
+    const auto elsewhere = [&] {
+      if (meanwhile == QLatin1String("copied")) {
+        // The other workstation's own copy for the officer, without the
+        // incident.
+        s->execute(QStringLiteral("INSERT INTO KREVENT (UNIQUEKEY, LINK_TO_KREVNPER, BOOKNO, ECSOID, EVENTNO, EVENTINT) "
+                                  "VALUES ('COPYMADEELSEWHERE00001', :k, '', '9002', '', 0)"),
+                   {{"k", key}});
+        s->execute(QStringLiteral("UPDATE KREVNPER SET EVNT_GENERATED = 1 WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = '9002'"),
+                   {{"k", key}});
+      } else if (meanwhile == QLatin1String("incident")) {
+        s->execute(QStringLiteral("INSERT INTO KRINCPER (UNIQUEKEY, INCIDENTNO, EVNT_UNIQUEKEY, PERECSOID, PERSONTYPE) "
+                                  "VALUES ('PERSONADDEDELSEWHERE01', 'JIN26-77', :k, '9002', 'O')"),
+                   {{"k", key}});
+        s->execute(QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1, INCIDENTNO = 'JIN26-77' WHERE EVNT_UNIQUEKEY "
+                                  "= :k AND PERECSOID = '9002'"),
+                   {{"k", key}});
+      } else {
+        // The event with what hangs on it, as a delete of the event takes it.
+        for (const char *table : {"KRINCPER", "KRINCIDE", "KREVNPER"})
+          s->execute(QStringLiteral("DELETE FROM %1 WHERE EVNT_UNIQUEKEY = :k").arg(QLatin1String(table)), {{"k", key}});
+        s->execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}});
+      }
+    };
+    s->selectEvent(key);
+    if (server) server->clearLog();
+    QStringList told;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      if (r.text == question) {
+        elsewhere();
+        return int(hv::ui::mrYes);
+      }
+      return int(hv::ui::mrOk);
+    });
+    auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QString title;
+    bool editOffered = true;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      if (inDialog)
+        events_test::addPersonThroughDialog(f, &w, QStringLiteral("O"), QStringLiteral("PERNO"), QStringLiteral("9002"),
+                                            elsewhere);
+      else
+        addPersonCancelled(f, w);
+      hv::test::runEventLoop(50);
+      title = w.windowTitle();
+      editOffered = f.bbSaveEvent->isEnabled();
+      if (w.isVisible()) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    restore.dismiss();
+    hv::ui::setMessageResponder(previous);
+    const auto count = [&](const QString &sql) { return s->scalar(sql, {{"k", key}}).toInt(); };
+    const bool deleted = meanwhile.startsWith(QLatin1String("deleted"));
+    QStringList expected;
+    if (!inDialog) expected << question;
+    expected << (deleted ? gone : changed);
+    QCOMPARE(told, expected);
+    // The officer's copy and incident person were not made; what the other
+    // workstation stored stays as it stored it.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k")),
+             meanwhile == QLatin1String("copied") ? 1 : 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE EVNT_UNIQUEKEY = :k")),
+             meanwhile == QLatin1String("incident") ? 1 : 0);
+    if (deleted) {
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k")), 0);
+      QVERIFY2(title.endsWith(QStringLiteral(" - view only: deleted")), qPrintable(title));
+      QVERIFY(!editOffered);
+    } else {
+      QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(EVNT_GENERATED, 0) || '|' || IFNULL(INCDNT_GENERATED, 0) || '|' || "
+                                        "IFNULL(INCIDENTNO, '') FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = "
+                                        "'9002'"),
+                         {{"k", key}})
+                   .toString(),
+               meanwhile == QLatin1String("copied") ? QStringLiteral("1|0|") : QStringLiteral("0|1|JIN26-77"));
+    }
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QVERIFY(!s->dm().dbJAIL.inTransaction());
+    }
   }
 
   // On the copy an inmate holds of another inmate's event, the persons

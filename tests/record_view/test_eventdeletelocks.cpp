@@ -212,6 +212,8 @@ class TestEventDeleteLocks : public QObject {
     QVERIFY2(boxes.texts().value(0).startsWith(QLatin1String("Delete person: [Marsh, Lena ]")),
              qPrintable(boxes.texts().value(0)));
     QVERIFY2(boxes.texts().value(1).contains(kHeld), qPrintable(boxes.texts().value(1)));
+    // A refusal, told in its own words: no procedure named.
+    QVERIFY2(!boxes.texts().value(1).contains(QLatin1String("Procedure")), qPrintable(boxes.texts().value(1)));
     // Nothing deleted, no audit row.
     QCOMPARE(count(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :e AND PERECSOID = '9002'")), 1);
     QCOMPARE(rowsOf(QStringLiteral("KRINCPER"), kIncidentCopy), 1);
@@ -256,6 +258,7 @@ class TestEventDeleteLocks : public QObject {
     if (held) {
       QCOMPARE(boxes.texts().size(), 2);
       QVERIFY2(boxes.texts().value(1).contains(kHeld), qPrintable(boxes.texts().value(1)));
+      QVERIFY2(!boxes.texts().value(1).contains(QLatin1String("Procedure")), qPrintable(boxes.texts().value(1)));
     } else {
       // The delete committed: nothing else to tell.
       QCOMPARE(boxes.texts(), QStringList{kOwnerQuestion});

@@ -389,6 +389,42 @@ class TestEventFrame : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Save So Far")), 1);
   }
 
+  // An officer's list emptied with Delete or Backspace takes his number
+  // with it: the event is not stored with the number of an officer it no
+  // longer shows.
+  void officerEmptiedTakesHisNumber_data() {
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("nameColumn");
+    QTest::addColumn<QString>("numberColumn");
+    QTest::addColumn<int>("key");
+    QTest::newRow("reporting officer, Delete") << "dlsReportOff" << "REPOFFNAME" << "REPOFFNO" << int(Qt::Key_Delete);
+    QTest::newRow("supervisor, Backspace") << "dlsSupervisorName" << "SUPOFFNAME" << "SUPOFFNO" << int(Qt::Key_Backspace);
+  }
+  void officerEmptiedTakesHisNumber() {
+    QFETCH(QString, chooser);
+    QFETCH(QString, nameColumn);
+    QFETCH(QString, numberColumn);
+    QFETCH(int, key);
+    s = std::make_unique<EventSuite>();
+    ScopedMessageResponder boxes;
+    const QString eventKey = s->addEvent({{nameColumn.toLatin1().constData(), QStringLiteral("Marsh, Lena")},
+                                          {numberColumn.toLatin1().constData(), QStringLiteral("9002")}});
+    s->selectEvent(eventKey);
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      auto *officer = f.findChild<hv::ui::DBLookupCombo *>(chooser);
+      QVERIFY(officer);
+      QVERIFY(!officer->shownText().isEmpty());
+      officer->setFocus();
+      QTest::keyClick(officer, Qt::Key(key));
+      QVERIFY(officer->shownText().isEmpty());
+      QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(eventValue(eventKey, nameColumn.toLatin1().constData()).isNull());
+    QVERIFY(eventValue(eventKey, numberColumn.toLatin1().constData()).isNull());
+  }
+
   // Save So Far and Save And Exit over an edit in which nothing was typed
   // save nothing and write no row; a typed change is saved with one.
   void saveWritesARowOnlyForAChange_data() {
@@ -670,6 +706,79 @@ class TestEventFrame : public QObject {
              work == QLatin1String("incident") ? 1 : 0);
     QCOMPARE(s->audits(QStringLiteral("Add Event Record")), kept ? 1 : 0);
     QCOMPARE(dm.qryEvent.locate(QStringLiteral("UNIQUEKEY"), key), kept);
+  }
+
+  // Edit Record records the edit it begins (the event's lock taken), and
+  // only that: pressed on an event already being edited (a new one, opened
+  // for input at once; a second press) it begins nothing and writes no
+  // "Edit Incidents" row. A new event's Add Record answered after another
+  // workstation deleted the booking's events, the one the tab stands on
+  // among them, goes the same way.
+  void editRecordRecordsOnlyAnEditItBegan_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("recorded");
+    QTest::addRow("stored event, one press") << "stored" << 1 << 1;
+    QTest::addRow("stored event, two presses") << "stored" << 2 << 1;
+    QTest::addRow("new event") << "new" << 1 << 0;
+    QTest::addRow("new event, the events deleted elsewhere while asked") << "new, deleted" << 1 << 0;
+  }
+  void editRecordRecordsOnlyAnEditItBegan() {
+    QFETCH(QString, event);
+    QFETCH(int, presses);
+    QFETCH(int, recorded);
+    s = std::make_unique<EventSuite>();
+    TdtmKarrow &dm = s->dm();
+    const QString shown = s->addEvent();
+    const int before = s->audits(QStringLiteral("Edit Incidents"));
+    auto press = [&](TfraEvents &f) {
+      for (int i = 0; i < presses; ++i) QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    };
+    QStringList asked;
+    if (event == QLatin1String("stored")) {
+      s->selectEvent(shown);
+      ScopedMessageResponder boxes;
+      s->openEvent([&](TfraEvents &f, TfrmDetails &) { press(f); });
+      asked = boxes.texts();
+    } else {
+      auto w = s->rv().open(QStringLiteral("DEMO_FA"), Mode::Current, s->book());
+      QVERIFY(w);
+      w->NavigateTabs(TfrmKRInmRecView::tiEvents);
+      QVERIFY(dm.qryEvent.locate(QStringLiteral("UNIQUEKEY"), shown));
+      const bool deleting = event.contains(QLatin1String("deleted"));
+      const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+        asked << r.text;
+        if (deleting && r.text == QLatin1String("Add new EVENT record?")) {
+          const hv::test::TestOwnSql own;
+          s->execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY IN (SELECT UNIQUEKEY FROM KREVENT WHERE "
+                                    "BOOKNO = :b)"),
+                     {{"b", s->book()}});
+          s->execute(QStringLiteral("DELETE FROM KREVENT WHERE BOOKNO = :b"), {{"b", s->book()}});
+        }
+        return int(hv::ui::mrYes);
+      });
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      bool opened = false;
+      hv::test::whenModal([&](QWidget *d) {
+        auto *window = qobject_cast<TfrmDetails *>(d);
+        TfraEvents *f = window ? window->findChild<TfraEvents *>() : nullptr;
+        if (!f) return;
+        opened = true;
+        press(*f);
+      });
+      w->actAddEvent->update();
+      QVERIFY(w->actAddEvent->execute());
+      QVERIFY(opened);
+      asked.removeAll(QStringLiteral("Add new EVENT record?"));
+    }
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(s->audits(QStringLiteral("Edit Incidents")) - before, recorded);
+    const hv::test::TestOwnSql own;
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER p WHERE NOT EXISTS (SELECT 1 FROM KREVENT e WHERE "
+                                      "e.UNIQUEKEY = p.EVNT_UNIQUEKEY)"))
+                 .toInt(),
+             0);
   }
 
   // A new event gives every bit column of its table a value, the ones the

@@ -517,6 +517,68 @@ class TestEventListLocks : public QObject {
     if (!sqlServer) QCOMPARE(lockTables(), 0);
   }
 
+  // Another workstation deletes the event with what is filed under it
+  // while its list of reports or warnings opens (or while the list's
+  // Delete asks): whichever command of the list the officer then uses, and
+  // the list closed, the deletion is told once for the whole action.
+  void eventAndItsRowsDeletedToldOnce_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("whileAsked");
+    for (Kind k : {Kind::Report, Kind::Warning})
+      for (const char *b : {"btnAdd", "btnEdit", "btnDelete", "bbPrintReport"}) {
+        if (k == Kind::Warning && QLatin1String(b) == QLatin1String("bbPrintReport")) continue;
+        QTest::addRow("%s, %s", kindName(k), b) << int(k) << QString::fromLatin1(b) << false;
+      }
+    QTest::addRow("disciplinary report, btnDelete, while asked") << int(Kind::Report) << QStringLiteral("btnDelete") << true;
+  }
+  void eventAndItsRowsDeletedToldOnce() {
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+    QFETCH(bool, whileAsked);
+    const Kind k = Kind(kind);
+    prepare(false);
+    addRow(k);
+    const QString no = eventNo();
+    bool printed = false;
+    TfrmKRDISPLN::PrintWithData() = [&printed](const QString &, const QString &) { return printed = true; };
+    const auto deleteEvent = [&] {
+      for (const char *t : {"KRDISPLN", "KRTICKET"})
+        s->execute(QStringLiteral("DELETE FROM %1 WHERE BOOKNO = :b AND EVENTNO = :e").arg(QLatin1String(t)),
+                   {{"b", s->book()}, {"e", no}});
+      s->execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", eventKey_}});
+      s->execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}});
+    };
+    QStringList texts;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (whileAsked && r.text == QLatin1String("Delete selected record? Are you sure?")) deleteEvent();
+      return int(r.buttons == hv::ui::mbOK ? hv::ui::mrOk : hv::ui::mrYes);
+    });
+    auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QString title;
+    withList(k, [&](QDialog &list) {
+      if (!whileAsked) deleteEvent();
+      QPushButton *b = listButton(list, qPrintable(button));
+      QVERIFY(b);
+      if (b->isEnabled()) {
+        hv::test::whenModal([](QWidget *d) { d->close(); }, &list, 300);
+        QTest::mouseClick(b, Qt::LeftButton);
+      }
+      hv::test::runEventLoop(50);
+      list.close();
+      hv::test::runEventLoop(50);
+      title = frame_->window()->windowTitle();
+    });
+    QStringList deletions;
+    for (const QString &t : texts)
+      if (t.contains(QLatin1String("no longer exists")) || t.contains(QLatin1String("deleted"))) deletions << t;
+    QVERIFY2(deletions.size() == 1, qPrintable(texts.join(u'|')));
+    QVERIFY(!printed);
+    QCOMPARE(rows(k), 0);
+    QVERIFY2(title.endsWith(QStringLiteral(" - view only: deleted")), qPrintable(title));
+  }
+
   // The other workstation changed the row after the list was loaded (the
   // warning: after its window opened): the editor, once the officer edits,
   // shows the row as stored, and the officer's save keeps the other's

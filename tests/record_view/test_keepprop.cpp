@@ -281,6 +281,28 @@ class TestKeepProp : public QObject {
     QCOMPARE(w->fraKRInmRecView1->grpbxKeepFrom->isEnabled(), editors);
   }
 
+  // Without the person-index library, Add Record says plainly that it
+  // could not be loaded and what to ask the administrator (the site's
+  // set-up, no handler named); nothing is stored.
+  void addKeepFromWithoutTheLibrary() {
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], ea = ecsoidOf(a);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    setKpFrom(a, false);
+    QFile::remove(s->karrow().suite().layout().libDir() + QStringLiteral("/Ravlin.so"));
+    UnloadLinkLibraries();
+    const int added = audits(QStringLiteral("Add Keep From Record"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    s->dm().xsEditKeepFromAccess = QStringLiteral("FA");
+    hv::ui::ScopedMessageResponder boxes;
+    w->actAddKeepFrom->execute();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Ravlin.so could not be loaded. Ask your system administrator to "
+                                                       "install it in the suite's library folder.")});
+    QCOMPARE(rowsOf(ea), 0);
+    QCOMPARE(audits(QStringLiteral("Add Keep From Record")), added);
+    QCOMPARE(kpFrom(a), 0);
+  }
+
   // Add Record of a pair whose write fails: its audit row refused (the
   // pair and its row commit together) or the disk full. Told once, with
   // the cause; nothing of the pair stored, no audit row, the booking's

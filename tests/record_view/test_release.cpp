@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -31,6 +32,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
+#include "platform/ui/spell/spellcheckdialog.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
@@ -415,6 +417,91 @@ class TestRelease : public QObject {
     hv::ui::DBEdit *time = w->fraKRInmRecView1->edTimeOfRelease;
     QVERIFY(!time->hasFocus());
     QCOMPARE(time->text(), QStringLiteral("7:00 AM"));
+    w->hide();
+  }
+
+  // With the focus the release time still shows the short time, and the
+  // officer types a short time over it: the field takes it, and the box
+  // shows it short again once left.
+  void releaseTimeEditedShort() {
+    execute(QStringLiteral("UPDATE KARROW SET RELTIME = '1899-12-30 07:00:00' WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::DBEdit *time = w->fraKRInmRecView1->edTimeOfRelease;
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiRelease);
+    w->fraKRInmRecView1->pgcRelease->setCurrentWidget(w->fraKRInmRecView1->tsReleaseInfo);
+    QTest::mouseClick(time, Qt::LeftButton);
+    QVERIFY(time->hasFocus());
+    QCOMPARE(time->text(), QStringLiteral("7:00 AM"));
+    hv::ui::ScopedMessageResponder boxes;
+    time->selectAll();
+    QTest::keyClicks(time, QStringLiteral("9:45 PM"));
+    QCOMPARE(time->text(), QStringLiteral("9:45 PM"));
+    QTest::keyClick(time, Qt::Key_Tab);
+    QVERIFY(!time->hasFocus());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->Booking().fieldByName(QStringLiteral("RELTIME")).asDateTime().time(), QTime(21, 45));
+    QCOMPARE(time->text(), QStringLiteral("9:45 PM"));
+    time->setFocus();
+    QCOMPARE(time->text(), QStringLiteral("9:45 PM"));
+    w->Booking().cancel();
+    w->hide();
+  }
+
+  // The Spell Check buttons of the keep-from comments and the release
+  // comments check the whole comment, as every Spell Check does: the
+  // spelling window on its first misspelled word, "The spelling check is
+  // complete." when there is none, their own message when it is empty.
+  void spellCheckButtonsCheckTheWholeComment_data() {
+    QTest::addColumn<bool>("keepFrom");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("word");     // the spelling window's first word ("": no window)
+    QTest::addColumn<QString>("message");  // the box told ("": none)
+    const QString complete = QStringLiteral("The spelling check is complete.");
+    QTest::newRow("keep-from, misspelled") << true << QStringLiteral("Keep him seperate from the others") << QStringLiteral("seperate") << QString();
+    QTest::newRow("keep-from, spelled right") << true << QStringLiteral("Keep him apart from the others") << QString() << complete;
+    QTest::newRow("keep-from, empty") << true << QString() << QString()
+                                      << QStringLiteral("There are no Keep From comments to spell check.");
+    QTest::newRow("release, misspelled") << false << QStringLiteral("Released to his familly") << QStringLiteral("familly") << QString();
+    QTest::newRow("release, spelled right") << false << QStringLiteral("Released to his family") << QString() << complete;
+    QTest::newRow("release, empty") << false << QString() << QString() << QStringLiteral("There are no comments to spell check.");
+  }
+  void spellCheckButtonsCheckTheWholeComment() {
+    QFETCH(bool, keepFrom);
+    QFETCH(QString, comment);
+    QFETCH(QString, word);
+    QFETCH(QString, message);
+    execute(QStringLiteral("UPDATE KARROW SET %1 = :c WHERE BOOKNO = :b").arg(keepFrom ? "KPFROMCOMMENTS" : "RELCOMMENT"),
+            {{"c", comment.isEmpty() ? QVariant() : QVariant(comment)}, {"b", book}});
+    auto w = open();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    if (keepFrom) {
+      recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
+      f.pgcClassification->setCurrentWidget(f.tsKeepFromComments);
+    } else {
+      f.pgcRelease->setCurrentWidget(f.tsReleaseComments);
+    }
+    QPlainTextEdit *memo = keepFrom ? static_cast<QPlainTextEdit *>(f.dbmmKeepFrom) : f.dbmmReleaseComments;
+    QCOMPARE(memo->toPlainText(), comment);
+    QString shown;
+    bool window = false;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          window = true;
+          if (auto *dialog = qobject_cast<hv::ui::SpellCheckDialog *>(d)) {
+            shown = dialog->currentWord();
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+          } else {
+            d->close();
+          }
+        },
+        nullptr, 1500);
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseClick(keepFrom ? f.btnSpellCheckKeepFrom : f.btnSpellCheckRelease, Qt::LeftButton);
+    hv::test::runEventLoop(1600);
+    QCOMPARE(window, !word.isEmpty());
+    QCOMPARE(shown, word);
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(memo->toPlainText(), comment);
     w->hide();
   }
 

@@ -338,15 +338,20 @@ class TestWindowSweep : public QObject {
       // under it: that is no row of its own that another workstation
       // could change or delete.
       if (k.name.endsWith(QLatin1String("_View_Rows"), Qt::CaseInsensitive)) continue;
+      // A row hangs on the booking's incident by its number, on its event
+      // by the event's key, or on both (an event's person, copied into the
+      // event's incident, is the incident's and the event's): a workstation
+      // that deletes an event deletes its persons with it.
+      QStringList under;
+      if (k.columns.contains(QStringLiteral("INCIDENTNO"), Qt::CaseInsensitive))
+        under << QStringLiteral("INCIDENTNO IN (SELECT INCIDENTNO FROM KRINCIDE WHERE BOOKNO = :b)");
+      if (k.columns.contains(QStringLiteral("EVNT_UNIQUEKEY"), Qt::CaseInsensitive))
+        under << QStringLiteral("EVNT_UNIQUEKEY IN (SELECT UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b)");
       QString sql;
       if (!k.bookCol.isEmpty())
         sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE %2 = :b").arg(k.name, k.bookCol);
-      else if (k.columns.contains(QStringLiteral("INCIDENTNO"), Qt::CaseInsensitive))
-        sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE INCIDENTNO IN (SELECT INCIDENTNO FROM KRINCIDE WHERE BOOKNO = :b)")
-                  .arg(k.name);
-      else if (k.columns.contains(QStringLiteral("EVNT_UNIQUEKEY"), Qt::CaseInsensitive))
-        sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE EVNT_UNIQUEKEY IN (SELECT UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b)")
-                  .arg(k.name);
+      else if (!under.isEmpty())
+        sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE %2").arg(k.name, under.join(QStringLiteral(" OR ")));
       else
         continue;
       for (const auto &r : jail.select(sql, {{QStringLiteral("b"), book}}).rows)

@@ -384,6 +384,18 @@ class TestDemoData : public QObject {
                         .arg(hv::db::quotedSqlString(r[1].toString()), hv::db::quotedSqlString(r[0].toString()))) > 0);
   }
 
+  // A property location's count (ONLOC) holds every group stored on it,
+  // as the program counts them (a group's first store adds one, its
+  // delete takes one off; a release leaves the count): the demo's groups
+  // are counted where they lie.
+  void propertyLocationsCountTheirGroups() {
+    const auto rows = platformRows(jail_, QStringLiteral("SELECT LOCKEY, COUNT(*) FROM KRIPROP WHERE LOCKEY IS NOT NULL "
+                                                         "GROUP BY LOCKEY"));
+    QVERIFY(!rows.isEmpty());
+    for (const auto &r : rows)
+      QCOMPARE(count(QStringLiteral("SELECT ONLOC FROM CFGPROPL WHERE LOCKEY = %1").arg(r[0].toInt())), r[1].toInt());
+  }
+
   void sameSeedSameData() {
     hv::schema::DemoSize size = TempSuite::defaultDemoSize();
     size.movements = 500;

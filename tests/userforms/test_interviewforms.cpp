@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QComboBox>
@@ -1501,6 +1502,41 @@ class TestInterviewForms : public QObject {
                                                             "holds")),
                qPrintable(boxes.texts().at(1)));
       QCOMPARE(view->node(QStringLiteral("cbxLanguage"))->text("DataField"), QStringLiteral("PrimaryLanguage"));
+    });
+  }
+
+  // The designer's refusal is a box above the designer window, which
+  // stays on top of the form: its whole text and its OK button in sight.
+  void theDesignerRefusalIsShownAboveTheDesigner() {
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("rgrWorkType")));
+      QCOMPARE(designer->currentControl(), QStringLiteral("rgrWorkType"));
+      QString text;
+      bool onTop = false, shown = false;
+      hv::test::whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("KITCHEN\nKitchen night shift, east wing, crew D"));
+        hv::test::whenModal([&](QWidget *box) {
+          auto *m = qobject_cast<QMessageBox *>(box);
+          QVERIFY(m);
+          shown = true;
+          text = m->text();
+          onTop = m->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+          QVERIFY(!m->buttons().isEmpty());
+          QTest::mouseClick(m->buttons().front(), Qt::LeftButton);
+        }, dialog);
+        dialog->accept();
+      });
+      auto *button = qobject_cast<QPushButton *>(d->ComponentInspector->editorOf("Values.Strings"));
+      QVERIFY(button);
+      QTest::mouseClick(button, Qt::LeftButton);
+      QVERIFY(shown);
+      QVERIFY2(text.startsWith(QStringLiteral("rgrWorkType cannot offer")), qPrintable(text));
+      QVERIFY(onTop);
     });
   }
 

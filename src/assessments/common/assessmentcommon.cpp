@@ -71,13 +71,7 @@ void AttachSpellChecker(QWidget *control) {
 }
 
 void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
-  if (text.trimmed().isEmpty()) {
-    hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
-    return;
-  }
-  if (!editable || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
-  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), control, parent);
-  dialog.exec();
+  ::SpellCheckComments(control, text, editable, parent);
 }
 
 }  // namespace hv::assessments

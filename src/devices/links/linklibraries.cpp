@@ -40,12 +40,13 @@ void ensureLoaded(LinkLibrary &lib, const char *linkExport) {
   const QString folder = hv::config::GetLibraryFolder();
   const QString path = hv::sys::libraryPathIn(folder, QString::fromLatin1(lib.fileName));
   // Missing or unusable, the officer reads the same: the library could not
-  // be loaded (by its name, not where it was looked for).
-  if (!QFileInfo::exists(path)) throw ELinkLibraryError(hv::sys::notLoadedText(path));
+  // be loaded (by its name, not where it was looked for), and what to ask
+  // the administrator.
+  if (!QFileInfo::exists(path)) throw ELinkLibraryError(hv::sys::notLoadedAdviceText(path));
   if (!lib.library.load(folder, QString::fromLatin1(lib.fileName)) || !lib.library.symbol("SetAppHandle") ||
       !lib.library.symbol(linkExport)) {
     lib.library.unload();
-    throw ELinkLibraryError(hv::sys::notLoadedText(path));
+    throw ELinkLibraryError(hv::sys::notLoadedAdviceText(path));
   }
 }
 

@@ -6,12 +6,13 @@
 // on first use and kept loaded unless the caller asks otherwise.
 #include <QString>
 
-#include <stdexcept>
+#include "platform/sys/outsidelibrary.h"
 
-// Raised when a link library is missing or cannot be loaded.
-class ELinkLibraryError : public std::runtime_error {
+// Raised when a link library is missing or cannot be loaded: a site's
+// set-up the officer is told plainly, with what to ask the administrator.
+class ELinkLibraryError : public hv::sys::OutsideLibraryError {
  public:
-  explicit ELinkLibraryError(const QString &message) : std::runtime_error(message.toStdString()) {}
+  explicit ELinkLibraryError(const QString &message) : OutsideLibraryError(message) {}
 };
 
 // The chosen (or shown) person's number, empty when the officer chose

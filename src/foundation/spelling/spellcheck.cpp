@@ -1,10 +1,15 @@
 #include "foundation/spelling/spellcheck.h"
 
 #include "platform/sys/sysinfo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/spell/texteditors.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
+#include <QEvent>
 
 TdtmSpellCheck *dtmSpellCheck = nullptr;
 
@@ -71,22 +76,98 @@ QString TdtmSpellCheck::LearningDictionaryFile(const QString &UserName) const {
 QString TdtmSpellCheck::MainAffixFile() const { return dictionaryFile(FConfigFolder, "aff"); }
 QString TdtmSpellCheck::MainWordFile() const { return dictionaryFile(FConfigFolder, "dic"); }
 
-void TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Control) {
+bool TdtmSpellCheck::BuildEngine(const QString &UserName) {
   const QString aff = MainAffixFile(), dic = MainWordFile();
-  if (aff.isEmpty() || dic.isEmpty()) return;  // no spell checking on this workstation
+  if (aff.isEmpty() || dic.isEmpty()) return false;  // no spell checking on this workstation
   const QString key = hv::sys::safeFileName(UserName);
-  if (!FEngine || key != FUserKey) {
-    auto engine = std::make_shared<hv::sys::SpellEngine>(aff, dic);
-    if (!engine->isValid()) return;
-    if (!QDir().mkpath(UserFolder(UserName)))
-      qWarning("Spelling: the folder %s cannot be created; words added are kept until the program ends.",
-               qPrintable(QDir::toNativeSeparators(UserFolder(UserName))));
-    engine->setOptions(readOptions(ConfigFile(UserName)));
-    engine->setUserDictionaries(CustomDictionaryFile(UserName), LearningDictionaryFile(UserName));
-    engine->loadAutoCorrections(hv::sys::findEntryNoCase(FConfigFolder, QStringLiteral("Autocorrect.txt")));
-    FEngine = engine;
-    FUserKey = key;
-    FLiveSpell->setEngine(FEngine);
+  if (FEngine && key == FUserKey) return true;
+  auto engine = std::make_shared<hv::sys::SpellEngine>(aff, dic);
+  if (!engine->isValid()) return false;
+  if (!QDir().mkpath(UserFolder(UserName)))
+    qWarning("Spelling: the folder %s cannot be created; words added are kept until the program ends.",
+             qPrintable(QDir::toNativeSeparators(UserFolder(UserName))));
+  engine->setOptions(readOptions(ConfigFile(UserName)));
+  engine->setUserDictionaries(CustomDictionaryFile(UserName), LearningDictionaryFile(UserName));
+  engine->loadAutoCorrections(hv::sys::findEntryNoCase(FConfigFolder, QStringLiteral("Autocorrect.txt")));
+  FEngine = engine;
+  FUserKey = key;
+  FLiveSpell->setEngine(FEngine);
+  return true;
+}
+
+void TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Control) {
+  StopWaiting();
+  if (FEngine && hv::sys::safeFileName(UserName) == FUserKey) {
+    FLiveSpell->attach(Control);
+    return;
   }
-  FLiveSpell->attach(Control);
+  // Live checking leaves the previous control now; the dictionary (some
+  // tens of milliseconds) waits until this one is seen or used.
+  FLiveSpell->detach();
+  if (!hv::ui::editorDocument(Control) || MainAffixFile().isEmpty() || MainWordFile().isEmpty()) return;
+  FWaitingUser = UserName;
+  FWaitingControl = Control;
+  Control->installEventFilter(this);
+  if (QWidget *vp = hv::ui::editorViewport(Control)) vp->installEventFilter(this);
+}
+
+void TdtmSpellCheck::StopWaiting() {
+  if (QWidget *c = FWaitingControl.data()) {
+    c->removeEventFilter(this);
+    if (QWidget *vp = hv::ui::editorViewport(c)) vp->removeEventFilter(this);
+  }
+  FWaitingControl.clear();
+  FWaitingUser.clear();
+}
+
+void TdtmSpellCheck::BuildWaiting() {
+  QPointer<QWidget> control = FWaitingControl;
+  const QString user = FWaitingUser;
+  StopWaiting();
+  if (!control || !BuildEngine(user)) return;
+  FLiveSpell->attach(control);
+}
+
+std::shared_ptr<hv::sys::SpellEngine> TdtmSpellCheck::Engine() {
+  if (FWaitingControl) BuildWaiting();
+  return FEngine;
+}
+
+bool TdtmSpellCheck::eventFilter(QObject *watched, QEvent *event) {
+  QWidget *control = FWaitingControl.data();
+  if (control && (watched == control || watched == hv::ui::editorViewport(control))) {
+    switch (event->type()) {
+      case QEvent::Paint:
+        // Built on the next turn of the event loop: the window is on the
+        // screen first, then the words are marked.
+        if (!FBuildQueued) {
+          FBuildQueued = true;
+          QTimer::singleShot(0, this, [this] {
+            FBuildQueued = false;
+            if (FWaitingControl) BuildWaiting();
+          });
+        }
+        break;
+      case QEvent::FocusIn:
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress:
+      case QEvent::InputMethod:
+      case QEvent::ContextMenu:
+        // The officer's first use finds the checking on.
+        BuildWaiting();
+        break;
+      default: break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent, const QString &emptyMessage) {
+  if (text.trimmed().isEmpty()) {
+    hv::ui::informationBox(emptyMessage);
+    return;
+  }
+  if (!editable || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), control, parent);
+  dialog.exec();
 }

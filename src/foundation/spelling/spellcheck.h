@@ -7,6 +7,7 @@
 #include "platform/ui/spell/livespell.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -19,11 +20,23 @@ class TdtmSpellCheck : public QObject {
   ~TdtmSpellCheck() override;
 
   // Puts live spell checking on Control for UserName (a later call moves it
-  // to another control). Without a main dictionary it does nothing.
+  // to another control). Without a main dictionary it does nothing. The
+  // user's dictionary is built once, when first needed: as the control is
+  // first painted (just after, the window already shown), or at once when
+  // the officer clicks or types in it first, or a whole check asks for it.
   void InitializeSpellChecker(const QString &UserName, QWidget *Control);
 
   hv::ui::LiveSpell *AddictAutoLiveSpell() const { return FLiveSpell; }
-  std::shared_ptr<hv::sys::SpellEngine> Engine() const { return FEngine; }
+  // The user's dictionary, built now if it is waiting to be (null without
+  // a main dictionary).
+  std::shared_ptr<hv::sys::SpellEngine> Engine();
+  // Whether a control waits for its user's dictionary to be built.
+  bool DictionaryWaiting() const { return !FWaitingControl.isNull(); }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ public:
   QString ConfigFolder() const { return FConfigFolder; }
 
   // The user's folder and files.
@@ -37,11 +50,27 @@ class TdtmSpellCheck : public QObject {
   QString MainWordFile() const;
 
  private:
+  // Builds the waiting user's dictionary and puts live checking on the
+  // waiting control.
+  void BuildWaiting();
+  void StopWaiting();
+  bool BuildEngine(const QString &UserName);
+
   QString FConfigFolder;
   QString FUserKey;
+  QString FWaitingUser;
+  QPointer<QWidget> FWaitingControl;
+  bool FBuildQueued = false;
   std::shared_ptr<hv::sys::SpellEngine> FEngine;
   hv::ui::LiveSpell *FLiveSpell;
 };
 
 // Created at start-up, after the shared settings.
 extern TdtmSpellCheck *dtmSpellCheck;
+
+// The whole check of a comment, as a Spell Check button runs it: with no
+// text, `emptyMessage`; on an editor the officer may change, the spelling
+// window over the whole text, or "The spelling check is complete." when
+// no word is misspelled. Nothing without a main dictionary.
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent,
+                        const QString &emptyMessage = QStringLiteral("There are no comments to spell check."));

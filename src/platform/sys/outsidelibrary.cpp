@@ -13,6 +13,11 @@ QString notLoadedText(const QString &nameOrPath) {
   return platformLibraryName(name) + QStringLiteral(" could not be loaded.");
 }
 
+QString notLoadedAdviceText(const QString &nameOrPath) {
+  return notLoadedText(nameOrPath) +
+         QStringLiteral(" Ask your system administrator to install it in the suite's library folder.");
+}
+
 QString platformLibraryName(const QString &suiteName) {
   if (suiteName.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
     return suiteName.left(suiteName.size() - 4) + QLatin1String(".so");

@@ -11,6 +11,8 @@
 // functions; single-byte texts are UTF-8, wide texts UTF-16.
 #include <QString>
 
+#include <stdexcept>
+
 namespace hv::sys {
 
 // "Ravlin.dll" -> "Ravlin.so" (the extension compared without regard to
@@ -32,6 +34,20 @@ QString libraryNameInFolder(const QString &nameOrPath, const QString &folder);
 // loaded." with the platform's file name ("Ravlin.so") and never the
 // folder, so that no message shows where the machine keeps its files.
 QString notLoadedText(const QString &nameOrPath);
+
+// A library of the site's set-up that cannot be used on this workstation:
+// an error of the site's configuration, neither the program's nor the
+// officer's. Its text says so plainly, with what to ask the system
+// administrator, and the handler that met it is not named.
+class OutsideLibraryError : public std::runtime_error {
+ public:
+  explicit OutsideLibraryError(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+// notLoadedText() followed by what to ask the administrator: "Ravlin.so
+// could not be loaded. Ask your system administrator to install it in the
+// suite's library folder."
+QString notLoadedAdviceText(const QString &nameOrPath);
 
 // One loaded outside library. Unloaded when destroyed.
 class OutsideLibrary {

@@ -404,7 +404,11 @@ void DBEdit::showValue() {
   pending_ = false;
   typing_ = false;
   QString t;
-  if (f) t = hasFocus() ? f->asString() : displayText_ && !f->isNull() ? displayText_(*f) : f->displayText();
+  if (f)
+    t = hasFocus() && !displayWithFocus_ ? f->asString()
+        : displayText_ && !f->isNull()   ? displayText_(*f)
+        : hasFocus()                     ? f->asString()
+                                         : f->displayText();
   if (text() != t) setText(t);
   setReadOnly(!editable());
   showEditable();

@@ -146,10 +146,12 @@ class DBEdit : public DataAware<QLineEdit> {
   ~DBEdit() override;
   // The text shown while the editor does not have the focus (an amount as
   // money, say); the field's own display text when not set. The editor
-  // with the focus shows the plain value to type over.
+  // with the focus shows the plain value to type over, or the same text
+  // with `alsoWithFocus` (a time shown and typed short, say).
   using DisplayText = std::function<QString(const hv::db::Field &field)>;
-  void setDisplayText(DisplayText f) {
+  void setDisplayText(DisplayText f, bool alsoWithFocus = false) {
     displayText_ = std::move(f);
+    displayWithFocus_ = alsoWithFocus;
     showValue();
   }
   // The field's value before the officer's last typing in the editor began
@@ -188,6 +190,7 @@ class DBEdit : public DataAware<QLineEdit> {
   bool exitOwed_ = false;
   bool exitedForTrigger_ = false;  // a typed text that does not read as the field's type
   DisplayText displayText_;
+  bool displayWithFocus_ = false;
   // The field's value before the officer began typing: a text refused at
   // the end puts it back, not the last part of the text that did read.
   QVariant before_;

@@ -1,5 +1,7 @@
 #include "platform/ui/messagebox.h"
 
+#include <algorithm>
+
 #include "platform/ui/cursor.h"
 
 #include <QApplication>
@@ -140,6 +142,14 @@ int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request) {
 }
 
 namespace {
+// Whether a window of the program shown now stays on top of the others.
+bool programWindowStaysOnTop() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+    return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  });
+}
+
 // The boxes asked for so far, and the texts of the last of them.
 quint64 asked = 0;
 QStringList &lastTexts() {
@@ -187,6 +197,10 @@ int messageDlg(const MessageRequest &request, QWidget *parent) {
   }
   QWidget *owner = parent ? parent : QApplication::activeWindow();
   auto box = createMessageBox(request, owner);
+  // A box is seen above the window that asked, whatever stays on top of
+  // the program's other windows (the form designer, a "Working..." note):
+  // never under it, its text or its buttons covered.
+  if (programWindowStaysOnTop()) box->setWindowFlag(Qt::WindowStaysOnTopHint);
   // The user must see the normal pointer while the box waits for an answer.
   ScreenCursorOverride normal(Qt::ArrowCursor);
   execOutlivingItsWindow(*box, [&box] { return box->clickedButton() != nullptr; });

@@ -1,6 +1,7 @@
 #include "platform/ui/refusal.h"
 
 #include "platform/db/dberror.h"
+#include "platform/sys/outsidelibrary.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 
@@ -29,6 +30,8 @@ void caughtErrorBox(const std::exception &e, const QString &text) {
 void handlerErrorBox(const std::exception &e, const QString &where, MsgKind kind) {
   if (isRefusal(e))
     refusalBox(exceptionText(e));
+  else if (dynamic_cast<const hv::sys::OutsideLibraryError *>(&e))
+    messageDlg(exceptionText(e), kind, mbOK);  // the site's set-up: no handler of ours to name
   else
     messageDlg(exceptionText(e) + where, kind, mbOK);
 }

@@ -26,8 +26,10 @@ void caughtErrorBox(const std::exception &e, const QString &text);
 // as the program's error texts do (" / procedure: TfrmX.Handler",
 // " On TfrmX.Handler"): a refusal is news for the officer, told in its own
 // words as every window tells it (refusalBox), without the handler's name;
-// any other error is told as its text followed by `where`, in a box of
-// `kind` (Custom: no icon, the application's name as the caption).
+// an outside library the site's set-up lacks (hv::sys::OutsideLibraryError)
+// is told in its own words too; any other error is told as its text
+// followed by `where`, in a box of `kind` (Custom: no icon, the
+// application's name as the caption).
 void handlerErrorBox(const std::exception &e, const QString &where, MsgKind kind = MsgKind::Warning);
 void handlerErrorBox(const std::exception_ptr &e, const QString &where, MsgKind kind = MsgKind::Warning);
 

@@ -2,11 +2,14 @@
 // made from an event.
 #include <QDate>
 
+#include <algorithm>
+
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/db/translog.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/copiedvalue.h"
@@ -42,6 +45,36 @@ QString plainAnswer(const QString &stored) {
   return hv::report::richPlainText(hv::report::readRichText(stored)).replace(u'\n', QStringLiteral("\r\n"));
 }
 
+// The columns of a person row the copy decides on (whether he is copied,
+// whether he is asked about the incident, who he is) or writes: read
+// before the questions, compared again where the copy is stored.
+const char *const kCopyRestsOn[] = {"PERSONTYPE", "PERECSOID",    "EVNT_GENERATED", "INCDNT_GENERATED", "INCIDENTNO",
+                                    "LINKTOEVN",  "LINKTOKR",     "LINKINMNI",      "INVOVLED_BOOKNO"};
+
+const QString kPersonsChanged = QStringLiteral(
+    "Another user has changed the persons involved in this event meanwhile. No copy of the event was made.");
+
+// A value as read, the same whichever driver read it: a null as an empty
+// text, a flag or number as its number, a text without trailing blanks.
+QString readValue(const QVariant &v) {
+  if (v.isNull() || !v.isValid()) return {};
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::UChar: return QString::number(v.toLongLong());
+    default: break;
+  }
+  QString t = v.toString();
+  while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+  return t;
+}
+
 // One person the event goes to, as found before anything is written.
 struct TCopyPlan {
   QVector<QVariant> person;  // the event person's row
@@ -52,6 +85,7 @@ struct TCopyPlan {
   int eventInt = 0;
   QString personKey;         // the KREVNPER row to mark
   bool addToIncident = false;
+  QStringList shown;         // kCopyRestsOn as read before the questions
 };
 
 }  // namespace
@@ -120,10 +154,16 @@ void TfraEvents::btnExptEventClick() {
       if (rows.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return row[c];
     return QVariant();
   };
+  const auto restsOn = [&col](const QVector<QVariant> &row) {
+    QStringList values;
+    for (const char *c : kCopyRestsOn) values << readValue(col(row, c));
+    return values;
+  };
   for (const auto &row : rows.rows) {
     if (col(row, "EVNT_GENERATED").toBool()) continue;  // the event's own inmate always is
     TCopyPlan plan;
     plan.person = row;
+    plan.shown = restsOn(row);
     plan.type = col(row, "PERSONTYPE").toString().trimmed().toUpper();
     const QString id = col(row, "PERECSOID").toString();
     if (plan.type == QLatin1String("I")) {
@@ -178,7 +218,40 @@ void TfraEvents::btnExptEventClick() {
 
   DataSet &add = dm.qryAddEvent;
   try {
+    // The copies are decided again where they are stored, once every
+    // question has been answered: under the source event's record lock
+    // (which every delete of the event takes too), the event must still be
+    // stored, its incident still the one asked about, and each person to
+    // be copied still as read before the questions; otherwise nothing is
+    // written and the officer is told once.
+    const TParentRecordLock eventLock(db, QStringLiteral("KREVENT"), sourceKey);
     InJailTransaction([&] {
+      RequireEventStored(sourceKey);
+      const auto stored = db.select(QStringLiteral("SELECT * FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE "
+                                                   "EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
+                                    {{QStringLiteral("EVNT_UNIQUEKEY"), sourceKey}});
+      auto storedCol = [&stored](const QVector<QVariant> &row, const char *name) {
+        for (int c = 0; c < stored.columns.size(); ++c)
+          if (stored.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return row[c];
+        return QVariant();
+      };
+      for (const TCopyPlan &plan : plans) {
+        const QString planned = col(plan.person, "UNIQUEKEY").toString();
+        const auto row = std::find_if(stored.rows.cbegin(), stored.rows.cend(), [&](const QVector<QVariant> &r) {
+          return storedCol(r, "UNIQUEKEY").toString() == planned;
+        });
+        QStringList values;
+        if (row != stored.rows.cend())
+          for (const char *name : kCopyRestsOn) values << readValue(storedCol(*row, name));
+        if (row == stored.rows.cend() || values != plan.shown) throw hv::db::RowNotChangedError(kPersonsChanged);
+      }
+      if (std::any_of(plans.cbegin(), plans.cend(), [](const TCopyPlan &p) { return p.addToIncident; })) {
+        const auto incident = db.select(QStringLiteral("Select INCIDENTNO from KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE "
+                                                       "EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
+                                        {{QStringLiteral("EVNT_UNIQUEKEY"), sourceKey}});
+        if (incident.rows.empty() || incident.rows.front().value(0).toString() != incidentNo)
+          throw hv::db::RowNotChangedError(kPersonsChanged);
+      }
       for (const TCopyPlan &plan : plans) {
         if (!add.active()) add.open();
         add.append();

@@ -18,6 +18,7 @@
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/spelling/spellcheck.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/db/heldedit.h"
@@ -447,9 +448,14 @@ bool TfrmEvnPersonsSelection::AddSelectedPerson() {
     // transaction that stores the new one, under update locks (another
     // workstation may have added the same person meanwhile).
     const QString personKey = p.fieldByName(QStringLiteral("PERECSOID")).asString().trimmed();
+    // The event the person joins is read again there too, under its record
+    // lock (which every delete of the event takes too): one another
+    // workstation deleted while the dialog was up takes no person.
+    const TParentRecordLock eventLock(dm.dbJAIL, QStringLiteral("KREVENT"), xsEvent_UniqueKey);
     PostInTransaction(
         dm.dbJAIL, dm.qryEvnPer,
         [&] {
+          RequireEventStored(xsEvent_UniqueKey);
           listedMeanwhile = !dm.dbJAIL
                                  .select(QStringLiteral("SELECT UNIQUEKEY FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE "
                                                         "EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND LTRIM(RTRIM(PERECSOID)) = "

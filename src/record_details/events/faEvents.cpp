@@ -611,8 +611,14 @@ bool TfraEvents::EventHasMinimalInfo() {
 void TfraEvents::bbEdtEventClick() {
   TdtmKarrow &dm = *dtmKarrow;
   try {
+    // The row records an edit this press began (the event's lock taken):
+    // an event already being edited (a new one, or one the officer has
+    // typed into) begins nothing, and nothing is recorded for it.
+    const DataSetState before = dm.qryEvent.state();
+    const bool alreadyEditing = before == DataSetState::Edit || before == DataSetState::Insert;
     SetEventEdit();
     if (dm.qryEvnPer.active()) RefreshAndRelocate(&dm.qryEvnPer);
+    if (alreadyEditing || dm.qryEvent.state() != DataSetState::Edit) return;
     // Audit readers rely on this table and text for an event's edit.
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("Edit Incidents"),
                            QStringLiteral("KRINCIDE"), etUpdate);
@@ -703,7 +709,14 @@ namespace {
 void officerChosen(hv::ui::DBLookupCombo *chooser, hv::ui::DBEdit *number, const char *numberField) {
   TdtmKarrow &dm = *dtmKarrow;
   if (chooser->shownText().trimmed().isEmpty()) {
+    // The officer emptied the list: the number shown goes, and with it the
+    // number stored, as an emptied number box would store it; an event is
+    // never kept with the number of an officer it no longer shows.
     number->clear();
+    if (!dm.qryEvent.fieldByName(QLatin1String(numberField)).isNull()) {
+      if (dm.qryEvent.state() == DataSetState::Browse) dm.qryEvent.edit();
+      dm.qryEvent.fieldByName(QLatin1String(numberField)).setValue(QVariant());
+    }
     return;
   }
   // The number of the employee row the chooser shows; an officer no longer

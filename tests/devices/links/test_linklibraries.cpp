@@ -31,7 +31,8 @@ class TestLinkLibraries : public QObject {
       QFAIL("no error");
     } catch (const ELinkLibraryError &e) {
       // The library by its name: no folder of the machine shows.
-      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Ravlin.so could not be loaded."));
+      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Ravlin.so could not be loaded. Ask your system administrator to install it in the "
+                                                                     "suite's library folder."));
     }
     // The busy flag is cleared after a failure: the next call tries again.
     try {
@@ -48,7 +49,8 @@ class TestLinkLibraries : public QObject {
       LinkMasterNameIndex(QString(), QStringLiteral("DEMO_FA"), QString(), false);
       QFAIL("no error");
     } catch (const ELinkLibraryError &e) {
-      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Ravlin.so could not be loaded."));
+      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Ravlin.so could not be loaded. Ask your system administrator to install it in the "
+                                                                     "suite's library folder."));
     }
     QFile::remove(path);
   }

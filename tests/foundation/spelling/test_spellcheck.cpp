@@ -28,7 +28,8 @@ class TestSpellCheck : public QObject {
     QPlainTextEdit notes;
     notes.setPlainText(QStringLiteral("Inmate refused his medicaton"));
     dtm.InitializeSpellChecker(QStringLiteral("JSMITH"), &notes);
-    QCOMPARE(dtm.AddictAutoLiveSpell()->control(), &notes);
+    notes.show();
+    QTRY_COMPARE(dtm.AddictAutoLiveSpell()->control(), &notes);
     QVERIFY(hasUnderline(notes.document()));
     // The user's folder holds the configuration, written with its defaults.
     QVERIFY(QFileInfo(dtm.UserFolder(QStringLiteral("JSMITH"))).isDir());
@@ -40,9 +41,51 @@ class TestSpellCheck : public QObject {
     QTextEdit narrative;
     narrative.setPlainText(QStringLiteral("Deputy arived late"));
     dtm.InitializeSpellChecker(QStringLiteral("JSMITH"), &narrative);
+    // The same officer's dictionary is there: the checking moves at once.
     QCOMPARE(dtm.AddictAutoLiveSpell()->control(), &narrative);
     QVERIFY(hasUnderline(narrative.document()));
     QVERIFY(!hasUnderline(notes.document()));
+  }
+
+  // The dictionary is not built as checking is put on a control: it is
+  // built once the control has been painted (the window already on the
+  // screen), or at once when the officer first clicks or types in it, or
+  // a whole check asks for it; no misspelling goes unmarked.
+  void dictionaryBuiltWhenFirstNeeded_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("painted") << "painted";
+    QTest::newRow("clicked") << "clicked";
+    QTest::newRow("typed") << "typed";
+    QTest::newRow("whole check") << "whole check";
+  }
+  void dictionaryBuiltWhenFirstNeeded() {
+    QFETCH(QString, first);
+    QTemporaryDir cfg;
+    TdtmSpellCheck dtm(cfg.path());
+    QPlainTextEdit notes;
+    notes.setPlainText(QStringLiteral("Inmate refused his medicaton"));
+    dtm.InitializeSpellChecker(QStringLiteral("JSMITH"), &notes);
+    QVERIFY(dtm.DictionaryWaiting());
+    QVERIFY(!dtm.AddictAutoLiveSpell()->engine());
+    QVERIFY(!hasUnderline(notes.document()));
+    if (first == QLatin1String("painted")) {
+      notes.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&notes));
+      QTRY_VERIFY(!dtm.DictionaryWaiting());
+    } else if (first == QLatin1String("clicked")) {
+      QTest::mouseClick(notes.viewport(), Qt::LeftButton);
+      QVERIFY(!dtm.DictionaryWaiting());
+    } else if (first == QLatin1String("typed")) {
+      QTest::keyClick(&notes, Qt::Key_End, Qt::ControlModifier);
+      QVERIFY(!dtm.DictionaryWaiting());
+      QTest::keyClicks(&notes, QStringLiteral(" and recieved no"));
+      QCOMPARE(dtm.AddictAutoLiveSpell()->engine()->misspelledWords(notes.toPlainText()).size(), 2);
+    } else {
+      QVERIFY(dtm.Engine());
+      QVERIFY(!dtm.DictionaryWaiting());
+    }
+    QCOMPARE(dtm.AddictAutoLiveSpell()->control(), &notes);
+    QVERIFY(hasUnderline(notes.document()));
   }
 
   void eachUserHasOwnDictionaries() {
