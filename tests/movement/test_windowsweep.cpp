@@ -443,15 +443,19 @@ class TestMoveWindowSweep : public QObject {
           if (c == Cond::AskDeleted) st.deleted += deleteEverything(facility());
           if (c == Cond::AskLocked) {
             const auto rows = shownRows(facility());
+            // The other workstation takes its locks in one transaction: the
+            // strike writes to the disk once, not twice a row shown.
+            other->startTransaction();
             for (auto it = rows.begin(); it != rows.end(); ++it) {
               try {
-                hv::test::plantForeignRecordLock(s->jail(), it.key().section(u'.', 0, 0), it.key().section(u'.', 1));
+                hv::test::plantForeignRecordLock(*other, it.key().section(u'.', 0, 0), it.key().section(u'.', 1));
               } catch (const std::exception &) {
                 continue;  // held already
               }
               st.locked << it.key();
               st.lockedRows.insert(it.key(), it.value());
             }
+            other->commit();
           }
         } catch (const std::exception &e) {
           if (other->inTransaction()) other->rollback();
@@ -528,7 +532,12 @@ class TestMoveWindowSweep : public QObject {
             told += (b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error) && b.orderedButtons().size() <= 1;
           if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action%2").arg(told).arg(suffix));
           if (!st.deleted.isEmpty()) putBack(st.deleted);
-          for (const QString &row : st.locked) hv::test::dropForeignRecordLock(s->jail(), row.section(u'.', 0, 0), row.section(u'.', 1));
+          if (!st.locked.isEmpty()) {
+            other->startTransaction();
+            for (const QString &row : st.locked)
+              hv::test::dropForeignRecordLock(*other, row.section(u'.', 0, 0), row.section(u'.', 1));
+            other->commit();
+          }
         }
       }
       if (viewing) {
