@@ -117,6 +117,16 @@ bool StillStored(DataSet &row, const char *goneText) {
   return false;
 }
 
+// After the interview `key` was open (from `boxesBefore` on): one another
+// workstation has deleted meanwhile is no longer listed, told once (by the
+// interview's own save, or here).
+void ListedAfterInterview(TNvMSQuery &rows, const QString &key, quint64 boxesBefore) {
+  bool told = false;
+  for (const QString &t : hv::ui::boxTextsSince(boxesBefore))
+    told = told || t.contains(QLatin1String("another user has deleted it"), Qt::CaseInsensitive);
+  StillListedAfterEditor(rows, key, hv::assessments::kInterviewGone, told);
+}
+
 // The booking row in use: the booking master's current row.
 DataSet &bookingRow() {
   if (DataSet *b = dm().xsJailTableInUse) return *b;
@@ -385,7 +395,10 @@ void TfrmAssesSelection::actAddRecordExecute() {
     PostInTransaction(d.dbJAIL, row, [&row] {
       audit(row, "ECSOID", etAdd, kAssessmentAuditTable, "Add Assessment Record");
     });
+    const QString key = text(row, "UNIQUEKEY");
+    const quint64 boxes = hv::ui::boxesAsked();
     OpenRecord();
+    ListedAfterInterview(row, key, boxes);
   } catch (...) {
     DropUnstoredRow(d.qryAsses);
     report("actAddRecordExecute");
@@ -405,7 +418,10 @@ void TfrmAssesSelection::actViewRecordExecute() {
     if (!StillStored(row, hv::assessments::kInterviewGone)) return;
     // Written as the interview is shown: a site form refused before
     // anything is shown was not viewed.
+    const QString key = text(row, "UNIQUEKEY");
+    const quint64 boxes = hv::ui::boxesAsked();
     OpenRecord(false, [&row] { audit(row, "ECSOID", etView, kAssessmentAuditTable, "View Assessment Record"); });
+    ListedAfterInterview(row, key, boxes);
   } catch (...) {
     report("actViewRecordExecute");
   }

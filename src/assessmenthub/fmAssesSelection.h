@@ -42,6 +42,10 @@ class TfrmAssesSelection : public TOrnThemeForm {
   static void Install();
 
   bool CustodyMode() const { return custodyMode_; }
+  // The records open in one of the fixed questionnaires (the PREA one:
+  // DefaultFormPREA), not in the site's form.
+  bool UsesDefaultForm() const { return FUseDefForm; }
+  bool DefaultFormPREA() const { return FDefaultFormPREA; }
 
   hv::ui::DataGrid *dbgInterview = nullptr, *dbgCustody = nullptr;
   hv::ui::ActionButton *btnAdd = nullptr, *btnView = nullptr, *btnDelete = nullptr, *btnCopy = nullptr,

@@ -68,6 +68,7 @@ TfrmKRInmateAssessment::TfrmKRInmateAssessment(const TQuestionnaire &q, const QS
   reports_ = std::make_unique<TAssessmentReports>(q, &row(), q.name == QLatin1String("PREA") ? QStringLiteral("PREA") : QString(),
                                                   className);
   build();
+  rowGone_ = std::make_unique<TRowGoneHold>(dtmKarrow->qryAsses, viewOnly_, [this] { pnlQuestions->setEnabled(false); });
   try {
     FormCreate();
   } catch (const std::exception &e) {

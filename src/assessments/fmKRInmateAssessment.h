@@ -115,6 +115,10 @@ class TfrmKRInmateAssessment : public TOrnThemeForm {
   QMap<QString, QWidget *> editors_;
   std::unique_ptr<hv::assessments::TAssessmentReports> reports_;
   TViewOnlyHolds viewOnly_{this};  // the assessment query, while the interview may not be changed
+  // A save (a print's, the way out's) that finds the interview deleted by
+  // another workstation is told once, by the save; the page then only
+  // shows the officer's answers, and leaving asks nothing more.
+  std::unique_ptr<TRowGoneHold> rowGone_;
   bool shown_ = false, closing_ = false;
 };
 

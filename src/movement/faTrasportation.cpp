@@ -645,9 +645,13 @@ void TfraTrasportation::CourtCloseUp(bool modified) {
   try {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
     if (m.state() == DataSetState::Browse) m.edit();
+    // A court emptied (Delete or Backspace) takes its city and state
+    // along: they came with the court chosen.
+    const QVariant chosen = cboCourt->lookupValue();
+    const bool emptied = !chosen.isValid() || chosen.isNull() || chosen.toString().trimmed().isEmpty();
     hv::db::DataSet &court = dtmJAILCFG->tblCFGCOURT;
-    m.fieldByName(QStringLiteral("CITY")).setValue(court.fieldByName(QStringLiteral("CITY")).value());
-    m.fieldByName(QStringLiteral("STATE")).setValue(court.fieldByName(QStringLiteral("STATE")).value());
+    m.fieldByName(QStringLiteral("CITY")).setValue(emptied ? QVariant() : court.fieldByName(QStringLiteral("CITY")).value());
+    m.fieldByName(QStringLiteral("STATE")).setValue(emptied ? QVariant() : court.fieldByName(QStringLiteral("STATE")).value());
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.dblcCourtCloseUp"));

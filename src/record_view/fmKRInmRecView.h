@@ -489,6 +489,17 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void BuildReleaseErrorRules(TValidationList &list);
   void BuildReleaseWarningRules(TValidationList &list);
   void PrintReleaseSheetOnRelease();
+  // The release's rules read again inside its transaction: what refuses
+  // it now (an error rule failing, a warning the officer was not shown),
+  // in the officer's words; empty when it may go on.
+  QString ReleaseRulesChangedMeanwhile();
+  // The warnings the officer answered with Release Inmate (their captions).
+  QStringList releaseWarningsAnswered_;
+  // Set while the rules are read again: they store nothing then.
+  bool releaseRulesOnlyRead_ = false;
+  // The Release tab read again after a refused release keeps the link to
+  // the CIC service it made as it was entered.
+  bool keepCicLink_ = false;
 
  protected:
   void showEvent(QShowEvent *e) override;

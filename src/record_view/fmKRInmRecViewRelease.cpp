@@ -227,8 +227,10 @@ void TfrmKRInmRecView::BuildReleaseWarningRules(TValidationList &list) {
       QStringLiteral("This inmate has visitors currently visiting.  The visitors will be updated to checked out if the "
                      "release is continued.  Do you still want to release?"),
       [&dm] { return dm.InmateVisitorsAreCurrentlyVisiting(dm.xsKRNO); });
+  // (Read again inside the release's transaction, the answer is only read:
+  // nothing is written before the release's own rows.)
   add(QStringLiteral("Cases Pending"), QStringLiteral("This inmate has cases pending. Do you still want to release?"),
-      [&dm] { return dm.CheckIfCasesPending(); });
+      [this, &dm] { return dm.CheckIfCasesPending(!releaseRulesOnlyRead_); });
   add(QStringLiteral("Inmate Property"),
       QStringLiteral("Inmate property has not been released. Do you still want to release? If you release this "
                      "inmate, property will automatically be released to the inmate."),
@@ -243,6 +245,7 @@ void TfrmKRInmRecView::BuildReleaseWarningRules(TValidationList &list) {
 
 bool TfrmKRInmRecView::InmateCanBeReleased() {
   TdtmKarrow &dm = *dtmKarrow;
+  releaseWarningsAnswered_.clear();
   try {
     {
       TValidationList errors;
@@ -262,6 +265,8 @@ bool TfrmKRInmRecView::InmateCanBeReleased() {
       BuildReleaseWarningRules(warnings);
       warnings.Validate();
       if (!warnings.AllRulesPassed()) {
+        for (warnings.FirstError(); TValidationRule *r = warnings.CurrentError(); warnings.NextError())
+          releaseWarningsAnswered_ << r->ErrorCaption();
         if (!ShowReleaseWarnings(dm.xsInmateName, warnings)) {
           ShowNotReleasedMessage();
           return false;
@@ -328,6 +333,31 @@ void TfrmKRInmRecView::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(co
         (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.UpdateInmateRecordSexualOffenderOfficerAcknowledgement"))
             .toStdString());
   }
+}
+
+// ---- The rules read again where the release writes ------------------------------
+
+QString TfrmKRInmRecView::ReleaseRulesChangedMeanwhile() {
+  const QString changed = QStringLiteral("Another user has changed this inmate's records meanwhile:\r\n\r\n");
+  const QString notReleased = QStringLiteral("\r\n\r\nInmate [") + dtmKarrow->xsInmateName +
+                              QStringLiteral("] was not released.");
+  releaseRulesOnlyRead_ = true;
+  const auto reading = qScopeGuard([this] { releaseRulesOnlyRead_ = false; });
+  {
+    TValidationList errors;
+    BuildReleaseErrorRules(errors);
+    errors.Validate();
+    errors.FirstError();
+    if (TValidationRule *r = errors.CurrentError())
+      return changed + r->ErrorCaption() + QStringLiteral(": ") + r->ErrorMessage() + notReleased;
+  }
+  TValidationList warnings;
+  BuildReleaseWarningRules(warnings);
+  warnings.Validate();
+  for (warnings.FirstError(); TValidationRule *r = warnings.CurrentError(); warnings.NextError())
+    if (!releaseWarningsAnswered_.contains(r->ErrorCaption()))
+      return changed + r->ErrorCaption() + QStringLiteral(": ") + r->ErrorMessage() + notReleased;
+  return QString();
 }
 
 // ---- The fingerprint match ------------------------------------------------------
@@ -482,6 +512,11 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
         break;
     }
     if (print) PrintReleaseSheetOnRelease();
+    // The booking's cases, which the release's rules read, are held from
+    // here until the release has ended: a case another workstation holds
+    // refuses the release, and none is changed while it decides again.
+    lock(k.connection(), QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :BOOKNO"),
+         {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
 
     DataSet *shown[] = {&k, &dm.qryKRHisto};
     for (DataSet *d : shown) d->disableControls();
@@ -503,6 +538,8 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
       // A booking found gone meanwhile stays shown as it was read, held
       // view-only: nothing of it was written.
       if (!bookingGone_.isEmpty()) return;
+      keepCicLink_ = true;
+      const auto relink = qScopeGuard([this] { keepCicLink_ = false; });
       try {
         loadTab(ActiveTab());
       } catch (const std::exception &e) {
@@ -511,6 +548,16 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     };
     dm.BeginReleaseTransaction();
     try {
+      // What the questions were answered on, read again inside the
+      // transaction under the cases' and the booking's locks: a rule that
+      // another workstation's change (a case set to no bond, a warrant
+      // entered) makes fail refuses the release, with nothing written.
+      if (const QString refused = ReleaseRulesChangedMeanwhile(); !refused.isEmpty()) {
+        dm.EndReleaseTransaction(false);
+        showAsStored();
+        hv::ui::warningBox(refused);
+        return;
+      }
       if (!Cell().ReleasePropertyOnInmateRelease(dm.xsKRNO, dm.xsKRMNINO, officerName, officerNo, dm.xsInmateName,
                                                  &dm.dbJAIL)) {
         dm.EndReleaseTransaction(false);

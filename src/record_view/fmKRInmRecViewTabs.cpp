@@ -1099,16 +1099,20 @@ void TfrmKRInmRecView::enableClassificationFields() {
 void TfrmKRInmRecView::enterReleaseTab() {
   TdtmKarrow &dm = *dtmKarrow;
   TfraKRInmRecView &f = *fraKRInmRecView1;
-  f.lblCicMessage->clear();
-  try {
-    dm.cicService = std::make_shared<TCicService>();
-  } catch (const std::exception &) {
-    dm.cicService.reset();
-    const QString text = QStringLiteral(
-        "There was a problem establishing a link to the CIC Service. Please verify your Web Services configuration is "
-        "correct and try again.");
-    f.lblCicMessage->setText(text);
-    hv::ui::errorBox(text);
+  // The link is made as the tab is entered; the tab read again after a
+  // refused release keeps it (and its message), without a second box.
+  if (!keepCicLink_) {
+    f.lblCicMessage->clear();
+    try {
+      dm.cicService = std::make_shared<TCicService>();
+    } catch (const std::exception &) {
+      dm.cicService.reset();
+      const QString text = QStringLiteral(
+          "There was a problem establishing a link to the CIC Service. Please verify your Web Services configuration "
+          "is correct and try again.");
+      f.lblCicMessage->setText(text);
+      hv::ui::errorBox(text);
+    }
   }
   f.btnCicWanted->setEnabled(dm.cicService && dm.cicService->GetIsServiceOk());
   dm.xsInmateHoldAccessLevel = right("KARROW", "INMATE_HOLD");

@@ -105,6 +105,11 @@ void TfrmClassificationInterview::FormShow() {
     // workstation holds (or a row it deleted) is told here once, and the
     // form then only shows the interview.
     EditUnderItsLock("FormShow");
+    if (auto *rows = dynamic_cast<TNvMSQuery *>(dsDataSource); rows && !xbEdit && !rowGone_)
+      rowGone_ = std::make_unique<TRowGoneHold>(*rows, viewOnly_, [this] {
+        setCanEdit(false);
+        view()->setReadOnly(true);
+      });
     // A booking found released or deleted elsewhere while the interview is
     // open: it is only shown from then on.
     if (dsDataSource)
@@ -204,6 +209,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->xscPrintInfo = printInfo;
     form->xTransLogCall = std::move(printAudit);
     form->setCanEdit(canEdit, dtmKarrow ? hv::assessments::AssessmentViewOnlyReason(*dtmKarrow) : QString());
+
     form->setVisible(false);
     if (!unoffered.isEmpty())
       hv::ui::warningBox(

@@ -76,6 +76,10 @@ class TfrmClassificationInterview : public QDialog {
   bool canEdit_ = true;
   bool closing_ = false;
   TViewOnlyHolds viewOnly_{this};  // the row, while the officer may not change it
+  // A save (a print's, the way out's) that finds the interview deleted by
+  // another workstation is told once, by the save; the form then only
+  // shows the officer's answers, and leaving asks nothing more.
+  std::unique_ptr<TRowGoneHold> rowGone_;
 };
 
 // Opens the interview over a stored form (its FORM_DFM field) and the data

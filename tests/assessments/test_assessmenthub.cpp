@@ -20,6 +20,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
@@ -339,12 +340,141 @@ class TestAssessmentHub : public QObject {
     QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
     return {typed, parole};
   }
+  // `button` of the window opens an interview: `act` runs with it on
+  // screen; one `act` leaves open is closed without saving. Whether it
+  // came up.
+  static bool interviewThen(QAbstractButton *button, const std::function<void(TfrmKRInmateAssessment *)> &act) {
+    bool opened = false;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          QVERIFY(form);
+          opened = true;
+          const auto leave = qScopeGuard([form] {
+            if (form->isVisible()) {
+              dtmKarrow->qryAsses.cancel();
+              form->done(hv::ui::mrAbort);
+            }
+          });
+          act(form);
+        },
+        button->window());
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return opened;
+  }
   // Leaves the interview by its Exit ("exit") or the close box.
   static void leaveInterview(TfrmKRInmateAssessment *form, const QString &way) {
     if (way == QLatin1String("exit"))
       QTest::mouseClick(form->MainMenu, Qt::LeftButton, {}, form->MainMenu->actionGeometry(form->actExit).center());
     else
       static_cast<QWidget *>(form)->close();
+  }
+
+  // Add New Record, then another workstation deletes the new interview
+  // while the housing or PREA interview is on screen: the officer ticks
+  // Parole and prints first, or only leaves by Exit. The save finds the
+  // interview gone and tells it once; the window then only shows his
+  // answers: the print goes nowhere, the way out tells nothing again and
+  // asks nothing, nothing is stored, no lock is left, and the list no
+  // longer shows the interview.
+  void newInterviewDeletedWhileOpenIsToldOnce_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<bool>("printFirst");
+    for (bool prea : {false, true})
+      for (bool printFirst : {true, false})
+        QTest::addRow("%s, %s", prea ? "PREA" : "housing", printFirst ? "print, then exit" : "exit")
+            << prea << printFirst;
+  }
+  void newInterviewDeletedWhileOpenIsToldOnce() {
+    QFETCH(bool, prea);
+    QFETCH(bool, printFirst);
+    grant(true);
+    auto w = openHub(false, prea);
+    const int before = interviews();
+    const qint64 auditFrom = s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+    bool closed = false;
+    QString key;
+    QStringList told;
+    QVERIFY(interviewThen(w->btnAdd, [&](TfrmKRInmateAssessment *form) {
+      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+      auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+      QVERIFY(parole);
+      QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
+      deleteElsewhere(QStringLiteral("KRASSES"), key);
+      ScopedMessageResponder answers;
+      if (printFirst) {
+        form->mnuPrintAsseesRpt->trigger();
+        QApplication::processEvents();
+      }
+      leaveInterview(form, QStringLiteral("exit"));
+      QApplication::processEvents();
+      told = answers.texts();
+      closed = !form->isVisible();
+    }));
+    QVERIFY(closed);
+    QCOMPARE(told, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
+                                              "change was not saved.")});
+    QCOMPARE(interviews(), before);
+    QCOMPARE(locks(key), 0);
+    // Only the add's own row: no print, no save.
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", auditFrom}}), 1);
+    QVERIFY(!dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+  }
+
+  // An interview whose interviewer is no longer on the employee list (he
+  // left, or another program stored the name): in the housing interview
+  // and its PREA version the "Interviewed by" box shows nothing, and
+  // Delete or Backspace there leave the stored name and personnel number.
+  // Leaving writes nothing.
+  void theClearKeysKeepAnInterviewerNotListed_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<int>("key");
+    for (bool prea : {false, true}) {
+      QTest::addRow("%s, Delete", prea ? "PREA" : "housing") << prea << int(Qt::Key_Delete);
+      QTest::addRow("%s, Backspace", prea ? "PREA" : "housing") << prea << int(Qt::Key_Backspace);
+    }
+  }
+  void theClearKeysKeepAnInterviewerNotListed() {
+    QFETCH(bool, prea);
+    QFETCH(int, key);
+    useBookingWithInterviews();
+    grant(true);
+    const QString interview =
+        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRASSES WHERE BOOKNO = :B ORDER BY ASSESSDATE LIMIT 1"),
+                  {{"B", bookNo}})
+            .toString();
+    hv::db::Connection other;
+    other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+    hv::test::ownSql([&] {
+      return other.execute(QStringLiteral("UPDATE KRASSES SET INTERVIEWEDBY = 'FORMER, OFFICER', "
+                                          "INTERVIEWEDBY_OFFICERID = 'P0999' WHERE UNIQUEKEY = :K"),
+                           {{"K", interview}});
+    });
+    auto stored = [&] {
+      return s->scalar(QStringLiteral("SELECT INTERVIEWEDBY || '/' || INTERVIEWEDBY_OFFICERID FROM KRASSES "
+                                      "WHERE UNIQUEKEY = :K"),
+                       {{"K", interview}})
+          .toString();
+    };
+    auto w = openHub(false, prea);
+    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), interview));
+    QStringList told;
+    QVERIFY(interviewThen(w->btnView, [&](TfrmKRInmateAssessment *form) {
+      auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("dbedtInterviewedBy"));
+      QVERIFY(by);
+      QCOMPARE(by->shownText(), QString());
+      by->setFocus();
+      QTest::keyClick(by, Qt::Key(key));
+      QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), QStringLiteral("FORMER, OFFICER"));
+      QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).asString(), QStringLiteral("P0999"));
+      ScopedMessageResponder answers;
+      leaveInterview(form, QStringLiteral("exit"));
+      told = answers.texts();
+    }));
+    QCOMPARE(told, QStringList{});
+    QCOMPARE(stored(), QStringLiteral("FORMER, OFFICER/P0999"));
   }
 
   // The housing interview and its PREA version, opened by View: the

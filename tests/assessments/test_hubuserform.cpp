@@ -8,6 +8,7 @@
 // holding the jail configuration right designs the site's form from here.
 #include <QTest>
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QLabel>
 #include <QScopeGuard>
@@ -26,6 +27,7 @@
 #include "platform/ui/messagebox.h"
 #include "support/failingwrites.h"
 #include "support/otherworkstation.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
@@ -91,6 +93,47 @@ class TestHubUserForm : public QObject {
     s->exec(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
                            "(1, 'Hub Test', :F, :K)"),
             {{"F", stream}, {"K", kOtherForm}});
+  }
+
+  // Another workstation's statement on the jail database.
+  void elsewhere(const QString &sql, const hv::db::ParamValues &params) {
+    hv::db::Connection other;
+    other.setConnectionString(s->jail().connectionString());
+    hv::test::ownSql([&] { return other.execute(sql, params); });
+  }
+  qint64 lastAuditRow() { return s->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(); }
+  int auditRowsSince(qint64 row) {
+    return s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r"), {{"r", row}});
+  }
+  // In the window over the site's form, `view` the current interview or
+  // add a new one: `act` runs with its form on screen (its key in `key`,
+  // the interview in edit); a form `act` leaves open is closed without
+  // saving. Whether the form came up.
+  bool formThen(bool view, QString &key, const std::function<void(TfrmClassificationInterview *)> &act) {
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    if (view && !dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key)) return false;
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      const auto leave = qScopeGuard([form] {
+        if (form->isVisible()) {
+          dtmKarrow->qryAsses.cancel();
+          form->done(0);
+        }
+      });
+      QApplication::processEvents();
+      key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+      act(form);
+    }, w.get());
+    QTest::mouseClick(view ? w->btnView : w->btnAdd, Qt::LeftButton);
+    return shown;
+  }
+  bool addThen(QString &key, const std::function<void(TfrmClassificationInterview *)> &act) {
+    return formThen(false, key, act);
   }
 
  private slots:
@@ -304,6 +347,146 @@ class TestHubUserForm : public QObject {
     QVERIFY(editingAfter);
     QCOMPARE(locksAfter, 1);
     QCOMPARE(locks(), 0);
+  }
+
+  // Add New Record, then another workstation changes the new interview
+  // while the site's form is on screen (the next of kin's name and phone,
+  // Parole): the officer has typed a phone and prints. The store before
+  // the print is refused and told once, nothing is written and nothing
+  // printed; the form then shows the interview as stored, the officer's
+  // phone over it. He types the phone again over what he sees and leaves:
+  // the save rests on the interview as shown, so the other workstation's
+  // name and Parole stay and his phone is stored.
+  void aPrintRefusedAsChangedShowsTheInterviewAsStored() {
+    rights(true);
+    const qint64 auditFrom = lastAuditRow();
+    QString key, nameAfter, phoneAfter;
+    bool paroleAfter = false;
+    QStringList toldByPrint, toldByExit;
+    int auditRowsAfterPrint = -1;
+    QVERIFY(addThen(key, [&](TfrmClassificationInterview *form) {
+      auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+      auto *phone = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokPhone"));
+      auto *parole = form->findChild<QAbstractButton *>(QStringLiteral("chkParole"));
+      QVERIFY(name && phone && parole);
+      phone->setFocus();
+      QTest::keyClicks(phone, QStringLiteral("111"));
+      elsewhere(QStringLiteral("UPDATE KRASSES SET NOK_NAME = 'Other', NOK_PHONE = '222', PAROLE = 1 WHERE UNIQUEKEY = :K"),
+                {{"K", key}});
+      {
+        ScopedMessageResponder answers;
+        form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"))->trigger();
+        QApplication::processEvents();
+        toldByPrint = answers.texts();
+      }
+      auditRowsAfterPrint = auditRowsSince(auditFrom);
+      nameAfter = name->text();
+      phoneAfter = phone->text();
+      paroleAfter = parole->isChecked();
+      phone->setFocus();
+      phone->selectAll();
+      QTest::keyClicks(phone, QStringLiteral("333"));
+      ScopedMessageResponder answers;
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      toldByExit = answers.texts();
+    }));
+    QCOMPARE(toldByPrint,
+             QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    // The add's own row only: the refused store wrote nothing, nothing printed.
+    QCOMPARE(auditRowsAfterPrint, 1);
+    QCOMPARE(nameAfter, QStringLiteral("Other"));
+    QCOMPARE(phoneAfter, QStringLiteral("111"));
+    QVERIFY(paroleAfter);
+    QCOMPARE(toldByExit, QStringList{});
+    const auto stored = [&](const char *column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(QLatin1String(column)), {{"K", key}});
+    };
+    QCOMPARE(stored("NOK_NAME").toString(), QStringLiteral("Other"));
+    QCOMPARE(stored("NOK_PHONE").toString(), QStringLiteral("333"));
+    QVERIFY(stored("PAROLE").toBool());
+  }
+
+  // Add New Record, then another workstation deletes the new interview
+  // while the site's form is on screen: the officer types a next of kin
+  // and prints first, or only leaves by Exit. The save finds the interview
+  // gone and tells it once; the form then only shows what he typed: the
+  // print goes nowhere, the way out tells nothing again and asks nothing,
+  // nothing is stored, no lock is left, and the list no longer shows the
+  // interview.
+  void newInterviewDeletedWhileOpenIsToldOnce_data() {
+    QTest::addColumn<bool>("printFirst");
+    QTest::newRow("print, then exit") << true;
+    QTest::newRow("exit") << false;
+  }
+  void newInterviewDeletedWhileOpenIsToldOnce() {
+    QFETCH(bool, printFirst);
+    rights(true);
+    const int before = interviews();
+    const qint64 auditFrom = lastAuditRow();
+    bool closed = false;
+    QString key;
+    QStringList told;
+    QVERIFY(addThen(key, [&](TfrmClassificationInterview *form) {
+      auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+      QVERIFY(name);
+      name->setFocus();
+      QTest::keyClicks(name, QStringLiteral("Brown"));
+      elsewhere(QStringLiteral("DELETE FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}});
+      ScopedMessageResponder answers;
+      if (printFirst) {
+        form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"))->trigger();
+        QApplication::processEvents();
+      }
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      QApplication::processEvents();
+      told = answers.texts();
+      closed = !form->isVisible();
+    }));
+    QVERIFY(closed);
+    QCOMPARE(told, QStringList{QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
+                                              "change was not saved.")});
+    QCOMPARE(interviews(), before);
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                      {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}}),
+             0);
+    // Only the add's own row: no print, no save.
+    QCOMPARE(auditRowsSince(auditFrom), 1);
+    QVERIFY(!dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+  }
+
+  // An interview whose interviewer is no longer on the employee list (he
+  // left, or another program stored the name): the site form's
+  // "Interviewed by" box shows nothing, and Delete or Backspace there
+  // leave the stored name. Closing the form writes nothing.
+  void theClearKeysKeepAnInterviewerNotListed_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  }
+  void theClearKeysKeepAnInterviewerNotListed() {
+    QFETCH(int, key);
+    rights(true);
+    const QString interview = addInterview(QStringLiteral("Smith"));
+    s->exec(QStringLiteral("UPDATE KRASSES SET INTERVIEWEDBY = 'FORMER, OFFICER' WHERE UNIQUEKEY = :K"),
+            {{"K", interview}});
+    QStringList told;
+    QString opened = interview;
+    QVERIFY(formThen(true, opened, [&](TfrmClassificationInterview *form) {
+      auto *by = form->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("lkpInterviewedBy"));
+      QVERIFY(by);
+      QCOMPARE(by->shownText(), QString());
+      by->setFocus();
+      QTest::keyClick(by, Qt::Key(key));
+      QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), QStringLiteral("FORMER, OFFICER"));
+      ScopedMessageResponder answers;
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      told = answers.texts();
+    }));
+    QCOMPARE(opened, interview);
+    QCOMPARE(told, QStringList{});
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INTERVIEWEDBY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", interview}})
+                 .toString(),
+             QStringLiteral("FORMER, OFFICER"));
   }
 
   void failedSaveOnClosingKeepsTheSiteForm() {

@@ -378,6 +378,31 @@ class TestMoveRecord : public QObject {
     f.qrySelectedInmateMoveRecord.cancel();
   }
 
+  // Emptying the court (Delete or Backspace in its list) takes along the
+  // city and state its choice brought: no court's city stays without it.
+  void courtEmptiedTakesItsCityAndState_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  }
+  void courtEmptiedTakesItsCityAndState() {
+    QFETCH(int, key);
+    auto w = recordWindow(adultMove1);
+    TfraTrasportation &f = frame(*w);
+    click(w.get(), QStringLiteral("Edit Transportation"));
+    f.cboCourt->pick(1);
+    hv::db::DataSet &m = f.qrySelectedInmateMoveRecord;
+    QVERIFY(!m.fieldByName(QStringLiteral("CITY")).asString().isEmpty());
+    f.cboCourt->setFocus();
+    QTest::keyClick(f.cboCourt, Qt::Key(key));
+    QVERIFY(m.fieldByName(QStringLiteral("COURT")).asString().isEmpty());
+    QVERIFY2(m.fieldByName(QStringLiteral("CITY")).asString().isEmpty(), qPrintable(m.fieldByName(QStringLiteral("CITY")).asString()));
+    QVERIFY2(m.fieldByName(QStringLiteral("STATE")).asString().isEmpty(), qPrintable(m.fieldByName(QStringLiteral("STATE")).asString()));
+    QVERIFY(f.edtCity->text().isEmpty());
+    QVERIFY(f.edtState->text().isEmpty());
+    m.cancel();
+  }
+
   void lockHeldElsewhere() {
     hv::db::Connection other;
     other.setConnectionString(suite->jailConnectionString());

@@ -4,7 +4,8 @@
 // step of its quantity only over the value it shows (another
 // workstation's quantity is kept, told once in a Warning box), and shows
 // its quantity and item read-only where the tab's issued-property commands
-// are off (view mode, a released booking without the right, an officer
+// are off (view mode, a released booking with or without the right to edit released
+// bookings, an officer
 // without the right to add property); a step over an item another
 // workstation holds is told once in a Warning box and changes nothing.
 #include <QAbstractButton>
@@ -78,6 +79,9 @@ class TestPlainControls : public QObject {
     QTest::newRow("item held by another workstation") << "locked" << true << "WS-FRONTDESK" << "2";
     QTest::newRow("view mode") << "view" << false << "" << "2";
     QTest::newRow("released without the right") << "released" << false << "" << "2";
+    // The tab's issued-property commands are off on a released booking,
+    // whatever the officer's right to edit released bookings.
+    QTest::newRow("released with the right") << "released, edit right" << false << "" << "2";
     QTest::newRow("without the right to add property") << "no add right" << false << "" << "2";
   }
   void quantityAndItemUnderTheTabsRules() {
@@ -85,12 +89,12 @@ class TestPlainControls : public QObject {
     QFETCH(bool, takesInput);
     QFETCH(QString, told);
     QFETCH(QString, shownAfter);
-    const bool released = condition == QLatin1String("released");
+    const bool released = condition.startsWith(QLatin1String("released"));
     const QString book = released ? s->releasedBooking() : s->demoBooking();
     own(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, CfgIssuePropFKey, Item, Quantity, Returned, IssuedOn, UniqueKey) "
                        "VALUES (:b, :i, 'Jumpsuit', 2, 0, '2026-11-01 10:15:00', :k)"),
         {{"b", book}, {"i", kJumpsuit}, {"k", kItemKey}});
-    if (released) recordview_test::RevokeEditReleased(*s);
+    if (condition == QLatin1String("released")) recordview_test::RevokeEditReleased(*s);
     if (condition == QLatin1String("no add right")) revoke("ADD_PROPERTY");
     const Mode mode = released                               ? Mode::Released
                       : condition == QLatin1String("view") ? Mode::ViewOnly

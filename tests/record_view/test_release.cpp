@@ -219,6 +219,17 @@ class TestRelease : public QObject {
     same("locks", QString(), lockNames());
     return left.join(QStringLiteral("; "));
   }
+  // The same, and the booking current, in `w` as stored, ready to be
+  // released again.
+  QString leftByRefusedRelease(TfrmKRInmRecView &w, const ReleaseWrites &before, int auditRows) {
+    QStringList left;
+    if (const QString rows = leftByRefusedRelease(before, auditRows); !rows.isEmpty()) left << rows;
+    if (released() || count("KARROW") != 1) left << QStringLiteral("booking released");
+    if (dtmKarrow->xbIsRelease) left << QStringLiteral("shown released");
+    if (!w.isVisible()) left << QStringLiteral("window closed");
+    if (!w.fraKRInmRecView1->bbReleaseInmate->isEnabled()) left << QStringLiteral("Release Inmate off");
+    return left.join(QStringLiteral("; "));
+  }
 
  private slots:
   void init() {
@@ -784,8 +795,13 @@ class TestRelease : public QObject {
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
     press(*w, boxes);
     editor.cancel();
-    QVERIFY(boxes.texts().contains(QStringLiteral(
-        "Unable to release Property Record and Items, they are being \r\nmodified by another user, please try again later.")));
+    // Told in one box, the refusal's own: the tab read again keeps its
+    // link to the CIC service (and its message) and shows nothing.
+    QStringList told;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;
+    QCOMPARE(told, QStringList{QStringLiteral(
+        "Unable to release Property Record and Items, they are being \r\nmodified by another user, please try again later.")});
     QVERIFY(!released());
     QVERIFY(!dtmKarrow->xbIsRelease);
     QVERIFY(w->isVisible());
@@ -1213,12 +1229,84 @@ class TestRelease : public QObject {
     QVERIFY2(told.filter(QStringLiteral("modified by another user")).isEmpty(), qPrintable(told.join(u'|')));
     QVERIFY(!inTransactionWhileTold.contains(true));
     // Nothing of the release written.
-    QVERIFY(!released());
-    QCOMPARE(count("KARROW"), 1);
-    QCOMPARE(leftByRefusedRelease(before, audited), QString());
-    QVERIFY(!dtmKarrow->xbIsRelease);
-    QVERIFY(w->isVisible());
-    QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
+    w->hide();
+  }
+
+  // What the release decided on is read again inside its transaction:
+  // another workstation's change made while "Are you sure?" is on screen
+  // that makes an error rule fail, or brings a warning the officer was not
+  // shown, refuses the release: one box naming it, nothing written, no
+  // audit row, no lock left, the tab read again (its link to the CIC
+  // service not made a second time). A change to what the officer was
+  // already warned of releases as answered.
+  void releaseRestsOnTheRulesAsStored_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");  // the caption its one box names; empty: released
+    QTest::newRow("a case set to no bond") << "no bond" << "No Bond Cases";
+    QTest::newRow("a case set to no bond, SQL Server") << "no bond" << "No Bond Cases";
+    QTest::newRow("a warrant entered") << "warrant" << "Pending Warrants";
+    QTest::newRow("a case's bond raised above the amount paid") << "bond raised" << "Insufficient Bond Amount";
+    QTest::newRow("another issued item, already warned of") << "issued" << "";
+    // Read again, the rules store nothing inside the transaction (the
+    // booking's cases-pending answer would be written before a read of
+    // another session).
+    QTest::newRow("the cases closed, no longer pending") << "closed" << "";
+  }
+  void releaseRestsOnTheRulesAsStored() {
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    if (change == QLatin1String("bond raised"))
+      execute(QStringLiteral("UPDATE KARROW SET BONDOUT = 1, BONDOUTAMOUNT = :a, POWERNO = 'P-1' WHERE BOOKNO = :b"),
+              {{"a", kBondTotal}, {"b", book}});
+    const ReleaseWrites before = releaseWrites();
+    auto w = open();
+    const int audited = count("JAILTRANSLOG", "KEY1 = :b");
+    const QString caseKey =
+        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRCASE WHERE BOOKNO = :b AND CANCEL = 0"), {{"b", book}}).toString();
+    QVERIFY(!caseKey.isEmpty());
+    bool struck = false;
+    QList<hv::ui::MessageRequest> asked;
+    hv::ui::ScopedMessageResponder boxes;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r;
+      if (r.text.startsWith(QLatin1String("Release this inmate?"))) {
+        struck = true;
+        if (change == QLatin1String("no bond"))
+          execute(QStringLiteral("UPDATE KRCASE SET BONDNONE = 1 WHERE UNIQUEKEY = :k"), {{"k", caseKey}});
+        else if (change == QLatin1String("warrant"))
+          mni(QStringLiteral("UPDATE MNI SET WARACT = 1 WHERE ECSOID = :e"), {{QStringLiteral("e"), person}});
+        else if (change == QLatin1String("closed"))
+          execute(QStringLiteral("UPDATE KRCASE SET ACTIVE = 0 WHERE BOOKNO = :b"), {{"b", book}});
+        else if (change == QLatin1String("bond raised"))
+          execute(QStringLiteral("UPDATE KRCASE SET BONDJUDGEAMOUNT = :a WHERE UNIQUEKEY = :k"),
+                  {{"a", kBondTotal + 100}, {"k", caseKey}});
+        else
+          execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, Item, Returned, Quantity, UniqueKey) VALUES (:b, "
+                                 "'Towel', 0, 1, 'TestRelViewIssued00002')"),
+                  {{"b", book}});
+      }
+      return int(hv::ui::mrYes);
+    });
+    const QList<Shown> windows = press(*w, boxes);
+    hv::ui::setMessageResponder(previous);
+    QVERIFY(struck);
+    QVERIFY(!windows.isEmpty());
+    QCOMPARE(windows.first().title, QStringLiteral("Release Validation Warnings"));
+    QStringList single;
+    for (const auto &r : asked)
+      if (r.orderedButtons().size() <= 1) single << r.text;
+    if (told.isEmpty()) {
+      QVERIFY2(released(), qPrintable(single.join(u'|')));
+      QCOMPARE(single, QStringList());
+      return;
+    }
+    QCOMPARE(single.size(), 1);
+    QVERIFY2(single.first().contains(QStringLiteral("Another user has changed")) && single.first().contains(told),
+             qPrintable(single.first()));
+    QCOMPARE(asked.last().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
     w->hide();
   }
 

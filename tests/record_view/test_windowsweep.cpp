@@ -63,6 +63,8 @@
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "userforms/componentstream.h"
+#include "userforms/fmClassificationInterview.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "recordview_fixture.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
@@ -147,6 +149,37 @@ bool rawError(const QString &text) {
 bool tellsDeletion(const QString &text) {
   return text.contains(QLatin1String("has deleted it"), Qt::CaseInsensitive) ||
          text.contains(QLatin1String("no longer exists"), Qt::CaseInsensitive);
+}
+
+// What tells apart windows of one class and title: the assessment records
+// by what they open (the custody classifications, the fixed questionnaire,
+// its PREA version, each of the site's designed forms by its stored key),
+// and a designed form's window by the form's key.
+QString sweptWindowKey(QWidget *w) {
+  const auto siteForm = [] {
+    const hv::db::DataSet *forms = dtmJAILCFG ? &dtmJAILCFG->qryCfg_UserDef_Forms : nullptr;
+    return QStringLiteral("site form ") +
+           (forms && forms->active() && !forms->isEmpty() ? forms->fieldByName(QStringLiteral("UNIQUEKEY")).asString()
+                                                          : QString());
+  };
+  if (auto *records = qobject_cast<TfrmAssesSelection *>(w)) {
+    if (records->CustodyMode()) return QStringLiteral("custody classifications");
+    if (records->UsesDefaultForm())
+      return records->DefaultFormPREA() ? QStringLiteral("PREA questionnaire") : QStringLiteral("questionnaire");
+    return siteForm();
+  }
+  if (qobject_cast<TfrmClassificationInterview *>(w)) return siteForm();
+  return {};
+}
+
+// What a list's choice brought that its window keeps, by its own rule,
+// when the list is emptied: the work-release type's colour stays stored as
+// it was (the lists take the colour from the type; only the colour box is
+// cleared); a case's status description (written only for a status
+// chosen).
+bool staysWhenListEmptied(QWidget *c, const QString &field) {
+  static const QSet<QString> kept{QStringLiteral("dlstWorkRelease WORKRELCOLOR"), QStringLiteral("dblcCaseLevel STATUSDESC")};
+  return kept.contains(c->objectName() + u' ' + field.toUpper());
 }
 
 // Which half of the record view's own targets a target is in (0 or 1),
@@ -606,6 +639,7 @@ class TestWindowSweep : public QObject {
     QHash<QString, QString> lockedText;       // those rows as stored then
     int questions = 0;                        // the target's own questions struck at so far
     QList<int> addedAt;                       // per added row: the questions struck at as it was added
+    bool bookingCurrent = false;              // the booking was current as it struck, askadded
   };
   // Another workstation adds a child row under each row of the booking
   // that has children of its kind (a charge under each case, a report
@@ -664,6 +698,35 @@ class TestWindowSweep : public QObject {
             qInfo("sweep: no %s added under %s: %s", qPrintable(child.name), qPrintable(parent.name), e.what());
           }
         }
+      }
+    }
+    // Under the booking itself: a case entered meanwhile, held without
+    // bond (what the booking's own decisions rest on: the release's
+    // rules read its cases).
+    const auto cases = other->select(QStringLiteral("SELECT * FROM KRCASE WHERE BOOKNO = :b ORDER BY rowid LIMIT 1"),
+                                     {{QStringLiteral("b"), book}});
+    if (!cases.rows.empty()) {
+      const int n = ++marker;
+      const QString key = QStringLiteral("OWSADD%1").arg(n, 16, 10, QChar(u'0'));
+      QStringList names, params;
+      hv::db::ParamValues values;
+      for (int i = 0; i < cases.columns.size(); ++i) {
+        const QString col = cases.columns.at(i).name.toUpper();
+        QVariant v = cases.rows.front().value(i);
+        if (col == QLatin1String("UNIQUEKEY")) v = key;
+        else if (col == QLatin1String("CASENO")) v = QStringLiteral("OWA%1").arg(n);
+        else if (col.endsWith(QLatin1String("INT"))) v = 900000 + n;
+        else if (col == QLatin1String("BONDNONE")) v = 1;
+        else if (col == QLatin1String("CANCEL")) v = 0;
+        names << QStringLiteral("\"%1\"").arg(cases.columns.at(i).name);
+        params << QStringLiteral(":p%1").arg(i);
+        values.append({QStringLiteral("p%1").arg(i), v});
+      }
+      try {
+        other->execute(QStringLiteral("INSERT INTO KRCASE (%1) VALUES (%2)").arg(names.join(u','), params.join(u',')), values);
+        out << qMakePair(QStringLiteral("KRCASE"), key);
+      } catch (const std::exception &e) {
+        qInfo("sweep: no case added under the booking: %s", e.what());
       }
     }
     other->commit();
@@ -731,6 +794,8 @@ class TestWindowSweep : public QObject {
         break;
       }
       case Cond::AskAdded:
+        if (!st.bookingCurrent)
+          st.bookingCurrent = scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() > 0;
         for (const auto &row : addChildren()) {
           st.added << row;
           st.addedAt << st.questions;
@@ -783,6 +848,16 @@ class TestWindowSweep : public QObject {
                QStringLiteral("deleted %1 %2, added elsewhere, with no question after it: %3")
                    .arg(table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(300)));
       }
+      // The booking released (or taken away) over a row added under it
+      // meanwhile, with no question after it: the decision rested on the
+      // rows as they were before (a case held without bond refuses a
+      // release).
+      if (st.bookingCurrent && scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() == 0)
+        for (int i = 0; i < st.added.size(); ++i)
+          if (questions <= st.addedAt.value(i) && st.added.at(i).first == QLatin1String("KRCASE"))
+            find(c, o.path, o.target,
+                 QStringLiteral("released booking %1 over %2 %3, added elsewhere (no bond), with no question after it")
+                     .arg(book, st.added.at(i).first, st.added.at(i).second));
     }
     if (c == Cond::AskLocked)
       for (const auto &[table, key] : st.locked)
@@ -806,6 +881,32 @@ class TestWindowSweep : public QObject {
       other->commit();
     }
     for (const auto &[table, key] : st.locked) hv::test::dropForeignRecordLock(s->karrow().jail(), table, key);
+  }
+
+  // The booking's release fields as an officer fills them for a release
+  // for time served today (in the booking's edit, stored by the release).
+  void fillReleaseTab() {
+    hv::db::DataSet &k = dm().tblKarrow;
+    if (!k.active() || k.isEmpty()) return;
+    try {
+      if (k.state() == hv::db::DataSetState::Browse) k.edit();
+      const auto set = [&k](const char *field, const QVariant &v) {
+        if (hv::db::Field *f = k.findField(QLatin1String(field))) f->setValue(v);
+      };
+      set("RELDATE", QDateTime(QDate::currentDate(), QTime(0, 0)));
+      set("RELTIME", QDateTime(QDate(1899, 12, 30), QTime(23, 59)));
+      for (const char *officer : {"RELOFFNAME", "RELSUPNAME"}) set(officer, QStringLiteral("SGT. OFFICER"));
+      for (const char *number : {"RELOFFNO", "RELSUPNO"}) set(number, QStringLiteral("E1001"));
+      set("RELTIMESERVED", true);
+      for (const char *flag : {"RELESCAPE", "RELOTH", "RELROR", "RELCOURTORDER", "RELTXR", "RELDEMANDAGENCY", "RELEXT",
+                               "RELCARECENTER", "BONDOUT", "RELFUR", "DONOTREL", "HOLD", "HOLDEXT"})
+        set(flag, false);
+      if (k.fieldByName(QStringLiteral("JURISDICTION")).asString().isEmpty())
+        set("JURISDICTION", QStringLiteral("Ashby Police Department"));
+      if (k.fieldByName(QStringLiteral("INMATESTATUS")).asString().isEmpty()) set("INMATESTATUS", QStringLiteral("PT"));
+    } catch (const std::exception &e) {
+      qInfo("sweep: the Release tab not filled: %s", e.what());
+    }
   }
 
   int typingTurn = 0;
@@ -834,6 +935,8 @@ class TestWindowSweep : public QObject {
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
     sweep.driveInputs = true;
+    sweep.windowKey = sweptWindowKey;
+    sweep.staysWhenEmptied = staysWhenListEmptied;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).
@@ -966,6 +1069,12 @@ class TestWindowSweep : public QObject {
         if (!owns.isEmpty()) owns.last().mark = snapshot();
       };
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
+      // The officer fills the Release tab for a release before he presses
+      // Release Inmate (the boxes the sweep ticked before taken back), so
+      // that the release reaches its questions and the strike comes while
+      // they are on screen.
+      if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
+        fillReleaseTab();
       if (strikesWhileAsked(c)) strikes << Strike{};
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
@@ -1202,6 +1311,7 @@ class TestWindowSweep : public QObject {
     QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
     QWidget *page = part >= 0 ? tabs->widget(part) : nullptr;
     WindowSweep sweep(Answer::Yes);
+    sweep.windowKey = sweptWindowKey;
     sweep.takePage = [&](QWidget *p) { return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p); };
     const auto take = [&](const Target &t) {
       if (!only.isEmpty() && !only.contains(t.name)) return false;
@@ -1427,28 +1537,57 @@ class TestWindowSweep : public QObject {
     }
     giveSiteFormLongChoices();
   }
-  // The site's designed interview form offers choices as long as a site
-  // may make them: two radio items that differ only past their column's
-  // 30 characters, a combo box item longer than its column's 50.
+  // The site's designed interview forms offer choices as long as a site
+  // may make them. The demo's form: two radio items that differ only past
+  // their column's 30 characters, a combo box item longer than its
+  // column's 50 (each refused at the pick). A second form of the same
+  // caption, the demo form's copy: two radio items and a combo box item
+  // exactly as long as their columns (each stored as picked).
   void giveSiteFormLongChoices() {
     hv::db::Connection &jail = s->karrow().jail();
-    for (const auto &r : jail.select(QStringLiteral("SELECT UNIQUEKEY, FORM_DFM FROM cfg_userdef_forms")).rows) {
+    QHash<QString, int> sizes;  // KRASSES's text columns by name (upper case)
+    static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
+    for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(KRASSES)")).rows)
+      if (const auto m = sized.match(c.value(2).toString()); m.hasMatch())
+        sizes.insert(c.value(1).toString().toUpper(), m.captured(1).toInt());
+    const int workSize = sizes.value(QStringLiteral("WORKJAILROAD_TYPE")), languageSize = sizes.value(QStringLiteral("PRIMARYLANGUAGE"));
+    QVERIFY(workSize > 2 && languageSize > 2);
+    const auto rows = jail.select(QStringLiteral("SELECT UNIQUEKEY, FORM_DFM, FORM_TYPE FROM cfg_userdef_forms")).rows;
+    for (const auto &r : rows) {
       const QByteArray stored = r.value(1).toByteArray();
       if (stored.isEmpty()) continue;
-      hv::forms::StreamComponent form = hv::forms::readComponentStream(stored);
-      bool changed = false;
-      const auto lengthen = [&](const char *name, const QStringList &more) {
-        hv::forms::StreamComponent *c = form.findComponent(QLatin1String(name));
-        if (!c || !c->find("Items.Strings")) return;
-        c->set("Items.Strings", hv::forms::StreamValue::fromStrings(c->find("Items.Strings")->toStrings() + more));
-        changed = true;
+      const auto withChoices = [&](const QStringList &work, const QStringList &languages) {
+        hv::forms::StreamComponent form = hv::forms::readComponentStream(stored);
+        bool changed = false;
+        const auto add = [&](const char *name, const QStringList &more) {
+          hv::forms::StreamComponent *c = form.findComponent(QLatin1String(name));
+          if (!c || !c->find("Items.Strings")) return;
+          c->set("Items.Strings", hv::forms::StreamValue::fromStrings(c->find("Items.Strings")->toStrings() + more));
+          changed = true;
+        };
+        add("rgrWorkType", work);
+        add("cbxLanguage", languages);
+        return changed ? hv::forms::writeComponentStream(form) : QByteArray();
       };
-      lengthen("rgrWorkType", {QStringLiteral("Kitchen, night shift, east wing C"), QStringLiteral("Kitchen, night shift, east wing D")});
-      lengthen("cbxLanguage", {QStringLiteral("Spanish, with an interpreter for court hearings and medical visits")});
-      if (changed)
-        jail.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :f WHERE UNIQUEKEY = :k"),
-                     {{QStringLiteral("f"), hv::forms::writeComponentStream(form)}, {QStringLiteral("k"), r.value(0)}});
+      const QByteArray tooLong =
+          withChoices({QStringLiteral("Kitchen, night shift, east wing C"), QStringLiteral("Kitchen, night shift, east wing D")},
+                      {QStringLiteral("Spanish, with an interpreter for court hearings and medical visits")});
+      if (tooLong.isEmpty()) continue;
+      const QString work = QStringLiteral("Kitchen, night shift, east wing, second floor").left(workSize - 2);
+      const QByteArray fitting =
+          withChoices({work + QStringLiteral(" C"), work + QStringLiteral(" D")},
+                      {QStringLiteral("Spanish, with an interpreter for court hearings and medical visits").left(languageSize)});
+      jail.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :f WHERE UNIQUEKEY = :k"),
+                   {{QStringLiteral("f"), tooLong}, {QStringLiteral("k"), r.value(0)}});
+      jail.execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, FORM_RPT, UNIQUEKEY) "
+                                  "VALUES (:t, :n, :f, NULL, :k)"),
+                   {{QStringLiteral("t"), r.value(2)},
+                    {QStringLiteral("n"), QStringLiteral("Work And Language Interview")},
+                    {QStringLiteral("f"), fitting},
+                    {QStringLiteral("k"), QStringLiteral("SWEEPFORM%1").arg(r.value(0).toString()).left(22)}});
+      break;
     }
+    QCOMPARE(jail.select(QStringLiteral("SELECT COUNT(*) FROM cfg_userdef_forms WHERE FORM_DFM IS NOT NULL")).rows.front().value(0).toInt(), 2);
   }
 
   // The test doubles of the outside libraries the record view and the

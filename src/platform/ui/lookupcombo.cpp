@@ -239,8 +239,11 @@ void DBLookupCombo::keyPressEvent(QKeyEvent *e) {
   const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
   if (!isEditable() && plain && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
     // Without a clear key the keys are the combo's all the same: they
-    // change nothing and set off nothing of the window.
-    if (clearKey_) clearValue();
+    // change nothing and set off nothing of the window. They clear only a
+    // value the box shows: a stored value no row of the list shows, in a
+    // box that does not show such a value, is no value the officer sees
+    // to clear, and stays.
+    if (clearKey_ && (lookupRow() >= 0 || !shownText().isEmpty())) clearValue();
     e->accept();
     return;
   }

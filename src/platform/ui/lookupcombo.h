@@ -14,7 +14,9 @@
 // Backspace or Delete on a drop-down-list combo clears its value, as they
 // do in the date pickers (a drop-down combo edits its text with them),
 // unless the combo has no clear key (setClearKey(false): a list whose
-// value may not be emptied, once chosen); then they do nothing.
+// value may not be emptied, once chosen); then they do nothing. They never
+// clear a value the box does not show (a stored value no row of the list
+// shows, without setShowsUnlistedValue): the officer sees nothing there.
 // The row of the open list the officer reached with the keys (typing its
 // first letters, the arrows) is his choice however he leaves the list:
 // Enter, Tab or Shift+Tab (which then move on), a click elsewhere; only

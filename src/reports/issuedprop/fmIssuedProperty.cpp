@@ -84,8 +84,12 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent),
   connect(btnCancel, &QPushButton::clicked, this, [this] { setModalResult(mrAbort); });
 
   TNvMSQuery &row = dm().qryKRIssuedProp;
-  // Changed under the rights of the tab's issued-property commands.
-  holds_.hold({&row}, BookingViewOnlyReason(dm(), {dm().xsAddProperty}));
+  // Changed under the rules of the tab's issued-property commands: their
+  // rights, and a booking not released (the right to edit released
+  // bookings does not reach the issued property).
+  QString viewOnly = BookingViewOnlyReason(dm(), {dm().xsAddProperty});
+  if (viewOnly.isEmpty() && dm().xbIsRelease) viewOnly = QStringLiteral("a released booking");
+  holds_.hold({&row}, viewOnly);
   holds_.followBooking({&row});
   lockRefused_ = std::make_unique<TLockRefusalHold>(row, QList<DataSet *>{}, holds_);
   setUpLookup(dcbPropertyType, &itemTable());

@@ -311,6 +311,47 @@ class TestLookups : public QObject {
     }
   }
 
+  // A stored value no row of the list shows (a court since taken off
+  // the list): a box that does not show such a value shows nothing, and
+  // Backspace or Delete there leave the value as stored: the officer sees
+  // nothing to clear, so nothing is cleared. A box that shows it clears
+  // what it shows.
+  void theClearKeysKeepAValueTheBoxDoesNotShow_data() {
+    QTest::addColumn<bool>("showsUnlisted");
+    QTest::addColumn<int>("key");
+    QTest::newRow("not shown, Backspace") << false << int(Qt::Key_Backspace);
+    QTest::newRow("not shown, Delete") << false << int(Qt::Key_Delete);
+    QTest::newRow("shown, Backspace") << true << int(Qt::Key_Backspace);
+    QTest::newRow("shown, Delete") << true << int(Qt::Key_Delete);
+  }
+  void theClearKeysKeepAValueTheBoxDoesNotShow() {
+    QFETCH(bool, showsUnlisted);
+    QFETCH(int, key);
+    fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET COURT = 'MUNICIPAL' WHERE UNIQUEKEY = 'K1'"));
+    moves->close();
+    moves->open();
+    auto c = courtCombo();
+    c->setShowsUnlistedValue(showsUnlisted);
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("COURT"));
+    QCOMPARE(c->lookupRow(), -1);
+    QCOMPARE(c->shownText(), showsUnlisted ? QStringLiteral("MUNICIPAL") : QString());
+    QSignalSpy closed(c.get(), &DBLookupCombo::closeUp);
+    c->setFocus();
+    QTest::keyClick(c.get(), Qt::Key(key));
+    if (showsUnlisted) {
+      QVERIFY(c->lookupValue().isNull());
+      QVERIFY(moves->fieldByName(QStringLiteral("COURT")).isNull());
+      QCOMPARE(closed.size(), 1);
+      moves->cancel();
+    } else {
+      QCOMPARE(c->lookupValue().toString(), QStringLiteral("MUNICIPAL"));
+      QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), QStringLiteral("MUNICIPAL"));
+      QCOMPARE(moves->state(), hv::db::DataSetState::Browse);
+      QCOMPARE(closed.size(), 0);
+    }
+  }
+
   void dropDownTakesTypedText() {
     auto c = courtCombo();
     c->setComboStyle(DBLookupCombo::Style::DropDown);

@@ -3,8 +3,10 @@
 // window, which the sweep answers with Continue and reports as the
 // target's; and its hooks strike while a question of the target is on
 // screen, before the answer, at each question and at the first window the
-// target opens; and each press of a window's close box is an action of its
-// own.
+// target opens; each press of a window's close box is an action of its
+// own. A data-aware list whose choices offer no empty one is
+// never emptied by an input while what came with its choice stays; windows of one class and title that the
+// sweep is told apart (a designed form by its key) are each swept.
 #include <QTest>
 
 #include <QCloseEvent>
@@ -15,7 +17,9 @@
 
 #include <stdexcept>
 
+#include "grid_fixture.h"
 #include "platform/sys/exceptionreporter.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
 #include "support/windowsweep/windowsweep.h"
@@ -102,6 +106,36 @@ class Opener : public QDialog {
       stored = f.stored;
     });
     l->addWidget(open);
+  }
+};
+
+// A window that opens one of two forms, each in a window of the same
+// class and title ("Records Selection"), told apart by its "form".
+class Forms : public QDialog {
+ public:
+  QStringList innerPressed;
+  Forms() {
+    auto *l = new QVBoxLayout(this);
+    for (const QString &form : {QStringLiteral("A"), QStringLiteral("B")}) {
+      auto *open = new QPushButton(QStringLiteral("Form ") + form, this);
+      connect(open, &QPushButton::clicked, this, [this, form] {
+        QDialog d(this);
+        d.setWindowTitle(QStringLiteral("Records Selection"));
+        d.setProperty("form", form);
+        auto *dl = new QVBoxLayout(&d);
+        auto *inner = new QPushButton(QStringLiteral("Add ") + form, &d);
+        connect(inner, &QPushButton::clicked, &d, [this, form] { innerPressed << form; });
+        auto *close = new QPushButton(QStringLiteral("Close"), &d);
+        connect(close, &QPushButton::clicked, &d, &QDialog::reject);
+        dl->addWidget(inner);
+        dl->addWidget(close);
+        d.exec();
+      });
+      l->addWidget(open);
+    }
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    l->addWidget(close);
   }
 };
 
@@ -193,6 +227,91 @@ class TestSweepHarness : public QObject {
     QCOMPARE(w.seenByTheWrite, QStringLiteral("2"));
     QCOMPARE(outcomes.value(QStringLiteral("button Delete Item")).askedAt, QStringLiteral("the question \"Delete this item?\""));
     QCOMPARE(outcomes.value(QStringLiteral("button Fail")).askedAt, QString());
+  }
+
+  // A drop-down list bound to a field (a movement's court, chosen from the
+  // courts), whose choice brings the court's city into the comments:
+  // Delete or Backspace emptying the court while the city stays is the
+  // input's fault, where no choice of the list is empty.
+  void aListEmptiedTakesWhatCameWithItsChoice_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("no empty choice, the city stays") << "city stays" << true;
+    QTest::newRow("no empty choice, the city emptied with it") << "city emptied" << false;
+    QTest::newRow("no empty choice, no clear key") << "no clear key" << false;
+    QTest::newRow("an empty choice") << "an empty choice" << false;
+  }
+  void aListEmptiedTakesWhatCameWithItsChoice() {
+    QFETCH(QString, list);
+    QFETCH(bool, found);
+    hv::test::GridFixture fx;
+    auto courts = fx.query(list == QLatin1String("an empty choice")
+                               ? QStringLiteral("SELECT COURT, CITY FROM CFGCOURT UNION ALL SELECT '', '' ORDER BY 1")
+                               : QStringLiteral("SELECT COURT, CITY FROM CFGCOURT ORDER BY COURT"),
+                           QStringLiteral("tblCFGCOURT"));
+    auto moves = fx.movements();
+    courts->open();
+    moves->open();
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *combo = new hv::ui::DBLookupCombo(&w);
+    combo->setObjectName(QStringLiteral("dlstCourt"));
+    combo->setLookupTable(courts.get());
+    combo->setLookupField(QStringLiteral("COURT"));
+    combo->setDataSet(moves.get());
+    combo->setDataField(QStringLiteral("COURT"));
+    combo->setClearKey(list != QLatin1String("no clear key"));
+    QObject::connect(combo, &hv::ui::DBLookupCombo::closeUp, &w, [&, combo](bool modified) {
+      if (!modified) return;
+      const bool emptied = combo->lookupValue().isNull();
+      if (emptied && list != QLatin1String("city emptied")) return;
+      if (moves->state() == hv::db::DataSetState::Browse) moves->edit();
+      moves->fieldByName(QStringLiteral("COMMENTS"))
+          .setValue(emptied ? QVariant() : courts->fieldByName(QStringLiteral("CITY")).value());
+    });
+    l->addWidget(combo);
+    auto *close = new QPushButton(QStringLiteral("Close"), &w);
+    QObject::connect(close, &QPushButton::clicked, &w, &QDialog::reject);
+    l->addWidget(close);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(combo->currentText(), QStringLiteral("CIRCUIT"));
+    WindowSweep sweep(Answer::Yes);
+    sweep.driveInputs = true;
+    QHash<QString, Outcome> outcomes;
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) { outcomes.insert(t.name, o); };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    // The pick came first, and brought the city.
+    QVERIFY(outcomes.contains(QStringLiteral("pick dlstCourt")));
+    QVERIFY(outcomes.contains(QStringLiteral("Delete in dlstCourt")));
+    const QString fault = outcomes.value(QStringLiteral("Delete in dlstCourt")).inputFault;
+    if (found)
+      QVERIFY2(fault.contains(QLatin1String("emptied qryMove.COURT")) && fault.contains(QLatin1String("COMMENTS \"Marlow\"")),
+               qPrintable(fault));
+    else
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    moves->cancel();
+  }
+
+  // Two windows of one class and title: swept once, unless windowKey
+  // tells them apart, then each is swept.
+  void windowsToldApartAreEachSwept_data() {
+    QTest::addColumn<bool>("toldApart");
+    QTest::addColumn<QStringList>("pressed");
+    QTest::newRow("by class and title") << false << QStringList{QStringLiteral("A")};
+    QTest::newRow("told apart by their form") << true << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+  }
+  void windowsToldApartAreEachSwept() {
+    QFETCH(bool, toldApart);
+    QFETCH(QStringList, pressed);
+    Forms w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    if (toldApart) sweep.windowKey = [](QWidget *m) { return m->property("form").toString(); };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QCOMPARE(w.innerPressed, pressed);
+    QCOMPARE(sweep.windows(), 1 + int(pressed.size()));
   }
 };
 

@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -1049,7 +1050,7 @@ void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
     return;
   }
   handling_.insert(m);
-  const QString key = QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" \"") + m->windowTitle() + u'"';
+  const QString key = keyOf(m);
   QPointer<QWidget> alive(m);
   // A window (a picker, a dialog, a record's window) is on screen: the
   // hooks strike before it is answered or swept.
@@ -1366,9 +1367,18 @@ void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, in
   run(w, t, path, depth);
 }
 
+QString WindowSweep::keyOf(QWidget *w) const {
+  QString key = QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() + u'"';
+  if (windowKey) {
+    const QString own = windowKey(w);
+    if (!own.isEmpty()) key += QStringLiteral(" (") + own + u')';
+  }
+  return key;
+}
+
 void WindowSweep::sweep(QWidget *w, const QString &name, const std::function<bool(const Target &)> &take) {
   hv::db::SqlCaptureTap tap([this](const QString &sql) { sent_ << Sent{running_.value(running_.size() - 1), sql}; });
-  visited_.insert(QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() + u'"');
+  visited_.insert(keyOf(w));
   handling_.insert(w);
   sweepWindow(w, name, 0, take);
   handling_.remove(w);
@@ -1440,6 +1450,43 @@ int itemToPick(QComboBox *combo) {
 
 int typedInputs = 0;
 
+// A data-aware control the officer sets himself (types or picks into: not
+// read-only): the field it holds is his, not what a choice brought.
+bool officerSets(QWidget *c) {
+  if (!c->isEnabled()) return false;
+  if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBMemo *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBCheckBox *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBDateTimePicker *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBComboBox *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBLookupCombo *>(c)) return !e->editorReadOnly();
+  if (auto *e = qobject_cast<hv::ui::DBRadioGroup *>(c)) return !e->editorReadOnly();
+  return false;
+}
+
+bool emptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// A data-aware list or combo box whose choices offer no empty one: a
+// drop-down list (nothing typed) of rows or items none of which is empty.
+bool offersNoEmptyChoice(QWidget *c) {
+  if (auto *lookup = qobject_cast<hv::ui::DBLookupCombo *>(c)) {
+    if (lookup->comboStyle() != hv::ui::DBLookupCombo::Style::DropDownList) return false;
+    const hv::db::DataSet *ds = lookup->lookupTable();
+    const hv::db::Field *f = ds && ds->active() ? ds->findField(lookup->lookupField()) : nullptr;
+    if (!f) return false;
+    for (int r = 0; r < ds->recordCount(); ++r)
+      if (emptyValue(ds->valueAt(r, f->index()))) return false;
+    return true;
+  }
+  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c)) {
+    if (combo->isEditable()) return false;
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).trimmed().isEmpty()) return false;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QList<Target> WindowSweep::inputTargets(QWidget *w, QWidget *within) {
@@ -1481,13 +1528,33 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   QWidget *c = t.widget;
   if (!c || !c->isVisible() || !c->isEnabled()) return;
   const FieldWatch before = watchField(c);
+  const int boxesBefore = int(boxes_.size());
+  // The other fields of its record, as they were (what a pick brings).
+  QHash<QString, QVariant> otherFields;
+  const auto readOthers = [&] {
+    otherFields.clear();
+    for (const auto &f : before.ds->fields()) otherFields.insert(f->fieldName(), f->value());
+  };
+  // A record that goes into edit during the input is read again as its
+  // edit begins (another workstation's change comes in then): what the
+  // input brought is counted from the last such start.
+  QMetaObject::Connection editBegins;
+  if (before.ds && before.ds->active()) {
+    readOthers();
+    editBegins = QObject::connect(before.ds, &hv::db::DataSet::stateChanged, before.ds,
+                                  [&, pending = before.ds->pendingEdit()]() mutable {
+                                    const bool now = before.ds && before.ds->pendingEdit();
+                                    if (now && !pending) readOthers();
+                                    pending = now;
+                                  });
+  }
+  const auto stopWatching = qScopeGuard([&] { QObject::disconnect(editBegins); });
   auto *radioGroup = qobject_cast<QRadioButton *>(c) ? qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()) : nullptr;
   int radioIndex = -1;
   if (radioGroup)
     for (int i = 0; radioGroup->button(i); ++i)
       if (radioGroup->button(i) == c) radioIndex = i;
   QString picked;
-  const int boxesFrom = int(boxes_.size());
   try {
     if (t.kind == Target::CheckBox) {
       fire(w, t);
@@ -1540,15 +1607,55 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
   o.inputTaken = before.label;
   const QVariant now = before.ds->fieldByName(before.field).value();
   if (!o.inputFault.isEmpty()) return;
-  // A chosen value never becomes another. A value refused where it was
-  // picked (told in a box: it does not fit its column) is not stored at
-  // all: the field keeps what it held, or the item the arrows passed on
-  // their way to it.
-  bool refusalTold = false;
-  for (int i = boxesFrom; i < boxes_.size(); ++i)
-    refusalTold = refusalTold || boxes_.at(i).kind == hv::ui::MsgKind::Warning || boxes_.at(i).kind == hv::ui::MsgKind::Error;
+  // What a pick in a list brought along (the other fields of the record it
+  // changed); a list whose choices offer no empty one, emptied, takes it
+  // along: a value chosen never stays without its choice.
+  if (t.input == QLatin1String("pick") && offersNoEmptyChoice(c)) {
+    // The fields the officer sets in other controls of the window are his
+    // (a text typed there and handed over as the pick began), not the
+    // choice's.
+    QSet<QString> officers;
+    for (QWidget *other : w->findChildren<QWidget *>())
+      if (hv::ui::FieldLink *link = other != c ? linkOf(other) : nullptr;
+          link && link->dataSet() == before.ds && officerSets(other))
+        officers.insert(link->fieldName().toUpper());
+    // What the choice brings is taken from its row of the list (a
+    // lookup's points, a court's city); a value the pick's handler worked
+    // out from other controls is not the choice's.
+    QSet<QString> chosenRow;
+    if (auto *lookup = qobject_cast<hv::ui::DBLookupCombo *>(c); lookup && lookup->lookupTable())
+      if (const int row = lookup->lookupRow(); row >= 0)
+        for (int i = 0; i < lookup->lookupTable()->fieldCount(); ++i)
+          if (const QVariant v = lookup->lookupTable()->valueAt(row, i); !emptyValue(v)) chosenRow.insert(v.toString().trimmed());
+    ChoiceBrought brought{before.ds, before.ds->recNo(), {}};
+    for (const auto &f : before.ds->fields())
+      if (f->fieldName() != before.field && !officers.contains(f->fieldName().toUpper()) &&
+          !sameShown(f->value(), otherFields.value(f->fieldName())) && chosenRow.contains(f->value().toString().trimmed()))
+        brought.fields.insert(f->fieldName(), f->value());
+    choiceBrought_.insert(c, brought);
+  } else if (!emptyValue(before.value) && emptyValue(now) && offersNoEmptyChoice(c)) {
+    const ChoiceBrought brought = choiceBrought_.value(c);
+    QStringList kept;
+    if (brought.ds == before.ds && brought.recNo == before.ds->recNo())
+      for (auto it = brought.fields.cbegin(); it != brought.fields.cend(); ++it)
+        if (const hv::db::Field *f = before.ds->findField(it.key());
+            f && !emptyValue(it.value()) && sameShown(f->value(), it.value()) &&
+            !(staysWhenEmptied && staysWhenEmptied(c, it.key())))
+          kept << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value().toString());
+    if (!kept.isEmpty()) {
+      kept.sort();
+      o.inputFault = QStringLiteral("%1 in %2 emptied %3, whose list offers no empty choice; what came with the choice "
+                                    "stays: %4")
+                         .arg(t.input, controlName(c), before.label, kept.join(QStringLiteral(", ")));
+      return;
+    }
+  }
+  // A chosen value never becomes another.
+  // A pick refused (told in a box) leaves the value the arrows passed
+  // over last: that is no other value made of the one picked (cut).
+  const bool refusedAndTold = int(boxes_.size()) > boxesBefore && !picked.startsWith(now.toString());
   if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c);
-      combo && !picked.isEmpty() && now.toString() != picked && !refusalTold)
+      combo && !picked.isEmpty() && now.toString() != picked && !refusedAndTold)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\"").arg(picked, before.label, now.toString());
   if (radioGroup && radioIndex >= 0 && radioGroup->itemIndex() != radioIndex)
     o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\", %4")

@@ -93,7 +93,9 @@ struct Outcome {
   // went wrong in the control itself ("" when nothing): an exception that
   // left its handler (the program would show its error-report window), a
   // value picked that the field holds as another (cut), an option picked
-  // that no longer shows as chosen.
+  // that no longer shows as chosen, a list whose choices offer no empty
+  // one emptied while what came with its choice stays (the points of a
+  // chosen answer: the choice the sweep picked in it before).
   QString inputFault;
   // The data-aware field whose record the input changed ("DataSet.FIELD"),
   // "" when none: under a condition that lets nothing change, a field that
@@ -144,6 +146,16 @@ class WindowSweep {
   // Delete and Backspace are pressed in its lists, grids and combo boxes
   // (inputTargets).
   bool driveInputs = false;
+  // What tells apart windows of one class and title that show different
+  // things (a designed form, by its stored key; a list in another mode):
+  // added to the window's class and title where the sweep keeps the
+  // windows it visited, so that each is swept once ("" when nothing
+  // tells them apart).
+  std::function<QString(QWidget *window)> windowKey;
+  // Of what a list's choice brought (Outcome::inputFault), the fields a
+  // window keeps by its own rule when the list is emptied (`field` of the
+  // control's record).
+  std::function<bool(QWidget *control, const QString &field)> staysWhenEmptied;
   // Called as each question a target asks itself (a message box offering
   // a choice: the first, and the last before its write) and the first
   // window it opens (a picker, a dialog, an input or file dialog) is on
@@ -191,6 +203,9 @@ class WindowSweep {
   // Sets off an input target; what went wrong in the control goes to `o`.
   void fireInput(QWidget *w, const Target &t, Outcome &o);
   static QWidget *keyReceiver(QWidget *w);
+  // The window's class and title, and what windowKey adds: the key the
+  // sweep keeps it by.
+  QString keyOf(QWidget *w) const;
   void handleWindow(QWidget *m, const QString &path, int depth);
   void leave(QWidget *m, const QString &key);
   // Notes the keys of `w` (shown) that have two owners now.
@@ -205,6 +220,14 @@ class WindowSweep {
   // oneTargetPerOpening: runs the next target of `m` not run yet, then
   // leaves it; true when it ran one.
   bool runNextTargetOnly(QWidget *m, const QString &key, const QString &path, int depth);
+  // What came with the last choice picked in a data-aware list (pick):
+  // the other fields of its record the pick changed, as it left them.
+  struct ChoiceBrought {
+    QPointer<hv::db::DataSet> ds;
+    int recNo = -1;
+    QHash<QString, QVariant> fields;
+  };
+  QHash<QWidget *, ChoiceBrought> choiceBrought_;
   QHash<QString, QSet<QString>> openingsDone_;  // per window: the targets (and pages) done
   bool reopenWanted_ = false;
 
