@@ -15,6 +15,7 @@
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -472,6 +473,18 @@ bool TdtmCell::InmateEnemyHouseOnDormCell(int iCellKey, const QString &sInmateMN
     hv::ui::warningBox(text(e) + QStringLiteral(" On: InmateEnemyHouseOnDormCell"));
     return true;
   }
+}
+
+QStringList TdtmCell::EnemiesHousedOnDormCell(int iCellKey, const QString &sInmateMNINo, const QString &sInmateBookNo,
+                                              Connection *connection) {
+  return StoredKeys(connection ? *connection : static_cast<Connection &>(dbJail),
+                    QStringLiteral("SELECT J.BOOKNO FROM KARROW J WHERE") + DormCellCondition(iCellKey, QStringLiteral("J.CELLKEY")) +
+                        QStringLiteral(" AND J.NAMERELEAS = :NAMERELEAS AND J.BOOKNO <> :BOOKNO AND J.FaciCode = :FaciCode "
+                                       "AND J.ECSOID IN (SELECT KRK.KPF_MNINO FROM KRKPFROM KRK WHERE KRK.ECSOID = :ECSOID)"),
+                    {{QStringLiteral("NAMERELEAS"), false},
+                     {QStringLiteral("BOOKNO"), sInmateBookNo},
+                     {QStringLiteral("FaciCode"), FacilityID()},
+                     {QStringLiteral("ECSOID"), sInmateMNINo}});
 }
 
 bool TdtmCell::InmateEnemyReserveOnDormCell(int iCellKey, const QString &sInmateMNINo) {

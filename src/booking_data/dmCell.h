@@ -119,6 +119,13 @@ class TdtmCell : public QObject {
   // facility; an error counts as a conflict (after a warning).
   bool InmateEnemyHouseOnDormCell(int iCellKey, const QString &sInmateMNINo, const QString &sInmateBookNo,
                                   const QString &sExcludeBedNo);
+  // The bookings of the people on the inmate's keep-from list housed in the
+  // cell (or its dorm) at the officer's facility, sorted: what the
+  // keep-away question rests on, read before it and again inside the
+  // placement's transaction, through `connection` (the jail's own when
+  // null). Errors reach the caller.
+  QStringList EnemiesHousedOnDormCell(int iCellKey, const QString &sInmateMNINo, const QString &sInmateBookNo,
+                                      hv::db::Connection *connection = nullptr);
   // Someone on the list has a bed reserved in the cell (or its dorm).
   bool InmateEnemyReserveOnDormCell(int iCellKey, const QString &sInmateMNINo);
   // Other inmates' keep-from rows about this person take the new facility

@@ -256,6 +256,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool AddKpFromFromMNI(const std::function<void(const QString &otherBooking)> &alongside = {});
   // The inmate already has a keep-from row against that person.
   bool EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, const QString &sEnemyMNINo);
+  // The record key (UNIQUEKEY) of the current booking `bookNo`: the row whose
+  // record lock every writer of the inmate's cell or keep-from list takes.
+  // Empty for none.
+  QString BookingRecordKey(const QString &bookNo);
   // The person has a current booking (BookNo is not used).
   bool CurrentlyInJail(const QString &BookNo, const QString &MNINo);
   // The newest mug shot of that type, byte for byte; empty when none.

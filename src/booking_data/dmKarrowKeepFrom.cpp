@@ -42,6 +42,13 @@ bool TdtmKarrow::EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, con
   }
 }
 
+QString TdtmKarrow::BookingRecordKey(const QString &bookNo) {
+  if (bookNo.isEmpty()) return QString();
+  const auto rs = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :BOOKNO"),
+                                {{QStringLiteral("BOOKNO"), bookNo}});
+  return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+}
+
 bool TdtmKarrow::CurrentlyInJail(const QString & /*BookNo*/, const QString &MNINo) {
   try {
     qryGeneric2.close();
@@ -250,14 +257,8 @@ QString TdtmKarrow::WriteKeepFromPair(const QString &otherBooking, const QString
     auto pictureOrNull = [](const QByteArray &b) { return b.isEmpty() ? QVariant() : QVariant(b); };
     // The bookings' record locks: every writer of either inmate's cell or
     // keep-from list takes them too.
-    const auto bookingKey = [&](const QString &bookNo) {
-      if (bookNo.isEmpty()) return QString();
-      const auto rs = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :BOOKNO"),
-                                    {{QStringLiteral("BOOKNO"), bookNo}});
-      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
-    };
-    const TParentRecordLock ownLock(dbJAIL, QStringLiteral("KARROW"), bookingKey(xsKRNO));
-    const TParentRecordLock otherLock(dbJAIL, QStringLiteral("KARROW"), bookingKey(otherBooking));
+    const TParentRecordLock ownLock(dbJAIL, QStringLiteral("KARROW"), BookingRecordKey(xsKRNO));
+    const TParentRecordLock otherLock(dbJAIL, QStringLiteral("KARROW"), BookingRecordKey(otherBooking));
     inTransaction(dbJAIL, [&] {
       // What the officer was told and asked, as stored now.
       if (!StoredKeys(dbJAIL,

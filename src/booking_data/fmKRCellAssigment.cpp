@@ -17,6 +17,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/forms/jailwindows.h"
@@ -83,6 +84,19 @@ void inOneTransaction(Work &&work) {
     tx.rollback();
     throw;
   }
+}
+
+// Someone on the inmate's keep-from list housed in the cell (or its dorm)
+// since the keep-away question was asked, or was not needed.
+class KeepAwayChangedError : public hv::db::DbError {
+ public:
+  using hv::db::DbError::DbError;
+};
+QString KeepAwayChangedText(bool reserving) {
+  return QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this dorm/cell "
+                        "meanwhile. The cell was not %1: %2 it again to decide on it as it is now.")
+      .arg(reserving ? QStringLiteral("reserved") : QStringLiteral("assigned"),
+           reserving ? QStringLiteral("reserve") : QStringLiteral("assign"));
 }
 
 // The sort menu's items and the cell table's columns they order by.
@@ -483,7 +497,11 @@ QString TfrmKRCellAssigment::AssignCell() {
     const QString reservedFor = noBed ? QString() : qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString();
     const QString uniqueKey = inUse("UniqueKey");
 
-    if (Cell().InmateEnemyHouseOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, QString()) &&
+    // Who of the inmate's keep-from list is housed there as the officer is
+    // asked: the placement rests on it, and decides on it again where it
+    // is written.
+    const QStringList enemiesAsked = Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO);
+    if (!enemiesAsked.isEmpty() &&
         !yes(QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List.\r\n\r\n Continue ?"),
              MsgKind::Warning))
       return QStringLiteral("RESUME");
@@ -531,7 +549,19 @@ QString TfrmKRCellAssigment::AssignCell() {
       frmJail_Progress = nullptr;
     };
     try {
+      // The booking's record lock (every writer of its keep-from list takes
+      // it) and the cell's (every placement into it through this window
+      // takes it), held until the placement has ended.
+      const TParentRecordLock bookingLock(dm().dbJAIL, QStringLiteral("KARROW"), dm().BookingRecordKey(bookNo));
+      const TParentRecordLock cellLock(dm().dbJAIL, QStringLiteral("CFGCELL"),
+                                       QryCfgCell.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
       inOneTransaction([&](Connection &tx) {
+        // Someone of the list housed there since the officer was asked
+        // (a keep-from pair or an occupant added meanwhile) was not asked
+        // about: nothing is placed.
+        const QStringList enemies = Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, &tx);
+        for (const QString &book : enemies)
+          if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(KeepAwayChangedText(false));
         if (oldCellKey > 0)
           Cell().AddCellMovementToMoveTable(dm().xsKRNO, QStringLiteral("Remove From Cell"), oldCellNo, oldCellKey, &tx);
         Cell().AssignInmateToCell(bookNo, cellKey, bedNo, &tx);
@@ -540,6 +570,13 @@ QString TfrmKRCellAssigment::AssignCell() {
         dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), shortText,
                                  QStringLiteral("Assign (Cell Assignment)"), kEventTable, etAssign);
       });
+    } catch (const KeepAwayChangedError &e) {
+      // Told once; the officer presses Assign again to be asked about the
+      // cell as it is now.
+      closeProgress();
+      refusalBox(text(e));
+      QryCfgCell.refresh();
+      return QStringLiteral("RESUME");
     } catch (const BedTakenError &) {
       closeProgress();
       warningBox(QStringLiteral("This cell bed is already taken. Please pick another one."));
@@ -726,7 +763,10 @@ int TfrmKRCellAssigment::ReserveCell() {
     informationBox(QStringLiteral("The inmate is already assinged to this cell."));
     return mrNone;
   }
-  if (Cell().InmateEnemyHouseOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, QString()) &&
+  // Who of the list is housed there as the officer is asked: decided on
+  // again where the reservation is written.
+  const QStringList enemiesAsked = Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO);
+  if (!enemiesAsked.isEmpty() &&
       !yes(QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List. Continue ?"),
            MsgKind::Warning))
     return mrCancel;
@@ -748,7 +788,12 @@ int TfrmKRCellAssigment::ReserveCell() {
   const QString officerKey = JailEmpMast().GetEmployeeUniqueKey(AccessGetLoginPERNO(dm().xsKRUserName));
   bool taken = false, noMovement = false;
   try {
+  const TParentRecordLock bookingLock(dm().dbJAIL, QStringLiteral("KARROW"), dm().BookingRecordKey(karrow("BookNo")));
+  const TParentRecordLock cellLock(dm().dbJAIL, QStringLiteral("CFGCELL"),
+                                   QryCfgCell.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
   inOneTransaction([&](Connection &tx) {
+    for (const QString &book : Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, &tx))
+      if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(KeepAwayChangedText(true));
     const QString moveKey = Cell().AddReserveCellMovementRecord(karrow("BookNo"), shortText, cellKey, &tx);
     if (moveKey.isEmpty()) {
       noMovement = true;
@@ -770,6 +815,11 @@ int TfrmKRCellAssigment::ReserveCell() {
     dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), shortText, QStringLiteral("Reserve (Cell Assignment)"),
                              kEventTable, etAdd);
   });
+  } catch (const KeepAwayChangedError &e) {
+    // Told once; the next press asks about the cell as it is now.
+    refusalBox(text(e));
+    QryCfgCell.refresh();
+    return mrNone;
   } catch (const std::exception &e) {
     if (taken) {
       informationBox(QStringLiteral("The cell is already reserved for another inmate."));

@@ -499,6 +499,97 @@ class TestCellAssignment : public QObject {
     QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)"), etAssign), 0);
   }
 
+  // The keep-away question rests on who of the inmate's keep-from list is
+  // housed in the cell as it is asked (or found nobody to ask about); the
+  // placement decides on it again in its transaction, after the last
+  // question. Someone of the list housed there since (a keep-from pair
+  // added, or one of the list placed in the cell, while the Link choice was
+  // up) refuses it once, nothing written; the next press asks.
+  void keepAwayDecidedAgainWhereThePlacementIsWritten_data() {
+    QTest::addColumn<bool>("pairBefore");      // person 2 on the inmate's list from the start
+    QTest::addColumn<bool>("housedBefore");    // person 2 in cell 801 from the start
+    QTest::addColumn<QString>("meanwhile");    // while the Link choice is up: pair, placed, left, none
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<bool>("reserving");  // Reserve, else Assign
+    QTest::newRow("pair added meanwhile") << false << true << "pair" << false << false;
+    QTest::newRow("one of the list placed in the cell meanwhile") << true << false << "placed" << false << false;
+    QTest::newRow("asked and answered, nothing changed") << true << true << "none" << true << false;
+    QTest::newRow("asked and answered, the other moved out") << true << true << "left" << true << false;
+    QTest::newRow("nobody to ask about, nothing changed") << false << true << "none" << true << false;
+    QTest::newRow("reservation, pair added meanwhile") << false << true << "pair" << false << true;
+    QTest::newRow("reservation, one of the list placed meanwhile") << true << false << "placed" << false << true;
+  }
+  void keepAwayDecidedAgainWhereThePlacementIsWritten() {
+    QFETCH(bool, pairBefore);
+    QFETCH(bool, housedBefore);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, placed);
+    QFETCH(bool, reserving);
+    storeBooking(1);
+    storeBooking(2, housedBefore ? k801 : 0, housedBefore ? kBed801a : 0);
+    const auto pair = [&] {
+      own(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, UNIQUEKEY) VALUES "
+                         "(:b, :e, :ob, :oe, 'TESTER', 'PAT', 'TestCellKeepFrom000001')"),
+          {{"b", book(1)}, {"e", person(1)}, {"ob", book(2)}, {"oe", person(2)}});
+    };
+    if (pairBefore) pair();
+    view(1);
+    auto w = window(reserving ? CellViewMode::cvmReservingCell : CellViewMode::cvmAssigningCell);
+    QString before;
+    w->ChooseButton = [&](const QString &, const QString &, const QStringList &) {
+      if (meanwhile == QLatin1String("pair")) pair();
+      if (meanwhile == QLatin1String("placed")) {
+        own(QStringLiteral("UPDATE KARROW SET CELLKEY = :c, BED = :bed WHERE BOOKNO = :b"),
+            {{"c", k801}, {"bed", QString::number(kBed801a)}, {"b", book(2)}});
+        own(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL + 1 WHERE CELLKEY = :c"), {{"c", k801}});
+        own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = :b"), {{"b", kBed801a}});
+      }
+      if (meanwhile == QLatin1String("left")) {
+        own(QStringLiteral("UPDATE KARROW SET CELLKEY = NULL, BED = NULL WHERE BOOKNO = :b"), {{"b", book(2)}});
+        own(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL - 1 WHERE CELLKEY = :c"), {{"c", k801}});
+      }
+      before = snapshot();
+      return 3;
+    };
+    w->show();
+    pick(*w, QStringLiteral("801"), kBed801b);
+    const QString question =
+        reserving ? QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List. Continue ?")
+                  : QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List.\r\n\r\n Continue ?");
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrNo});
+    QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
+    QApplication::processEvents();
+    const bool asked = pairBefore && housedBefore;
+    QStringList expected;
+    if (asked) expected << question;
+    if (placed) {
+      QCOMPARE(boxes.texts(), expected);
+      QCOMPARE(w->result(), int(mrOk));
+      QCOMPARE(bookingValue(1, "CELLKEY").toInt(), k801);
+      QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)"), etAssign), 1);
+      return;
+    }
+    expected << (reserving ? QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
+                                            "dorm/cell meanwhile. The cell was not reserved: reserve it again to decide on "
+                                            "it as it is now.")
+                           : QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
+                                            "dorm/cell meanwhile. The cell was not assigned: assign it again to decide on "
+                                            "it as it is now."));
+    QCOMPARE(boxes.texts(), expected);
+    QCOMPARE(boxes.requests().last().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(w->result(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(bookingValue(1, "CELLKEY").toString(), QString());
+    // Pressed again, the officer is asked about the cell as it is now.
+    boxes.clear();
+    pick(*w, QStringLiteral("801"), kBed801b);
+    QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList{question});
+    QCOMPARE(snapshot(), before);
+  }
+
   void reservationWritesMovementBedAndAudit() {
     storeBooking(1);
     view(1);

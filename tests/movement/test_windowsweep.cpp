@@ -152,10 +152,15 @@ class TestMoveWindowSweep : public QObject {
     const auto rs = s->jail().select(sql, p);
     return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
   }
+  // Every table of every database, kept between the targets.
+  std::unique_ptr<sweep_test::SuiteDigests> digests;
   QMap<QString, QByteArray> snapshot() {
-    const auto &suite = s->suite();
-    return sweep_test::tableDigests(
-        suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, kReadingEvents);
+    if (!digests) {
+      const auto &suite = s->suite();
+      digests = std::make_unique<sweep_test::SuiteDigests>(
+          suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, kReadingEvents);
+    }
+    return digests->now();
   }
   // The movements of the facility the window shows: key and the row as
   // stored.
@@ -257,6 +262,25 @@ class TestMoveWindowSweep : public QObject {
                  .arg(overwritten.join(QStringLiteral(", ")), table, key, sent, suffix));
     }
   }
+  // The officer's answer to what a close-box press told him (the press
+  // right after it, WindowSweep's answersRefusal): what it stores over the
+  // cells the other workstation changed is his own decision, and the
+  // cells hold his values from then on.
+  void decidedByTheOfficer(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1, 1);
+      const QString col = it.key().section(QChar(0x1f), 2);
+      if (!keysOf[table].contains(key)) keysOf[table] << key;
+      if (!columnsOf[table].contains(col)) columnsOf[table] << col;
+    }
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto stored = sweep_test::storedValues(s->jail(), t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = stored.begin(); r != stored.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v)
+          latestOther.insert(t.key() + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
+    }
+  }
   QList<DeletedRow> deleteEverything(const QString &faci) {
     const hv::test::TestOwnSql own;
     QList<DeletedRow> out;
@@ -301,6 +325,13 @@ class TestMoveWindowSweep : public QObject {
   static int warningsAndErrors(const Outcome &o) {
     int told = 0;
     for (const auto &b : o.boxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
+    return told;
+  }
+  // What the target itself told, not the windows it opened: each of their
+  // targets (and each press of their ways out) is checked itself.
+  static int ownWarningsAndErrors(const Outcome &o) {
+    int told = 0;
+    for (const auto &b : o.ownBoxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
     return told;
   }
 
@@ -412,15 +443,19 @@ class TestMoveWindowSweep : public QObject {
           if (c == Cond::AskDeleted) st.deleted += deleteEverything(facility());
           if (c == Cond::AskLocked) {
             const auto rows = shownRows(facility());
+            // The other workstation takes its locks in one transaction: the
+            // strike writes to the disk once, not twice a row shown.
+            other->startTransaction();
             for (auto it = rows.begin(); it != rows.end(); ++it) {
               try {
-                hv::test::plantForeignRecordLock(s->jail(), it.key().section(u'.', 0, 0), it.key().section(u'.', 1));
+                hv::test::plantForeignRecordLock(*other, it.key().section(u'.', 0, 0), it.key().section(u'.', 1));
               } catch (const std::exception &) {
                 continue;  // held already
               }
               st.locked << it.key();
               st.lockedRows.insert(it.key(), it.value());
             }
+            other->commit();
           }
         } catch (const std::exception &e) {
           if (other->inTransaction()) other->rollback();
@@ -442,14 +477,16 @@ class TestMoveWindowSweep : public QObject {
         }
         before = snapshot();
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
-        if (c == Cond::Deleted) deleted = deleteEverything(targetFacility);
+        if (c == Cond::Deleted) deleted = t.answersRefusal ? QList<DeletedRow>{} : deleteEverything(targetFacility);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll)
+      // The officer's answer to what the close box just told him comes at
+      // once: nothing happens elsewhere before it.
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !t.answersRefusal)
         changed = changeEverything(targetFacility, c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                                    : c == Cond::ChangedAll ? -1
                                                                            : -2);
       if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked) strikes << Strike{};
-      if (c == Cond::Typed) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
+      if (c == Cond::Typed && !t.answersRefusal) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
     sweep.afterTarget = [&](QWidget *win, const Target &t, const Outcome &o, int depth) {
       for (const auto &b : o.boxes)
@@ -495,7 +532,12 @@ class TestMoveWindowSweep : public QObject {
             told += (b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error) && b.orderedButtons().size() <= 1;
           if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action%2").arg(told).arg(suffix));
           if (!st.deleted.isEmpty()) putBack(st.deleted);
-          for (const QString &row : st.locked) hv::test::dropForeignRecordLock(s->jail(), row.section(u'.', 0, 0), row.section(u'.', 1));
+          if (!st.locked.isEmpty()) {
+            other->startTransaction();
+            for (const QString &row : st.locked)
+              hv::test::dropForeignRecordLock(*other, row.section(u'.', 0, 0), row.section(u'.', 1));
+            other->commit();
+          }
         }
       }
       if (viewing) {
@@ -504,8 +546,11 @@ class TestMoveWindowSweep : public QObject {
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
       if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
-        checkChangedCells(c, o, changed);
-        if (const int told = warningsAndErrors(o); told > 1)
+        if (t.answersRefusal)
+          decidedByTheOfficer(changed);
+        else
+          checkChangedCells(c, o, changed);
+        if (const int told = ownWarningsAndErrors(o); told > 1)
           find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
       }
       if (c == Cond::Typed) {
@@ -586,6 +631,11 @@ class TestMoveWindowSweep : public QObject {
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
       for (const QString &n : sweep.windowNames()) qInfo("sweep: window %s", qPrintable(n));
     for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    // The digests kept between the targets are those of a full read.
+    const auto &suite = s->suite();
+    QVERIFY(snapshot() ==
+            sweep_test::tableDigests(
+                suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, kReadingEvents));
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
   }
 
@@ -611,6 +661,7 @@ class TestMoveWindowSweep : public QObject {
     findings.clear();
   }
   void cleanup() {
+    digests.reset();
     latestOther.clear();
     other.reset();
     w.reset();

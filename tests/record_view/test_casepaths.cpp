@@ -659,6 +659,99 @@ class TestCasePaths : public QObject {
     QCOMPARE(movesAfter, moves);
   }
 
+  // A pick that writes another field along with its own (the case level
+  // its description, an officer his number, a disposition code its
+  // description) rests on both as the window showed them: after a Save So
+  // Far the case window's controls stay open with the case in browse, and
+  // the pick begins the edit. Another workstation's change of the field
+  // written along refuses the pick, told once, nothing stored, no audit
+  // row; a change of a column the pick does not write is kept beside it.
+  void pickRestsOnWhatItWritesAlong_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("table");      // KRCASE or KRDISPO
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("column");     // the pick's own column
+    QTest::addColumn<QString>("expected");   // its stored value afterwards
+    QTest::newRow("case level, its description changed") << "dblcCaseLevel" << "KRCASE"
+                                                         << "STATUSDESC = 'Set elsewhere'" << "MIS" << "STATUS" << "FEL";
+    QTest::newRow("case level, another column changed") << "dblcCaseLevel" << "KRCASE" << "OBTS = 'OBTS-ELSEWHERE'"
+                                                        << "MIS" << "STATUS" << "MIS";
+    QTest::newRow("arresting officer, his number changed") << "dblcArrOffName" << "KRCASE" << "ARROFFNO = '4242'"
+                                                           << "ABBOTT, KEVIN" << "ARROFFNO" << "4242";
+  }
+  void pickRestsOnWhatItWritesAlong() {
+    QFETCH(QString, combo);
+    QFETCH(QString, table);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, picked);
+    QFETCH(QString, column);
+    QFETCH(QString, expected);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", STATUSDESC, ARROFFNAME, ARROFFNO"), QStringLiteral(", 'Felony', 'SHOWN, OFFICER', '1001'"));
+    const QString dispoKey = QStringLiteral("TDISPOKEY0000000000095");
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, DISPOCODEDESC, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'ARRAIGNMENT SET', 'Shown', '1001', :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", dispoKey}});
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const bool onCase = table == QLatin1String("KRCASE");
+    const QString key = onCase ? kCaseKey : dispoKey;
+    const QString setColumn = elsewhere.section(u' ', 0, 0);
+    const auto stored = [&](const QString &c) {
+      return scalar(QStringLiteral("SELECT IFNULL(%1, '') FROM %2 WHERE UNIQUEKEY = :k").arg(c, table), {{"k", key}})
+          .toString();
+    };
+    const auto count = [&](const char *t) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt();
+    };
+    QString otherValue;
+    int logRows = 0, logRowsAfter = -1;
+    QStringList told;
+    Officer officer({});
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      // Saved so far: the window stays open for more, the case in browse.
+      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+      if (!onCase) {
+        QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QApplication::processEvents();
+        QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), dispoKey));
+        QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Browse);
+      }
+      own(QStringLiteral("UPDATE %1 SET %2 WHERE UNIQUEKEY = :k").arg(table, elsewhere), {{"k", key}});
+      otherValue = stored(setColumn);
+      logRows = count("JAILTRANSLOG");
+      auto *lookup = f->findChild<hv::ui::DBLookupCombo *>(combo);
+      QVERIFY(lookup && lookup->isEnabled());
+      officer.texts.clear();
+      recordview_test::PickFromTheList(lookup, picked);
+      QApplication::processEvents();
+      told = officer.texts;
+      logRowsAfter = count("JAILTRANSLOG");
+      for (const char *b : {"btnCancelEdit", "btnCancel"})
+        if (auto *cancel = f->findChild<QWidget *>(QLatin1String(b)); cancel && cancel->isEnabled()) {
+          click(cancel);
+          break;
+        }
+    });
+    // The other workstation's value stays, whatever the pick did.
+    QCOMPARE(stored(setColumn), otherValue);
+    const bool alongChanged = !elsewhere.startsWith(QStringLiteral("OBTS"));
+    if (alongChanged) {
+      QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                "saved.")});
+      QCOMPARE(logRowsAfter, logRows);
+      QCOMPARE(stored(column), expected);
+    } else {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QCOMPARE(stored(column), expected);
+      QCOMPARE(stored(QStringLiteral("STATUSDESC")), QStringLiteral("Misdemeanor"));
+    }
+  }
+
   // ---- First appearance done ------------------------------------------------------------
 
   // Ticking "FAD" changes no movement; the case's save completes the

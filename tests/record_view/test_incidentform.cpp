@@ -70,6 +70,10 @@ const QString kUnfinished = QStringLiteral("All narratives must be marked finish
 const QString kApproveQuestion = QStringLiteral(
     "This option will mark the report Approved and close the report window.  Do you want to continue?");
 const QString kApprovedNow = QStringLiteral("This report is APPROVED and can no longer be changed.");
+const QString kChanged = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+const QString kReapprove =
+    QStringLiteral("This report is APPROVED, Editing will require Re-approval\nMark this report Unapproved?");
+const QString kMarkUnfinished = QStringLiteral("This narrative is marked Finished.\nMark Unfinished?");
 const QString kOnlyAuthor = QStringLiteral(
     "A finished narrative can only be edited by its original author or by a user with supervisor rights.");
 
@@ -673,6 +677,85 @@ class TestIncidentForm : public QObject {
     hv::ui::Action::updateAll();
     QVERIFY(form->actEdit->isEnabled());
     QCOMPARE(s->audits(QStringLiteral("Unapprove Incident Report")), 1);
+  }
+
+  // Approving and unapproving rest on the report as the officer saw it:
+  // its approval and the approver it names. Another workstation's change
+  // to them meanwhile refuses the mark, told once; nothing is written, no
+  // audit row, and the form shows the report as stored. Edit Narrative,
+  // which unapproves the report it edits, leaves its narrative as it was.
+  void approvalRestsOnTheReportAsShown_data() {
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<QString>("by");  // "Alt+M", "Edit Narrative"
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("other");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList asked{kApproveQuestion, kChanged};
+    const QStringList unapproveAsked{kReapprove, kMarkUnfinished, kChanged};
+    QTest::newRow("unapprove, approver renamed") << kApproved << "Alt+M" << "APPROVEDBYLNAME" << QVariant("OWS0618")
+                                                << QStringList{kChanged};
+    QTest::newRow("unapprove, approver named") << kApproved << "Alt+M" << "APPROVEDBYALLNAME"
+                                              << QVariant("OWS0618, Pat") << QStringList{kChanged};
+    QTest::newRow("unapprove, unapproved") << kApproved << "Alt+M" << "COMPLETED" << QVariant(false)
+                                          << QStringList{kChanged};
+    QTest::newRow("approve, approver named") << kOpen << "Alt+M" << "APPROVEDBYLNAME" << QVariant("OWS0618") << asked;
+    QTest::newRow("approve, approver number") << kOpen << "Alt+M" << "APPROVEDBYPERNO" << QVariant("0618") << asked;
+    QTest::newRow("Edit Narrative, approver renamed") << kApproved << "Edit Narrative" << "APPROVEDBYLNAME"
+                                                     << QVariant("OWS0618") << unapproveAsked;
+  }
+  void approvalRestsOnTheReportAsShown() {
+    QFETCH(QString, no);
+    QFETCH(QString, by);
+    QFETCH(QString, column);
+    QFETCH(QVariant, other);
+    QFETCH(QStringList, texts);
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    const QString narrative = QStringLiteral("TESTNARRATIVEAPPROVED0");
+    own(QStringLiteral("INSERT INTO krinc_nar (uniquekey, incidentno, type, narrative, adddate, addtime, editdate, "
+                       "edittime, reptaker, officername, finished) VALUES (:k, :n, 'I', 'Text', '2026-11-02 00:00:00', "
+                       "'1899-12-30 16:00:00', '2026-11-02 00:00:00', '1899-12-30 16:00:00', 'DEMO_FA', "
+                       "'Holbrook, Avery J', 1)"),
+        {{QStringLiteral("k"), narrative}, {QStringLiteral("n"), kApproved}});
+    const char *const columns[] = {"COMPLETED",       "APPROVEDBYPERNO", "APPROVEDBYLNAME",
+                                   "APPROVEDBYFNAME", "APPROVEDBYMNAME", "APPROVEDBYALLNAME"};
+    auto form = open(no);
+    {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      otherWorkstation(QStringLiteral("KRINCIDE"), value(no, "UNIQUEKEY").toString())->change(column, other);
+    }
+    QVariantList stored;
+    for (const char *c : columns) stored << value(no, c);
+    QStringList told;
+    if (by == QLatin1String("Alt+M")) {
+      ScopedMessageResponder boxes({hv::ui::mrYes});
+      QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+      told = boxes.texts();
+    } else {
+      viewNarrative(*form, narrative, [&](TfrmKRIncNarrative &editor) {
+        activate(&editor);
+        ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+        told = boxes.texts();
+        QVERIFY(editor.reNarrative->editorReadOnly());
+      });
+      QCOMPARE(s->scalar(QStringLiteral("SELECT finished FROM krinc_nar WHERE uniquekey = :k"),
+                         {{QStringLiteral("k"), narrative}})
+                   .toInt(),
+               1);
+    }
+    QCOMPARE(told, texts);
+    QVERIFY(form->isVisible());
+    for (int i = 0; i < stored.size(); ++i) QVERIFY2(value(no, columns[i]) == stored[i], columns[i]);
+    QCOMPARE(value(no, qPrintable(column)), other);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    QCOMPARE(s->audits(QStringLiteral("Unapprove Incident Report")), 0);
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(incident().tblIncide.fieldByName(column).value(), other);
+    QCOMPARE(form->lblStatus->text(),
+             value(no, "COMPLETED").toBool() ? QStringLiteral("APPROVED") : QStringLiteral("UNAPPROVED"));
+    // Nothing is held: another workstation may change the report.
+    hv::test::SessionCheckPause pause;
+    QVERIFY(otherWorkstation(QStringLiteral("KRINCIDE"), value(no, "UNIQUEKEY").toString())->couldEdit());
   }
 
   // The role rows take their captions from [REPORTS] of JailConfig.Ini:

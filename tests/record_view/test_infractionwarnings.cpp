@@ -312,6 +312,47 @@ class TestInfractionWarnings : public QObject {
   // Closing with changes asks (its own spelling); Yes stores them, No
   // drops them; a new warning dropped so leaves no row and no "Add
   // Ticket Record" row.
+  // A new warning saved once (Save So Far), whose location another
+  // program sets while the officer types his: Save And Exit is refused,
+  // told once, and stores nothing; the editor stays with his location.
+  // Only his next decision, once told (Cancel, "save them now?" Yes),
+  // stores it over the warning as stored.
+  void newWarningChangedElsewhereAfterItsFirstSave() {
+    prepare();
+    ScopedMessageResponder boxes;
+    QStringList toldBySave;
+    QString storedAfterSave, shownAfterSave;
+    bool stayed = false;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnAdd, [&](TfrmMinorWarning &ed) {
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
+        const QString key = s->dm().qryKRTickets.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+        QVERIFY(!key.isEmpty());
+        ed.dbeLocation->setFocus();
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("GYM"));
+        s->execute(QStringLiteral("UPDATE KRTICKET SET LOCATION = 'YARD' WHERE UNIQUEKEY = :k"), {{"k", key}});
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(ed.btnSaveAndExit, Qt::LeftButton);
+        toldBySave = boxes.texts();
+        stayed = ed.isVisible();
+        storedAfterSave = s->scalar(QStringLiteral("SELECT LOCATION FROM KRTICKET WHERE UNIQUEKEY = :k"), {{"k", key}})
+                              .toString();
+        shownAfterSave = ed.dbeLocation->text();
+        ScopedMessageResponder leaving({hv::ui::mrYes});
+        QTest::mouseClick(ed.btnClose, Qt::LeftButton);
+        QCOMPARE(leaving.texts(), QStringList{QStringLiteral(
+                                      "Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?")});
+      });
+    });
+    QCOMPARE(toldBySave.size(), 1);
+    QVERIFY2(toldBySave.first().startsWith(hv::db::rowChangedMessage()), qPrintable(toldBySave.first()));
+    QVERIFY(stayed);
+    QCOMPARE(storedAfterSave, QStringLiteral("YARD"));
+    QCOMPARE(shownAfterSave, QStringLiteral("GYM"));
+    QCOMPARE(tickets(), QStringList{QStringLiteral("TCK001|1|GYM")});
+  }
+
   void closeWhileEditing_data() {
     QTest::addColumn<bool>("isNew");
     QTest::addColumn<int>("answer");
@@ -479,6 +520,42 @@ class TestInfractionWarnings : public QObject {
              QStringList{QStringLiteral("This minor infraction warning no longer exists: another user has deleted it.")});
     QCOMPARE(previews.texts, QStringList());
     QCOMPARE(listedAfter, 0);
+  }
+
+  // A new warning whose save was refused because another workstation
+  // deleted its event meanwhile was never stored and can no longer be
+  // saved: its Print > Report tells it as a warning deleted elsewhere and
+  // prints nothing; the typed values stay shown.
+  void printOfANewWarningItsEventDeleted() {
+    prepare();
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), false);
+    Previews previews;
+    ScopedMessageResponder boxes;
+    QStringList toldBySave;
+    QString locationShown;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnAdd, [&](TfrmMinorWarning &ed) {
+        ed.dbeLocation->setFocus();
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("DAYROOM B"));
+        s->execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}});
+        QTest::mouseClick(ed.btnSaveAndExit, Qt::LeftButton);
+        toldBySave = boxes.texts();
+        QVERIFY(ed.isVisible());
+        QVERIFY(ed.windowTitle().endsWith(QStringLiteral(" - view only: deleted")));
+        clickPrintItem(ed, ed.Report1);
+        locationShown = ed.dbeLocation->text();
+        QTest::mouseClick(ed.btnClose, Qt::LeftButton);
+      });
+    });
+    QCOMPARE(toldBySave,
+             QStringList{QStringLiteral("This event no longer exists: another user has deleted it. Nothing was saved.")});
+    QCOMPARE(boxes.texts(),
+             toldBySave + QStringList{QStringLiteral(
+                              "This minor infraction warning no longer exists: another user has deleted it.")});
+    QCOMPARE(previews.texts, QStringList());
+    QCOMPARE(locationShown, QStringLiteral("DAYROOM B"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b"), {{"b", s->book()}}).toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Add Ticket Record")), 0);
   }
 
   // As an officer does it: a new warning from the event window, saved,

@@ -36,6 +36,7 @@
 #include "recordview_fixture.h"
 #include "reports/labels/identificationsmenu.h"
 #include "support/failingwrites.h"
+#include "support/foreignlock.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -132,6 +133,31 @@ class TestKeepProp : public QObject {
                                   : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
     QVERIFY2(told == QStringList{gone}, qPrintable(told.join(u'|')));
     QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+  }
+  // The keep-from pair of the first two of `books`: the entry AAA on the
+  // first one's list, its mirror BBB on the other's, both bookings
+  // flagged, the reason for a delete mandatory; the record view of the
+  // first on its Classification tab, the entry current.
+  struct ShownPair {
+    QString a, b, ea, eb, mine, mirror;
+    int history = 0, logRows = 0;  // KeepFromHistory and JAILTRANSLOG rows once shown
+  };
+  std::unique_ptr<TfrmKRInmRecView> showPair(const QStringList &books, ShownPair &p) {
+    p.a = books[0];
+    p.b = books[1];
+    p.ea = ecsoidOf(p.a);
+    p.eb = ecsoidOf(p.b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    p.mine = keepFrom(p.a, p.ea, p.b, p.eb, QStringLiteral("AAA"));
+    p.mirror = keepFrom(p.b, p.eb, p.a, p.ea, QStringLiteral("BBB"));
+    setKpFrom(p.a, true);
+    setKpFrom(p.b, true);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
+    p.history = scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt();
+    auto w = openOn(p.a, TfrmKRInmRecView::tiClassification);
+    if (!w || !s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), p.mine)) return nullptr;
+    p.logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    return w;
   }
   QStringList currentBookings(int n) {
     QStringList out;
@@ -364,17 +390,10 @@ class TestKeepProp : public QObject {
   // copy, no audit row, the mirror entry and the booking flag kept).
   void deleteKeepFromDeletedMeanwhile() {
     const QStringList books = currentBookings(2);
-    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
-    own(QStringLiteral("DELETE FROM KRKPFROM"));
-    const QString mine = keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
-    const QString mirror = keepFrom(b, eb, a, ea, QStringLiteral("BBB"));
-    setKpFrom(a, true);
-    setKpFrom(b, true);
-    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
-    const int history = scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt();
-    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
-    QVERIFY(s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
-    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    ShownPair shown;
+    auto w = showPair(books, shown);
+    QVERIFY(w);
+    const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
     {
       hv::db::Connection other;
       other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
@@ -397,6 +416,104 @@ class TestKeepProp : public QObject {
     QCOMPARE(kpFrom(b), 1);
     // The list shows the entries as stored.
     QVERIFY(!s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
+  }
+
+  // Delete Record rests on the entry as the officer saw it: another
+  // workstation changing it (any column the list, the comment or the
+  // entry's window shows), holding it or its mirror, before the question or
+  // while the question and the reason are on screen, keeps both rows.
+  void deleteRestsOnTheEntryAsShown_data() {
+    QTest::addColumn<QString>("when");    // "before", "question" (answered), "reason"
+    QTest::addColumn<QString>("change");  // the other workstation's statement, :k the entry, :m the mirror
+    QTest::addColumn<QString>("lockOn");  // "entry", "mirror" or empty
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("flagAfter");   // the inmate's KPFROM afterwards
+    const QString name = QStringLiteral("UPDATE KRKPFROM SET LNAME = 'ELSEWHERE' WHERE UNIQUEKEY = :k");
+    const QString comment = QStringLiteral("UPDATE KRKPFROM SET KPFROM_COMMENTS = 'Fought in the yard' WHERE UNIQUEKEY = :k");
+    const QString cell = QStringLiteral("UPDATE KRKPFROM SET CELLNO = 'B-12', FACILITY = 'ANNEX' WHERE UNIQUEKEY = :k");
+    const QString type = QStringLiteral("UPDATE KRKPFROM SET KeepFromType = 'GANG' WHERE UNIQUEKEY = :k");
+    const QString mirrorComment = QStringLiteral("UPDATE KRKPFROM SET KPFROM_COMMENTS = 'Other side' WHERE UNIQUEKEY = :m");
+    QTest::newRow("name changed before the question") << "before" << name << "" << false << 1;
+    QTest::newRow("comment changed while asked") << "question" << comment << "" << false << 1;
+    QTest::newRow("cell changed while the reason is asked") << "reason" << cell << "" << false << 1;
+    QTest::newRow("type changed while the reason is asked") << "reason" << type << "" << false << 1;
+    QTest::newRow("entry held elsewhere while asked") << "reason" << QString() << "entry" << false << 1;
+    QTest::newRow("mirror held elsewhere while asked") << "reason" << QString() << "mirror" << false << 1;
+    // The mirror is not shown: it goes with the pair as stored.
+    QTest::newRow("mirror's comment changed while asked") << "reason" << mirrorComment << "" << true << 0;
+    QTest::newRow("another entry listed while asked") << "reason" << QStringLiteral("ADD") << "" << true << 1;
+  }
+  void deleteRestsOnTheEntryAsShown() {
+    QFETCH(QString, when);
+    QFETCH(QString, change);
+    QFETCH(QString, lockOn);
+    QFETCH(bool, deleted);
+    QFETCH(int, flagAfter);
+    const QStringList books = currentBookings(3);
+    ShownPair shown;
+    auto w = showPair(books, shown);
+    QVERIFY(w);
+    const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    const auto strike = [&] {
+      if (!lockOn.isEmpty()) hv::test::plantForeignRecordLock(other, QStringLiteral("KRKPFROM"), lockOn == "entry" ? mine : mirror);
+      if (change == QLatin1String("ADD"))
+        keepFrom(a, ea, books[2], ecsoidOf(books[2]), QStringLiteral("ZZZ"));
+      else if (!change.isEmpty())
+        hv::test::ownSql([&] { return other.execute(change, {{QStringLiteral("k"), mine}, {QStringLiteral("m"), mirror}}); });
+    };
+    auto unlock = qScopeGuard([&] {
+      if (!lockOn.isEmpty())
+        hv::test::dropForeignRecordLock(other, QStringLiteral("KRKPFROM"), lockOn == "entry" ? mine : mirror);
+    });
+    if (when == QLatin1String("before")) strike();
+    const hv::ui::BoxListener asked([&](const QString &text) {
+      if (when == QLatin1String("question") && text.startsWith(QStringLiteral("Delete AAA"))) strike();
+    });
+    w->DeleteKeepFromReasonInput = [&](QString &reason) {
+      if (when == QLatin1String("reason")) strike();
+      reason = QStringLiteral("Moved to another county");
+      return true;
+    };
+    // The list's own Delete Record button.
+    hv::ui::ActionButton *button = nullptr;
+    for (auto *b : w->fraKRInmRecView1->tsKeepFromList->findChildren<hv::ui::ActionButton *>())
+      if (b->action() == w->actDeleteKeepFrom) button = b;
+    QVERIFY(button && button->isEnabled());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    const QString question = QStringLiteral("Delete AAA, TEST from Keep From list?");
+    QStringList told = boxes.texts();
+    QCOMPARE(told.value(0), question);
+    told.removeFirst();
+    const int pair = scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE UNIQUEKEY IN (:a, :b)"), {{"a", mine}, {"b", mirror}})
+                         .toInt();
+    if (deleted) {
+      QCOMPARE(told, QStringList{});
+      QCOMPARE(pair, 0);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt(), history + 2);
+      QCOMPARE(audits(QStringLiteral("Delete Keep From Record")) > 0, true);
+    } else {
+      // Told once; both rows stay as the other workstation left them;
+      // nothing in the history, no audit row; the list shows the entry as
+      // stored.
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.front().contains(lockOn.isEmpty() ? QStringLiteral("changed by another user meanwhile")
+                                                      : QStringLiteral("The record is already being edited.")),
+               qPrintable(told.front()));
+      QCOMPARE(boxes.requests().at(1).kind == hv::ui::MsgKind::Error, false);
+      QCOMPARE(pair, 2);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt(), history);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+      QCOMPARE(kpFrom(b), 1);
+      if (change.contains(QStringLiteral("LNAME"))) {
+        QVERIFY(s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
+        QCOMPARE(s->dm().qryKpFrom.fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("ELSEWHERE"));
+      }
+    }
+    QCOMPARE(kpFrom(a), flagAfter);
   }
 
   void reasonRefused_data() {

@@ -56,6 +56,23 @@ class TestWatchesAsStored : public QObject {
     return nullptr;
   }
 
+  // The demo booking with one watch, open and not suspended, in the
+  // record view on its Housing page, the watch current.
+  std::unique_ptr<TfrmKRInmRecView> openOnTheWatch() {
+    const QString book = s->demoBooking();
+    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
+                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
+        {{"b", book}, {"e", person}, {"k", kWatch}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    if (!w) return w;
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
+    if (!s->dm().qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch)) return nullptr;
+    hv::ui::Action::updateAll();
+    return w;
+  }
+
  private slots:
   void init() {
     RECORDVIEW_SUITE_FOR_ROW(s, server);
@@ -79,18 +96,9 @@ class TestWatchesAsStored : public QObject {
   void suspendOrCompleteRestsOnTheWatchAsShown() {
     QFETCH(QString, button);
     QFETCH(bool, completedElsewhere);
-    const QString book = s->demoBooking();
-    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
-                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
-        {{"b", book}, {"e", person}, {"k", kWatch}});
-    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    auto w = openOnTheWatch();
     QVERIFY(w);
-    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
     TdtmKarrow &dm = s->dm();
-    QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
-    hv::ui::Action::updateAll();
     QWidget *target = buttonOf(w.get(), button == QLatin1String("Suspend") ? w->actSuspendWatch : w->actWatchComplete);
     QVERIFY(target);
     QVERIFY(target->isEnabled());
@@ -138,6 +146,67 @@ class TestWatchesAsStored : public QObject {
       QCOMPARE(watchValue("Complete").toInt(), 1);
       QVERIFY(watchValue("WatchEnd").toDateTime() > kEndedElsewhere);
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // Suspend rests on the watch as the list shows it, every column of it
+  // (its type, start, end, whether complete or suspended): another
+  // workstation's change of any of them while the reason is asked
+  // suspends nothing and logs nothing, told once. So too when the list was
+  // read before the watch was suspended elsewhere and, while the reason
+  // is asked, resumed and restarted there: the flag the list shows is
+  // stored again, but not the watch the officer saw.
+  void suspendRestsOnEveryColumnShown_data() {
+    QTest::addColumn<bool>("suspendedBefore");  // elsewhere, after the list was read
+    QTest::addColumn<QString>("column");        // changed elsewhere while the reason is asked
+    QTest::addColumn<QVariant>("value");
+    QTest::addRow("start moved while asked") << false << "WatchStart"
+                                             << QVariant(QDateTime(QDate(2026, 12, 14), QTime(12, 30, 0)));
+    QTest::addRow("type changed while asked") << false << "WatchTypeFKey" << QVariant(QStringLiteral("3MAzanmGhsL5eYSPun8R9a"));
+    QTest::addRow("suspended before, resumed and restarted while asked")
+        << true << "WatchStart" << QVariant(QDateTime(QDate(2026, 12, 14), QTime(12, 30, 0)));
+    QTest::addRow("start moved while asked, SQL Server")
+        << false << "WatchStart" << QVariant(QDateTime(QDate(2026, 12, 14), QTime(12, 30, 0)));
+  }
+  void suspendRestsOnEveryColumnShown() {
+    QFETCH(bool, suspendedBefore);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    auto w = openOnTheWatch();
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QWidget *target = buttonOf(w.get(), w->actSuspendWatch);
+    QVERIFY(target && target->isEnabled());
+    const QString jail = hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL"));
+    const auto elsewhere = [&](const QString &col, const QVariant &v) {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(jail, QStringLiteral("KRWatchLog"), kWatch);
+      other.change(col, v);
+    };
+    if (suspendedBefore) elsewhere(QStringLiteral("Suspend"), true);
+    const int logBefore = officerLogRows();
+    hv::test::whenModal([&](QWidget *window) {
+      auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
+      QVERIFY(memo);
+      if (suspendedBefore) elsewhere(QStringLiteral("Suspend"), false);
+      elsewhere(column, value);
+      memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+      QTest::mouseClick(memo->btnOk, Qt::LeftButton);
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      recordview_test::ClickEnabled(target);
+      told = boxes.texts();
+    }
+    QCOMPARE(dm.qryKRWatchLog.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(told, QStringList{kChangedElsewhere});
+    QCOMPARE(watchValue("Suspend").toInt(), 0);
+    if (value.typeId() == QMetaType::QDateTime)
+      QCOMPARE(watchValue(column.toLatin1().constData()).toDateTime(), value.toDateTime());
+    else
+      QCOMPARE(watchValue(column.toLatin1().constData()).toString(), value.toString());
+    QCOMPARE(officerLogRows(), logBefore);
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 };

@@ -245,55 +245,17 @@ class TestWindowSweep : public QObject {
   }
 
   // Every table of every database (the audit log's view and print rows
-  // aside), as RecordViewSuite::tableDigests gives it. A database's tables
-  // are read again only once another connection committed to it (SQLite's
-  // data_version, read on a connection of the sweep's own): taken before
-  // and after every target, the sweep stays quick.
-  struct DbDigests {
-    std::unique_ptr<hv::db::Connection> watch;
-    QString version;
-    QMap<QString, QByteArray> digests;
-  };
-  std::map<QString, DbDigests> digestCache;
+  // aside), as RecordViewSuite::tableDigests gives it, kept between the
+  // targets (sweep_test::SuiteDigests): taken before and after every
+  // target, the sweep stays quick.
+  std::unique_ptr<sweep_test::SuiteDigests> digestCache;
   QMap<QString, QByteArray> snapshot() {
-    const hv::test::TestOwnSql own;
-    const auto &suite = s->karrow().suite();
-    QMap<QString, QByteArray> out;
-    for (const QString &file : QDir(suite.configDir()).entryList({QStringLiteral("*.db")}, QDir::Files)) {
-      const QString db = QFileInfo(file).completeBaseName();
-      if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
-      DbDigests &d = digestCache[db];
-      if (!d.watch) {
-        d.watch = std::make_unique<hv::db::Connection>();
-        d.watch->setConnectionString(suite.connectionString(db));
-      }
-      // The program's connections to the file share its handle with the
-      // sweep's (their changes count in total_changes()); a change made
-      // through another file's handle it is attached to counts in
-      // data_version.
-      const QString version =
-          d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
-          d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
-      if (version != d.version) {
-        d.digests.clear();
-        for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
-          const QString table = t.value(0).toString();
-          QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
-          if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
-            sql += QStringLiteral(" WHERE EVENT NOT IN (17, 18, 19)");  // print, preview, view
-          QStringList rows;
-          for (const auto &r : d.watch->select(sql).rows) {
-            QStringList values;
-            for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            rows << values.join(QChar(0x1f));
-          }
-          rows.sort();
-          d.digests.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
-        }
-        d.version = version;
-      }
-      for (auto it = d.digests.begin(); it != d.digests.end(); ++it) out.insert(it.key(), it.value());
+    if (!digestCache) {
+      const auto &suite = s->karrow().suite();
+      digestCache = std::make_unique<sweep_test::SuiteDigests>(
+          suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, QList<int>{17, 18, 19});
     }
+    const QMap<QString, QByteArray> out = digestCache->now();
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_CHECKDIGESTS") && out != s->tableDigests())
       qWarning("sweep: the table digests went stale");
     return out;
@@ -600,6 +562,23 @@ class TestWindowSweep : public QObject {
         find(c, o.path, o.target,
              QStringLiteral("overwrote the other workstation's %1 of %2 %3: %4")
                  .arg(overwritten.join(QStringLiteral(", ")), table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(400)));
+    }
+  }
+  // The officer's answer to what a close-box press told him (the press
+  // right after it, WindowSweep's answersRefusal): what it stores over the
+  // cells the other workstation changed is his own decision, and the
+  // cells hold his values from then on.
+  void decidedByTheOfficer(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
+      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
+    }
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = stored.begin(); r != stored.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) latestOther.insert(cellKey(t.key(), r.key(), v.key()), v.value());
     }
   }
   // Another workstation deletes the booking's detail rows; what it
@@ -1020,6 +999,10 @@ class TestWindowSweep : public QObject {
       QHash<QString, QString> lockedBefore;
     };
     QList<Began> began;
+    // Deleted: the messages of a deletion that the ways out run inside a
+    // target (each a target of its own at the top, with a deletion of its
+    // own) told, per target running at the top, the innermost last.
+    QList<int> innerDeletionTold;
     // An audit row is the target's that wrote it: the innermost target
     // running (a window's own target, the target that opened it between
     // them). It stands where that target changed a table but the audit
@@ -1105,7 +1088,9 @@ class TestWindowSweep : public QObject {
         now = snapshot();
         if (!owns.isEmpty() && storedOther(owns.last().mark, now)) owns.last().changed = true;
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+      // The officer's answer to what the close box just told him comes at
+      // once: nothing happens elsewhere before it.
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !t.answersRefusal) {
         changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                          : c == Cond::ChangedAll ? -1
                                                                  : -2);
@@ -1119,8 +1104,9 @@ class TestWindowSweep : public QObject {
         if (c == Cond::Locked)
           for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
         began << Began{before, auditFrom, lockedBefore};
+        innerDeletionTold << 0;
         if (c == Cond::Deleted) {
-          deleted = deleteEverything();
+          deleted = t.answersRefusal ? QList<Deleted>{} : deleteEverything();
           deletedKeys.clear();
           for (const Deleted &d : deleted) deletedKeys.insert(d.table + u'.' + d.key);
         }
@@ -1128,7 +1114,8 @@ class TestWindowSweep : public QObject {
       if (c == Cond::Typed) {
         // After Save So Far the way out meets a picker's or a line's typed
         // value over a record browsing again (save, type, leave).
-        typing[w] = sweep_test::typeIntoField(w, typingTurn, true, t.afterSaveSoFar, true);
+        typing[w] = t.answersRefusal ? sweep_test::TypedValue{}
+                                     : sweep_test::typeIntoField(w, typingTurn, true, t.afterSaveSoFar, true);
         if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE") && typing[w].active)
           qInfo("sweep:   typed \"%s\" into %s before %s", qPrintable(typing[w].typed), qPrintable(typing[w].label),
                 qPrintable(t.name));
@@ -1206,7 +1193,10 @@ class TestWindowSweep : public QObject {
         for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
       if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
-        checkChangedCells(c, o, changedValues);
+        if (t.answersRefusal)
+          decidedByTheOfficer(changedValues);
+        else
+          checkChangedCells(c, o, changedValues);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
         // a question, which offers a choice, tells nothing.
@@ -1238,6 +1228,7 @@ class TestWindowSweep : public QObject {
         if (!st.at.isEmpty()) afterStrike(c, o, st);
       }
       if (depth != 0) return;
+      const int innerTold = innerDeletionTold.isEmpty() ? 0 : innerDeletionTold.takeLast();
       if (!began.isEmpty()) {
         const Began b = began.takeLast();
         before = b.before;
@@ -1265,10 +1256,14 @@ class TestWindowSweep : public QObject {
         for (const Deleted &d : deleted)
           if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
             find(c, o.path, o.target, QStringLiteral("%1 %2, deleted elsewhere, is stored again").arg(d.table, d.key));
-        // The deletion is told once, whatever windows the action opened.
+        // The deletion is told once, whatever windows the action opened;
+        // a way out of such a window (a button, each press of the close
+        // box) meets a deletion of its own before it and is judged itself.
         QStringList gone;
         for (const auto &b : o.boxes)
           if (tellsDeletion(b.text)) gone << b.text.left(120);
+        if (!innerDeletionTold.isEmpty()) innerDeletionTold.last() += int(gone.size());
+        gone = gone.mid(0, gone.size() - innerTold);
         if (gone.size() > 1)
           find(c, o.path, o.target, QStringLiteral("%1 messages of a deletion for one action: %2").arg(gone.size()).arg(gone.join(QStringLiteral(" / "))));
         putBack(deleted);
@@ -1616,28 +1611,59 @@ class TestWindowSweep : public QObject {
       QVERIFY(QFile::copy(reports, suite.layout().libDir() + u'/' + QLatin1String(name)));
   }
 
+  // About what a row of a condition takes, from the slices' times: the
+  // window's own targets (its menus open most of the windows) and the
+  // Events, Cases, Property, Medical, Classification and Incidents tabs
+  // the most, the Sentence tab (its outside library) next to nothing.
+  static double rowWeight(int part, bool split) {
+    if (part < 0) return split ? 30 : 45;
+    switch (part) {
+      case TfrmKRInmRecView::tiEvents: return 40;
+      case TfrmKRInmRecView::tiCases: return 25;
+      case TfrmKRInmRecView::tiProperty: return 15;
+      case TfrmKRInmRecView::tiMedical:
+      case TfrmKRInmRecView::tiClassification:
+      case TfrmKRInmRecView::tiIncidents: return 12;
+      case TfrmKRInmRecView::tiRelease:
+      case TfrmKRInmRecView::tiInfo: return 8;
+      case TfrmKRInmRecView::tiSentence: return 1;
+      default: return 4;
+    }
+  }
   // The rows of one condition: both answers, the window's own targets and
-  // each tab; none where HALVERN_SWEEP names another condition.
+  // each tab; none where HALVERN_SWEEP names another condition. The rows
+  // are dealt to the slices by their weight (sweep_test::inWeightedSlice),
+  // so that no slice holds two of the heaviest.
   static void addRows(Cond c) {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("part");
     QTest::addColumn<int>("sub");
     const QString only = qEnvironmentVariable("HALVERN_SWEEP");
     if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
-    int row = 0;
     // The window's own targets are two halves (parts -2 and -1) by their
     // names; in the conditions that change or strike much, three parts
     // (part -1, sub 0 to 2), each a row of its own.
-    const bool split = c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
+    const bool split = c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
+    struct Row {
+      int answer, part, sub;
+    };
+    QList<Row> rows;
+    QList<double> weights;
     for (int part = split ? -1 : -2; part < TfrmKRInmRecView::TabCount; ++part)
       for (int sub = (part < 0 && split ? 0 : -1); sub < (part < 0 && split ? kWindowParts : 0); ++sub)
-        for (int answer : {0, 1})
-          if (hv::test::inTestSlice(row++))
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
-                              answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                              part < 0 ? (sub < 0 ? QStringLiteral("window %1/2").arg(-part) : QStringLiteral("window part %1").arg(sub))
-                                       : QString::number(part))))
-                << answer << part << sub;
+        for (int answer : {0, 1}) {
+          rows << Row{answer, part, sub};
+          weights << rowWeight(part, split);
+        }
+    for (int i = 0; i < rows.size(); ++i) {
+      const Row &r = rows.at(i);
+      if (sweep_test::inWeightedSlice(i, weights))
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                          r.answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
+                          r.part < 0 ? (r.sub < 0 ? QStringLiteral("window %1/2").arg(-r.part) : QStringLiteral("window part %1").arg(r.sub))
+                                     : QString::number(r.part))))
+            << r.answer << r.part << r.sub;
+    }
   }
 
  private slots:
@@ -1663,7 +1689,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     latestOther.clear();
-    digestCache.clear();
+    digestCache.reset();
     lockWatch.reset();
     other.reset();
     view.reset();

@@ -5,7 +5,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/db/dberror.h"
 #include "platform/db/heldchange.h"
@@ -236,8 +238,11 @@ bool FieldLink::edit() {
   const bool wasWriting = writing_;
   writing_ = true;
   // The value the officer saw when he typed, ticked or picked, against the
-  // one the edit's read of the row finds stored.
+  // one the edit's read of the row finds stored; so too the values the
+  // input writes along with it.
   const ShownValue shown(*ds_, fieldName_);
+  std::vector<std::unique_ptr<ShownValue>> along;
+  for (const QString &name : std::as_const(alsoWrites_)) along.push_back(std::make_unique<ShownValue>(*ds_, name));
   runGuarded([&] {
     try {
       try {
@@ -262,7 +267,8 @@ bool FieldLink::edit() {
       refusalBox(exceptionText(e));
     }
   });
-  const bool asShown = shown.stillStored();
+  bool asShown = shown.stillStored();
+  for (const auto &value : along) asShown = asShown && value->stillStored();
   writing_ = wasWriting;
   // Another workstation changed this value after it was shown: the input
   // rests on a value no longer stored. It is refused once, and the editor

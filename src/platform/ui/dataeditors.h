@@ -54,6 +54,12 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   // database (a record lock held elsewhere, the record changed or deleted
   // meanwhile) is told once in a Warning box.
   bool edit();
+  // The other fields an input of this editor writes along with its own (a
+  // pick whose handler copies the picked row's description or number into
+  // the record): the input rests on them as shown too, so the edit it
+  // begins compares them with the row read again as it compares its own.
+  void setAlsoWrites(const QStringList &fields) { alsoWrites_ = fields; }
+  QStringList alsoWrites() const { return alsoWrites_; }
   // Reports why the dataset could not be put into edit; unset, the
   // application's error box reports it.
   std::function<void(const std::exception &)> onEditFailed;
@@ -88,6 +94,7 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   void notify();
   QPointer<hv::db::DataSet> ds_;
   QString fieldName_;
+  QStringList alsoWrites_;
   bool writing_ = false;
   bool nullWhenEditBegan_ = false;
   QList<QMetaObject::Connection> links_;

@@ -10,12 +10,18 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/restsonstored.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -65,8 +71,8 @@ QString AskDeleteKeepFromReason(const TKeepFromReasonInput &input) {
 }
 
 void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, const QString &bookNo,
-                          const QString &ecsoId, bool lastRow, const QString &comment, const QString &kpfBookNo,
-                          const QDateTime &deleteDate) {
+                          const QString &ecsoId, const QString &comment, const QString &kpfBookNo,
+                          const QDateTime &deleteDate, DataSet *asShown) {
   TdtmKarrow &k = c.karrow;
   hv::db::StoredProc &copy = k.spnvCopyToKeepFromHistory;
   copy.param(QStringLiteral("@KeepFromKey")).value = key;
@@ -75,9 +81,17 @@ void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, co
   copy.param(QStringLiteral("@Comment")).value = comment;
   copy.param(QStringLiteral("@DeleteDate")).value = deleteDate;
   copy.execProc();
-  k.dbJAIL.executeOneRow(QStringLiteral("Delete From KRKpFrom Where UniqueKey = :deleteKey"),
-                         {{QStringLiteral("deleteKey"), key}});
-  if (lastRow && !bookNo.isEmpty()) {
+  if (asShown) {
+    // The entry as the list read it: its DELETE requires every column as
+    // read, so an entry another workstation changed meanwhile stays.
+    if (text(*asShown, "UNIQUEKEY") != key) throw hv::db::RowChangedError(hv::db::rowChangedMessage());
+    asShown->deleteRecord();
+  } else {
+    k.dbJAIL.executeOneRow(QStringLiteral("Delete From KRKpFrom Where UniqueKey = :deleteKey"),
+                           {{QStringLiteral("deleteKey"), key}});
+  }
+  // The person's flag goes with the last entry of his list, as stored now.
+  if (!bookNo.isEmpty() && KeepFromRowCount(k, ecsoId) == 0) {
     k.dbJAIL.execute(QStringLiteral("Update Karrow set KPFROM = 0 where BookNo = :bookNo"),
                      {{QStringLiteral("bookNo"), bookNo}});
     k.dbJAIL.execute(QStringLiteral("Update KRHisto set KPFROM = 0 where BookNo = :bookNo"),
@@ -86,6 +100,31 @@ void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, co
   c.audit(bookNo, ecsoId, kpfBookNo, QStringLiteral("Delete Keep From Record"), QStringLiteral("KRKPFROM"), etDelete);
 }
 
+namespace {
+
+// The columns of a keep-from entry the officer sees (the list, the comment
+// editor and the entry's window): what his Delete rests on.
+const QStringList &KeepFromEntryColumns() {
+  static const QStringList columns{
+      QStringLiteral("UNIQUEKEY"), QStringLiteral("BOOKNO"),          QStringLiteral("ECSOID"),
+      QStringLiteral("KPF_BOOKNO"), QStringLiteral("KPF_MNINO"),      QStringLiteral("LNAME"),
+      QStringLiteral("FNAME"),      QStringLiteral("MNAME"),          QStringLiteral("FACILITY"),
+      QStringLiteral("CELLNO"),     QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("VIC_UPDATE"),
+      QStringLiteral("KeepFromType"), QStringLiteral("AddedByPerno"), QStringLiteral("AddedOn")};
+  return columns;
+}
+
+// The mirror of the inmate's entry against `other`: its key on the other
+// person's list (empty: none).
+QString MirrorKey(TdtmKarrow &k, const QString &other, const QString &ecsoId) {
+  const auto rs = k.dbJAIL.select(QStringLiteral("Select UNIQUEKEY from KRKpFrom Where EcsoId = :ecsoId and "
+                                                 "KPF_MNINO = :kpfMniNo order by UNIQUEKEY"),
+                                  {{QStringLiteral("ecsoId"), other}, {QStringLiteral("kpfMniNo"), ecsoId}});
+  return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+}
+
+}  // namespace
+
 bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReasonInput &input) {
   TdtmKarrow &k = c.karrow;
   DataSet &list = k.qryKpFrom;
@@ -93,6 +132,10 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
     hv::ui::informationBox(QStringLiteral("There are no records available to view."));
     return false;
   }
+  // The entry as the officer sees it as he chooses: the questions are
+  // answered about it, and the delete rests on it.
+  const QVariantList shown = ShownValues(list, KeepFromEntryColumns());
+  const QString key = text(list, "UNIQUEKEY"), other = text(list, "KPF_MNINO"), kpfBookNo = text(list, "KPF_BOOKNO");
   const QString question = QStringLiteral("Delete ") +
                            FormatPersonName(text(list, "FNAME"), text(list, "MNAME"), text(list, "LNAME"), QString()) +
                            QStringLiteral(" from Keep From list?");
@@ -106,32 +149,48 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
     if (comment.isEmpty()) return false;
   }
   hv::ui::BusyCursor busy;
-  const QString key = text(list, "UNIQUEKEY"), other = text(list, "KPF_MNINO"), kpfBookNo = text(list, "KPF_BOOKNO");
   const QString bookNo = text(booking, "BOOKNO"), ecsoId = text(booking, "ECSOID");
-  const bool lastRow = list.recordCount() == 1;
-  // The lists as stored afterwards, also when an entry another user deleted
-  // meanwhile refused the delete.
+  // The lists as stored afterwards, whatever refused or failed the delete.
   const auto showStored = [&k] {
     for (DataSet *q : {static_cast<DataSet *>(&k.qryKpFrom), static_cast<DataSet *>(&k.qryDeletedKeepFrom)})
-      if (q->active()) q->refresh();
+      try {
+        if (q->active()) q->refresh();
+      } catch (...) {
+      }
   };
   try {
+    // Every writer of either inmate's keep-from list takes both bookings'
+    // record locks; the entry and its mirror are held too, so that none is
+    // deleted while another workstation edits it.
+    const TParentRecordLock ownBooking(k.dbJAIL, QStringLiteral("KARROW"), k.BookingRecordKey(bookNo));
+    const TParentRecordLock otherBooking(k.dbJAIL, QStringLiteral("KARROW"), k.BookingRecordKey(kpfBookNo));
+    const TParentRecordLock entry(k.dbJAIL, QStringLiteral("KRKPFROM"), key);
+    const TParentRecordLock mirrorEntry(k.dbJAIL, QStringLiteral("KRKPFROM"), MirrorKey(k, other, ecsoId));
     InBookingTransaction(k, {}, [&] {
-      DeleteKeepFromRecord(c, key, bookNo, ecsoId, lastRow, comment, kpfBookNo, deleteDate);
+      // Decided again after every question: the list still shows the
+      // entry the officer was asked about, and its DELETE requires it as
+      // the list read it.
+      if (!StillAsShown(list, KeepFromEntryColumns(), shown))
+        throw hv::db::RowChangedError(hv::db::rowChangedMessage());
+      DeleteKeepFromRecord(c, key, bookNo, ecsoId, comment, kpfBookNo, deleteDate, &list);
       // The mirror row on the other person's list.
       const auto mirror = k.dbJAIL.select(QStringLiteral("Select UNIQUEKEY, BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO "
                                                          "from KRKpFrom Where EcsoId = :ecsoId order by Kpf_MniNo"),
                                           {{QStringLiteral("ecsoId"), other}});
-      // The other person's rows as they were before this delete.
-      const bool lastRow2 = mirror.rows.size() < 2;
       for (const auto &row : mirror.rows) {
         if (row.value(4).toString() != ecsoId) continue;
-        DeleteKeepFromRecord(c, row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), lastRow2,
-                             comment, row.value(3).toString(), deleteDate);
+        DeleteKeepFromRecord(c, row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), comment,
+                             row.value(3).toString(), deleteDate);
         break;
       }
     });
-  } catch (const hv::db::RowNotChangedError &) {
+  } catch (const ENvDBLockError &e) {
+    // Another workstation holds a booking or an entry of the pair: told
+    // once, as every lock is, nothing deleted.
+    showStored();
+    hv::ui::refusalBox(hv::ui::exceptionText(e));
+    return false;
+  } catch (...) {
     showStored();
     throw;
   }

@@ -22,15 +22,20 @@ QString AskDeleteKeepFromReason(const TKeepFromReasonInput &input);
 
 // One side of a pair: the row copied to the history with who deleted it,
 // why and when, the row deleted, the booking's KPFROM cleared on KARROW and
-// KRHISTO when it was the person's last row, and its audit row. Runs in
-// the caller's transaction on the jail connection.
+// KRHISTO when the person has no row left, and its audit row. Runs in the
+// caller's transaction on the jail connection. `asShown`, when given, is
+// the list whose current row is the entry: it is deleted through it, as
+// the list read it (a row changed meanwhile raises RowChangedError); else
+// by its key.
 void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, const QString &bookNo,
-                          const QString &ecsoId, bool lastRow, const QString &comment, const QString &kpfBookNo,
-                          const QDateTime &deleteDate);
+                          const QString &ecsoId, const QString &comment, const QString &kpfBookNo,
+                          const QDateTime &deleteDate, hv::db::DataSet *asShown = nullptr);
 
 // The Delete Record action on the current row of the keep-from list:
 // confirmation, the reason when mandatory, then both sides of the pair in
-// one transaction. True when the pair was deleted. Errors pass on after
+// one transaction, under both bookings' and both entries' record locks; the
+// entry must still be as the officer saw it when he chose (else refused
+// with the changed message, the lists read again, nothing deleted). True when the pair was deleted. Errors pass on after
 // the rollback.
 bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReasonInput &input);
 

@@ -36,9 +36,13 @@ TNvMSQuery &watches(const TBookingActionContext &c) { return c.karrow.qryKRWatch
 
 bool hasWatch(const TBookingActionContext &c) { return watches(c).active() && !watches(c).isEmpty(); }
 
-// What Suspend and Set Complete are decided on: whether the watch is
-// complete, and its end.
-QStringList watchEndShown() { return {QStringLiteral("Complete"), QStringLiteral("WatchEnd")}; }
+// What Suspend and Set Complete are decided on: the watch as the list
+// shows it (its type, start and end, whether complete; Suspend compares
+// its flag itself).
+QStringList watchEndShown() {
+  return {QStringLiteral("Complete"), QStringLiteral("WatchEnd"), QStringLiteral("WatchTypeFKey"),
+          QStringLiteral("WatchStart")};
+}
 
 bool field(DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name)).asBoolean(); }
 

@@ -568,6 +568,8 @@ void TfraCases::buildCaseRecordPage() {
                         hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("Per No"))});
     combo->setDataSet(c);
     combo->setDataField(QLatin1String(field));
+    // A pick writes the officer's number with the name (OfficerPicked).
+    combo->link().setAlsoWrites({QLatin1String(number)});
     connect(combo, &hv::ui::DBLookupCombo::closeUp, this,
             [this, combo, number](bool picked) {
               if (picked) Guarded("OfficerPicked", [&] { OfficerPicked(combo, number); });
@@ -593,6 +595,8 @@ void TfraCases::buildCaseRecordPage() {
   dblcAgencyName->setLookupField(QStringLiteral("ORG"));
   dblcAgencyName->setDataSet(c);
   dblcAgencyName->setDataField(QStringLiteral("AGENCYNAME"));
+  // A pick or a name typed writes the agency's number with it.
+  dblcAgencyName->link().setAlsoWrites({QStringLiteral("AGENCY")});
   connect(dblcAgencyName, &hv::ui::DBLookupCombo::closeUp, this,
           [this](bool picked) {
             if (picked) Guarded("AgencyPicked", [this] { AgencyPicked(); });
@@ -668,6 +672,8 @@ void TfraCases::buildCaseRecordPage() {
                               hv::ui::DataColumn(QStringLiteral("CASE_STATUS_DESC"), 30, QStringLiteral("Description"))});
   dblcCaseLevel->setDataSet(c);
   dblcCaseLevel->setDataField(QStringLiteral("STATUS"));
+  // A pick writes the level's description with it (CaseLevelPicked).
+  dblcCaseLevel->link().setAlsoWrites({QStringLiteral("STATUSDESC")});
   connect(dblcCaseLevel, &hv::ui::DBLookupCombo::closeUp, this,
           [this](bool picked) {
             if (picked) Guarded("CaseLevelPicked", [this] { CaseLevelPicked(); });

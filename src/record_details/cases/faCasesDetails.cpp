@@ -389,6 +389,7 @@ void TfraCases::buildDispositionPage() {
                                hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("Per No"))});
   dblcEntryByOff->setDataSet(q);
   dblcEntryByOff->setDataField(QStringLiteral("ENTRYBYOFF"));
+  dblcEntryByOff->link().setAlsoWrites({QStringLiteral("OFFICERNO")});  // written with a pick
   connect(dblcEntryByOff, &hv::ui::DBLookupCombo::closeUp, this,
           [this](bool picked) {
             if (picked) Guarded("DispositionOfficerPicked", [this] { DispositionOfficerPicked(); });
@@ -406,6 +407,7 @@ void TfraCases::buildDispositionPage() {
                               hv::ui::DataColumn(QStringLiteral("DISPOCODEDESC"), 30, QStringLiteral("Description"))});
   dblcDispoCode->setDataSet(q);
   dblcDispoCode->setDataField(QStringLiteral("DISPOCODE"));
+  dblcDispoCode->link().setAlsoWrites({QStringLiteral("DISPOCODEDESC")});  // written with a pick
   connect(dblcDispoCode, &hv::ui::DBLookupCombo::closeUp, this,
           [this](bool picked) {
             if (picked) Guarded("DispositionCodePicked", [this] { DispositionCodePicked(); });

@@ -159,6 +159,8 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   // without a pick, or a pick the charge refused (another workstation
   // changed it meanwhile: told, the stored code shown again), changes
   // nothing and the description stored stays.
+  dblcGOC->link().setAlsoWrites({QStringLiteral("GOCDESC")});
+  dblcStatus->link().setAlsoWrites({QStringLiteral("STATUSDESC")});
   connect(dblcGOC, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
     if (!picked) return;
     hv::ui::runGuarded([this] {

@@ -547,6 +547,15 @@ void TfrmMinorWarning::Report1Click() {
         if (pnlWarning->isEnabled()) EditWarning("Report1Click");
       }
     }
+    // A new warning whose save was refused for good (its event deleted
+    // meanwhile) was never stored and can no longer be: there is no
+    // warning to print, only what was typed. Told as a warning deleted
+    // elsewhere is; the typed values stay shown.
+    if (dm.qryKRTickets.state() == DataSetState::Insert && dm.qryKRTickets.viewOnly()) {
+      hv::ui::warningBox(QLatin1String(kTicketGone));
+      UpdateActions();
+      return;
+    }
     // A warning another workstation deleted has nothing left to print:
     // told once, nothing printed, and the window closes as it does when an
     // edit finds it gone.

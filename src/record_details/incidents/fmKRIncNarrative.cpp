@@ -44,6 +44,7 @@ const QString kOnlyAuthor = QStringLiteral(
     "A finished narrative can only be edited by its original author or by a user with supervisor rights.");
 const QString kReapprove =
     QStringLiteral("This report is APPROVED, Editing will require Re-approval\nMark this report Unapproved?");
+const QString kMarkUnfinished = QStringLiteral("This narrative is marked Finished.\nMark Unfinished?");
 
 }  // namespace
 
@@ -393,15 +394,25 @@ bool TfrmKRIncNarrative::CanEditNarrative() {
     bool unfinished = false;
     return UnlessApproved([&] { unfinished = UnfinishToEdit(); }) && unfinished;
   }
-  if (!confirm(kReapprove) || !UnfinishToEdit()) return false;
-  owner_.MarkIncidentApproved(false);
-  return true;
+  if (!confirm(kReapprove)) return false;
+  const bool finished = dm_.qryIncNar.fieldByName(QStringLiteral("finished")).asBoolean();
+  if (finished && !confirm(kMarkUnfinished)) return false;
+  // Both answered: the report is unapproved first, so that an unapproval
+  // refused (the approval changed on another workstation) leaves the
+  // narrative as it was too.
+  if (!owner_.MarkIncidentApproved(false)) return false;
+  return !finished || Unfinish();
 }
 
 bool TfrmKRIncNarrative::UnfinishToEdit() {
   DataSet &nar = dm_.qryIncNar;
   if (!nar.fieldByName(QStringLiteral("finished")).asBoolean()) return true;
-  if (!confirm(QStringLiteral("This narrative is marked Finished.\nMark Unfinished?"))) return false;
+  if (!confirm(kMarkUnfinished)) return false;
+  return Unfinish();
+}
+
+bool TfrmKRIncNarrative::Unfinish() {
+  DataSet &nar = dm_.qryIncNar;
   if (!EditRow()) return false;
   setCopied(nar, "finished", false);
   SaveNarrative();

@@ -41,6 +41,8 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   // A finished narrative is marked unfinished before it is edited, when
   // the officer agrees; true when editing may start.
   bool UnfinishToEdit();
+  // Marks the narrative unfinished and saves it; false when it could not.
+  bool Unfinish();
   void StartEditing();
   void MarkFinishedUnfinished();
   // Stamps the edit date and time (unless `stampEdit` is false), posts

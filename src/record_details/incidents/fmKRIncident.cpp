@@ -24,6 +24,7 @@
 #include "foundation/access/nvuseraccesslib.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/db/heldedit.h"
@@ -67,6 +68,14 @@ class TUnfinishedNarrative : public std::exception {};
 // The names an approval records, from the approver's employee row.
 const char *const kApprovedBy[] = {"APPROVEDBYPERNO", "APPROVEDBYLNAME", "APPROVEDBYFNAME", "APPROVEDBYMNAME",
                                    "APPROVEDBYALLNAME"};
+
+// What an approval or an unapproval is decided on: the approval and the
+// approver the report names.
+QStringList ApprovalAsShownColumns() {
+  QStringList columns{QStringLiteral("COMPLETED")};
+  for (const char *column : kApprovedBy) columns << QLatin1String(column);
+  return columns;
+}
 
 // The report's approval columns as they were before an approval or an
 // unapproval changed them. When the change cannot be stored, the failed
@@ -1049,13 +1058,22 @@ void TfrmKRIncident::closeEvent(QCloseEvent *e) {
 
 // ---- Approval ------------------------------------------------------------------------------------------
 
-void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
+bool TfrmKRIncident::MarkIncidentApproved(bool bValue) {
   DataSet &inc = dm_.tblIncide;
-  if (bValue == Approved()) return;
+  if (bValue == Approved()) return false;
   if (dm_.xsAccessLevel != QLatin1String("FA")) {
     hv::ui::warningBox(QStringLiteral("You do not have rights to approve reports."));
-    return;
+    return false;
   }
+  // The officer approves or unapproves the report he sees: its approval
+  // and the approver it names. When another workstation changed them
+  // meanwhile, nothing is written and the report is shown as stored.
+  const auto editAsShown = [&] {
+    if (EditAsShown(inc, ApprovalAsShownColumns())) return true;
+    UpdateStatusLabel();
+    hv::ui::Action::updateAll();
+    return false;
+  };
   const QString perno = AccessGetLoginPERNO(dm_.xsUserName).trimmed();
   if (bValue) {
     // The narratives as stored, not as this window read them: another
@@ -1066,18 +1084,18 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
     };
     if (StoredUnfinishedNarrative()) {
       refuseUnfinished();
-      return;
+      return false;
     }
     // Approved meanwhile on another workstation: its approval stands.
     if (inc.state() == DataSetState::Browse && StoredApproved()) {
       ShowApprovedAsStored();
-      return;
+      return false;
     }
     // Approving posts the report and closes it: the range of occurrence is
     // held to the rule that closing it would apply.
     if (RangeOfOccurrenceInFuture()) {
       hv::ui::informationBox(kFutureRange);
-      return;
+      return false;
     }
     // The approval is signed with the approver's employee record, when he
     // has one.
@@ -1089,9 +1107,9 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
     if (hv::ui::messageDlg(QStringLiteral("This option will mark the report Approved and close the report window.  Do "
                                           "you want to continue?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
-      return;
+      return false;
     const TApprovalUndo undo(inc);
-    if (inc.state() == DataSetState::Browse) inc.edit();
+    if (!editAsShown()) return false;
     setCopied(inc, "COMPLETED", true);
     if (!approver.rows.empty()) {
       const auto &row = approver.rows.front();
@@ -1116,17 +1134,17 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
     } catch (const TUnfinishedNarrative &) {
       UpdateStatusLabel();
       refuseUnfinished();
-      return;
+      return false;
     }
     SetEditing(false);
     pnlGeneral->setEnabled(true);
     UpdateStatusLabel();
     closing_ = true;
     done(hv::ui::mrOk);
-    return;
+    return true;
   }
   const TApprovalUndo undo(inc);
-  if (inc.state() == DataSetState::Browse) inc.edit();
+  if (!editAsShown()) return false;
   setCopied(inc, "COMPLETED", false);
   // An unapproved report names no approver, whoever unapproves it: a later
   // approval by an officer without an employee record must not show the
@@ -1141,6 +1159,7 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
   });
   UpdateStatusLabel();
   hv::ui::Action::updateAll();
+  return true;
 }
 
 // ---- Persons -----------------------------------------------------------------------------------------------

@@ -60,8 +60,9 @@ class TfrmKRIncident : public TOrnThemeForm {
   // narrative editor).
   QString xsApproveReport;
 
-  // Approves (true) or unapproves (false) the report, as the menu does.
-  void MarkIncidentApproved(bool bValue);
+  // Approves (true) or unapproves (false) the report, as the menu does;
+  // false when nothing was changed (refused, told, or not asked for).
+  bool MarkIncidentApproved(bool bValue);
   bool Approved() const;
   // Runs `change` while the report's record lock is held, after reading
   // the report's approval again under it: a report approved meanwhile (on

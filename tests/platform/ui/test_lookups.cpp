@@ -161,6 +161,55 @@ class TestLookups : public QObject {
     moves->cancel();
   }
 
+  // A pick whose handler writes another field along with its own (a
+  // code's description) rests on both as shown: the other field changed
+  // elsewhere refuses the pick as its own would; a column it does not
+  // write, changed elsewhere, is shown beside the pick taken.
+  void aPickRestsOnWhatItWritesAlong_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("written along") << "DEST = 'ELSEWHERE'" << false;
+    QTest::newRow("not written along") << "SEX = 'F'" << true;
+  }
+  void aPickRestsOnWhatItWritesAlong() {
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, taken);
+    auto c = courtCombo();
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("COURT"));
+    c->link().setAlsoWrites({QStringLiteral("DEST")});
+    moves->setRecNo(1);  // no court shown
+    courts->setRecNo(0);
+    {
+      const hv::test::TestOwnSql own;
+      fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET %1 WHERE UNIQUEKEY = 'K2'").arg(elsewhere));
+    }
+    QList<bool> closed;
+    connect(c.get(), &DBLookupCombo::closeUp, this, [&](bool modified) {
+      closed << modified;
+      if (modified) moves->fieldByName(QStringLiteral("DEST")).setAsString(QStringLiteral("CIRCUIT COURT"));
+    });
+    ScopedMessageResponder answers;
+    c->showPopup();
+    QTRY_VERIFY(c->listView()->isVisible());
+    const QRect circuit = c->listView()->visualRect(c->listModel()->index(0, 0));
+    QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, circuit.center());
+    QTRY_COMPARE(closed.size(), 1);
+    QCOMPARE(closed.first(), taken);
+    if (taken) {
+      QCOMPARE(answers.texts(), QStringList());
+      QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), QStringLiteral("CIRCUIT"));
+      QCOMPARE(moves->fieldByName(QStringLiteral("SEX")).asString(), QStringLiteral("F"));
+      moves->cancel();
+      return;
+    }
+    QCOMPARE(answers.texts(),
+             QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(moves->state(), hv::db::DataSetState::Browse);
+    QCOMPARE(moves->fieldByName(QStringLiteral("DEST")).asString(), QStringLiteral("ELSEWHERE"));
+    QVERIFY(c->currentText().isEmpty());
+  }
+
   // A window command's key (Alt or Ctrl with a letter) pressed while a
   // list has the focus never picks a row by its letter, its command on or
   // off; a letter typed alone still does.

@@ -3,11 +3,13 @@
 // window, which the sweep answers with Continue and reports as the
 // target's; and its hooks strike while a question of the target is on
 // screen, before the answer, at each question and at the first window the
-// target opens. A data-aware list whose choices offer no empty one is
+// target opens; each press of a window's close box is an action of its
+// own. A data-aware list whose choices offer no empty one is
 // never emptied by an input while what came with its choice stays; windows of one class and title that the
 // sweep is told apart (a designed form by its key) are each swept.
 #include <QTest>
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -68,6 +70,45 @@ class Window : public QDialog {
   }
 };
 
+// A record's window without a way out of its own: its close box is
+// refused once with a word (a change made elsewhere), then stores the
+// officer's values.
+class RefusingForm : public QDialog {
+ public:
+  int presses = 0;
+  bool stored = false;
+  explicit RefusingForm(QWidget *parent) : QDialog(parent) { setWindowTitle(QStringLiteral("Record")); }
+
+ protected:
+  void closeEvent(QCloseEvent *e) override {
+    if (++presses == 1) {
+      hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+      e->ignore();
+      return;
+    }
+    stored = true;
+    QDialog::closeEvent(e);
+  }
+};
+
+// A window whose button opens that record's window.
+class Opener : public QDialog {
+ public:
+  int presses = 0;
+  bool stored = false;
+  Opener() {
+    auto *l = new QVBoxLayout(this);
+    auto *open = new QPushButton(QStringLiteral("Open Record"), this);
+    connect(open, &QPushButton::clicked, this, [this] {
+      RefusingForm f(this);
+      f.exec();
+      presses = f.presses;
+      stored = f.stored;
+    });
+    l->addWidget(open);
+  }
+};
+
 // A window that opens one of two forms, each in a window of the same
 // class and title ("Records Selection"), told apart by its "form".
 class Forms : public QDialog {
@@ -122,6 +163,44 @@ class TestSweepHarness : public QObject {
     for (auto it = outcomes.begin(); it != outcomes.end(); ++it)
       if (it.key() != QLatin1String("button Fail")) QVERIFY2(it.value().errorReports.isEmpty(), qPrintable(it.key()));
     QVERIFY(outcomes.contains(QStringLiteral("button Pick")));
+  }
+
+  // Each press of a window's close box is an action of its own, with the
+  // boxes it asked for; the press right after one that told something and
+  // left the window open answers it.
+  void eachCloseBoxPressIsAnActionOfItsOwn() {
+    Opener w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    QList<Target> ran;
+    QHash<QString, Outcome> outcomes;
+    QStringList changedBefore;
+    sweep.beforeTarget = [&](QWidget *, const Target &t, int) {
+      if (!t.answersRefusal) changedBefore << t.name;
+    };
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      ran << t;
+      outcomes.insert(t.name, o);
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QCOMPARE(w.presses, 2);
+    QVERIFY(w.stored);
+    QStringList names;
+    for (const Target &t : ran) names << t.name;
+    QCOMPARE(names, (QStringList{QStringLiteral("close box"), QStringLiteral("close box, other answer"), QStringLiteral("button Open Record")}));
+    QCOMPARE(ran.at(0).kind, Target::CloseBox);
+    QVERIFY(!ran.at(0).answersRefusal);
+    QVERIFY(ran.at(1).answersRefusal);
+    // The first press told the change; the second told nothing; the button
+    // that opened the window told nothing itself.
+    QCOMPARE(outcomes.value(QStringLiteral("close box")).ownBoxes.size(), 1);
+    QCOMPARE(outcomes.value(QStringLiteral("close box")).ownBoxes.first().kind, hv::ui::MsgKind::Warning);
+    QVERIFY(outcomes.value(QStringLiteral("close box, other answer")).ownBoxes.isEmpty());
+    QVERIFY(outcomes.value(QStringLiteral("button Open Record")).ownBoxes.isEmpty());
+    QCOMPARE(outcomes.value(QStringLiteral("button Open Record")).boxes.size(), 1);
+    // Nothing is set off elsewhere before the answer.
+    QCOMPARE(changedBefore, (QStringList{QStringLiteral("button Open Record"), QStringLiteral("close box")}));
   }
 
   void hooksStrikeWhileAskedBeforeTheAnswer() {

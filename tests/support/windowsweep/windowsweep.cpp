@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <QCryptographicHash>
+#include <QMutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,11 +39,23 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <utility>
+#include <stdexcept>
+
+// Debian's SQLite is built with the pre-update hook; its header declares
+// it only when asked.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
+#include <sqlite3.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlcapturetap.h"
+#include "platform/db/sqlitefunctions.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datetimepicker.h"
@@ -186,6 +199,195 @@ bool rawDatasetError(const QString &text) {
   return text.contains(QLatin1String("refused while a record is being")) || text.contains(QLatin1String(": refused while"));
 }
 
+namespace {
+// The digest's own SQLite functions, on every handle: a row's hash from
+// its cells, and the rows' hashes added up (so that the order in which a
+// table holds its rows does not count, and a row held twice counts twice).
+constexpr quint64 kDigestA = 0x9e3779b97f4a7c15ULL, kDigestB = 0x632be59bd9b4e019ULL;
+quint64 mix64(quint64 x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return x;
+}
+void rowHash(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  quint64 h = 0xcbf29ce484222325ULL;
+  const auto add = [&h](unsigned char b) {
+    h ^= b;
+    h *= 0x100000001b3ULL;
+  };
+  for (int i = 0; i < argc; ++i) {
+    // A cell as its text (a number and the text that spells it alike, as
+    // the program reads them), a NULL apart from every text.
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      add(0);
+    } else {
+      add(1);
+      const auto *text = sqlite3_value_text(argv[i]);
+      const int n = sqlite3_value_bytes(argv[i]);
+      for (int k = 0; k < n; ++k) add(text[k]);
+      h = mix64(h ^ quint64(n));
+    }
+    add(0x1f);
+  }
+  sqlite3_result_int64(ctx, qint64(mix64(h)));
+}
+struct RowsDigest {
+  quint64 a = 0, b = 0, rows = 0;
+};
+void rowsDigestStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  auto *d = static_cast<RowsDigest *>(sqlite3_aggregate_context(ctx, sizeof(RowsDigest)));
+  if (!d) return;
+  const quint64 h = quint64(sqlite3_value_int64(argv[0]));
+  d->a += mix64(h ^ kDigestA);
+  d->b += mix64(h + kDigestB);
+  ++d->rows;
+}
+void rowsDigestFinal(sqlite3_context *ctx) {
+  const auto *d = static_cast<RowsDigest *>(sqlite3_aggregate_context(ctx, 0));
+  const RowsDigest none;
+  if (!d) d = &none;
+  sqlite3_result_blob(ctx, d, int(sizeof(RowsDigest)), SQLITE_TRANSIENT);
+}
+void registerDigestFunctions() {
+  static const bool registered = [] {
+    hv::db::registerExtraSqliteFunctions([](sqlite3 *db) {
+      if (sqlite3_create_function(db, "sweep_row_hash", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowHash, nullptr,
+                                  nullptr) != SQLITE_OK ||
+          sqlite3_create_function(db, "sweep_rows_digest", 1, SQLITE_UTF8, nullptr, nullptr, rowsDigestStep,
+                                  rowsDigestFinal) != SQLITE_OK)
+        throw std::runtime_error("the sweep's digest functions were refused");
+    });
+    return true;
+  }();
+  (void)registered;
+}
+}  // namespace
+
+namespace {
+// The rows changed, by table name: every handle's rows noted before each
+// change (SQLite's pre-update hook, which also turns off the deletion of a
+// whole table without its rows), and again as the handle commits.
+QMutex changedMutex;
+ChangedRows changedRows;
+QHash<sqlite3 *, ChangedRows> uncommittedRows;
+void noteRowChange(void *, sqlite3 *db, int, const char *, const char *table, sqlite3_int64 oldRow, sqlite3_int64 newRow) {
+  const QString name = QString::fromUtf8(table).toUpper();
+  QMutexLocker lock(&changedMutex);
+  for (ChangedRows *rows : {&changedRows, &uncommittedRows[db]}) {
+    QSet<qint64> &ids = (*rows)[name];
+    ids.insert(oldRow);
+    ids.insert(newRow);
+  }
+}
+int noteCommit(void *handle) {
+  QMutexLocker lock(&changedMutex);
+  const ChangedRows rows = uncommittedRows.take(static_cast<sqlite3 *>(handle));
+  for (auto it = rows.begin(); it != rows.end(); ++it) changedRows[it.key()].unite(it.value());
+  return 0;
+}
+void noteRollback(void *handle) {
+  QMutexLocker lock(&changedMutex);
+  uncommittedRows.remove(static_cast<sqlite3 *>(handle));
+}
+}  // namespace
+
+ChangedRows takeChangedRows() {
+  static const bool noting = [] {
+    hv::db::registerExtraSqliteFunctions([](sqlite3 *db) {
+      sqlite3_preupdate_hook(db, noteRowChange, nullptr);
+      sqlite3_commit_hook(db, noteCommit, db);
+      sqlite3_rollback_hook(db, noteRollback, db);
+    });
+    return true;
+  }();
+  (void)noting;
+  QMutexLocker lock(&changedMutex);
+  return std::exchange(changedRows, {});
+}
+
+namespace {
+// The expression of a row's hash (sweep_row_hash over its cells, in
+// groups within SQLite's number of a function's arguments).
+QString rowHashExpression(hv::db::Connection &c, const QString &table) {
+  QStringList groups, group;
+  const auto columns = c.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows;
+  for (const auto &r : columns) {
+    group << QStringLiteral("\"%1\"").arg(r.value(1).toString());
+    if (group.size() == 100) {
+      groups << QStringLiteral("sweep_row_hash(%1)").arg(group.join(u','));
+      group.clear();
+    }
+  }
+  if (!group.isEmpty()) groups << QStringLiteral("sweep_row_hash(%1)").arg(group.join(u','));
+  if (groups.isEmpty()) return {};
+  return groups.size() == 1 ? groups.front() : QStringLiteral("sweep_row_hash(%1)").arg(groups.join(u','));
+}
+}  // namespace
+
+void KeptTableDigest::read(hv::db::Connection &c, const QString &table, const QString &where, const QSet<qint64> *rowids) {
+  registerDigestFunctions();
+  const hv::test::TestOwnSql ownSql;
+  if (!known_ || !rowids) {
+    rows_.clear();
+    a_ = b_ = 0;
+    expression_ = rowHashExpression(c, table);
+  }
+  if (expression_.isEmpty()) {
+    known_ = true;
+    return;
+  }
+  QStringList conditions;
+  if (!where.isEmpty()) conditions << u'(' + where + u')';
+  QList<qint64> asked;
+  if (known_ && rowids) {
+    if (rowids->isEmpty()) return;
+    asked = QList<qint64>(rowids->begin(), rowids->end());
+    QStringList ids;
+    for (qint64 id : asked) ids << QString::number(id);
+    conditions << QStringLiteral("rowid IN (%1)").arg(ids.join(u','));
+  }
+  const auto rs = c.select(QStringLiteral("SELECT rowid, %1 FROM \"%2\"%3")
+                               .arg(expression_, table,
+                                    conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))));
+  const auto drop = [this](qint64 id) {
+    const auto it = rows_.find(id);
+    if (it == rows_.end()) return;
+    a_ -= mix64(it.value() ^ kDigestA);
+    b_ -= mix64(it.value() + kDigestB);
+    rows_.erase(it);
+  };
+  for (qint64 id : asked) drop(id);
+  for (const auto &r : rs.rows) {
+    const qint64 id = r.value(0).toLongLong();
+    const quint64 h = quint64(r.value(1).toLongLong());
+    drop(id);
+    rows_.insert(id, h);
+    a_ += mix64(h ^ kDigestA);
+    b_ += mix64(h + kDigestB);
+  }
+  known_ = true;
+}
+
+QByteArray KeptTableDigest::digest() const {
+  if (expression_.isEmpty()) return {};
+  // As sweep_rows_digest gives it (tableDigest).
+  const quint64 parts[3] = {a_, b_, quint64(rows_.size())};
+  return QByteArray(reinterpret_cast<const char *>(parts), int(sizeof(parts)));
+}
+
+QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where) {
+  registerDigestFunctions();
+  const hv::test::TestOwnSql ownSql;
+  const QString row = rowHashExpression(c, table);
+  if (row.isEmpty()) return {};
+  const auto rs = c.select(QStringLiteral("SELECT sweep_rows_digest(%1) FROM \"%2\"%3")
+                               .arg(row, table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+  return rs.rows.empty() ? QByteArray() : rs.rows.front().value(0).toByteArray();
+}
+
 QMap<QString, QByteArray> tableDigests(const QString &configDir,
                                        const std::function<QString(const QString &database)> &connectionString,
                                        const QList<int> &auditEventsAside) {
@@ -201,18 +403,72 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
     const auto tables = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     for (const auto &t : tables.rows) {
       const QString table = t.value(0).toString();
-      QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
-      if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 && !aside.isEmpty())
-        sql += QStringLiteral(" WHERE EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")));
-      QStringList rows;
-      for (const auto &r : c.select(sql).rows) {
-        QStringList values;
-        for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        rows << values.join(QChar(0x1f));
-      }
-      rows.sort();
-      out.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
+      const QString where = table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 && !aside.isEmpty()
+                                ? QStringLiteral("EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")))
+                                : QString();
+      out.insert(db + u'.' + table, tableDigest(c, table, where));
     }
+  }
+  return out;
+}
+
+struct SuiteDigests::Database {
+  std::unique_ptr<hv::db::Connection> watch;
+  QString version;
+  QMap<QString, QByteArray> digests;
+  std::map<QString, KeptTableDigest> kept;  // by table
+};
+
+SuiteDigests::SuiteDigests(QString configDir, std::function<QString(const QString &database)> connectionString,
+                           QList<int> auditEventsAside)
+    : configDir_(std::move(configDir)), connectionString_(std::move(connectionString)) {
+  QStringList aside;
+  for (int e : auditEventsAside) aside << QString::number(e);
+  if (!aside.isEmpty()) auditAside_ = QStringLiteral("EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")));
+  takeChangedRows();  // the noting begins
+}
+
+SuiteDigests::~SuiteDigests() = default;
+
+QMap<QString, QByteArray> SuiteDigests::now() {
+  const hv::test::TestOwnSql ownSql;
+  QMap<QString, QByteArray> out;
+  // Only the rows some connection changed since are read again.
+  const ChangedRows changedRows = takeChangedRows();
+  for (const QString &file : QDir(configDir_).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+    const QString db = QFileInfo(file).completeBaseName();
+    if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
+    std::unique_ptr<Database> &slot = databases_[db];
+    if (!slot) slot = std::make_unique<Database>();
+    Database &d = *slot;
+    if (!d.watch) {
+      d.watch = std::make_unique<hv::db::Connection>();
+      d.watch->setConnectionString(connectionString_(db));
+    }
+    const QString version = d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
+                            d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
+    if (version != d.version) {
+      d.digests.clear();
+      std::map<QString, KeptTableDigest> kept;
+      kept.swap(d.kept);
+      for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
+        const QString table = t.value(0).toString();
+        KeptTableDigest &k = d.kept[table];
+        if (auto it = kept.find(table); it != kept.end()) k = it->second;
+        const QString where =
+            table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 ? auditAside_ : QString();
+        // SQLite's own tables (an AUTOINCREMENT's counter) change without
+        // the hook: read whole each time.
+        const auto changed = changedRows.find(table.toUpper());
+        if (!k.known() || table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+          k.read(*d.watch, table, where, nullptr);
+        else if (changed != changedRows.end())
+          k.read(*d.watch, table, where, &changed.value());
+        d.digests.insert(db + u'.' + table, k.digest());
+      }
+      d.version = version;
+    }
+    for (auto it = d.digests.begin(); it != d.digests.end(); ++it) out.insert(it.key(), it.value());
   }
   return out;
 }
@@ -675,6 +931,9 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
       QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
       return;
     }
+    case Target::CloseBox:
+      w->close();
+      return;
     case Target::EnterKey: {
       auto *g = qobject_cast<QAbstractItemView *>(t.widget.data());
       if (!g || !g->isVisible() || !g->model() || g->model()->rowCount() == 0) return;
@@ -928,6 +1187,7 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
   // its question (he gives in), so that the program's own decision ends
   // it, never a close past the window.
   QSet<QString> tried;
+  bool closeTold = false;
   for (int round = 0; alive && alive->isVisible(); ++round) {
     const QList<Target> all = targets(m);
     const Target *way = nullptr;
@@ -943,13 +1203,26 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
       continue;
     }
     if (tried.contains(QStringLiteral(" close box, other answer"))) break;
+    // The close box, each press an action of its own: the second with the
+    // other answer to the window's question (the officer gives in).
     const bool giveIn = tried.contains(QStringLiteral(" close box"));
     tried.insert(giveIn ? QStringLiteral(" close box, other answer") : QStringLiteral(" close box"));
+    Target close;
+    close.kind = Target::CloseBox;
+    close.wayOut = true;
+    close.name = giveIn ? QStringLiteral("close box, other answer") : QStringLiteral("close box");
+    close.answersRefusal = giveIn && closeTold;
     const Answer answer = answer_;
     if (giveIn) answer_ = answer == Answer::Yes ? Answer::No : Answer::Yes;
-    m->close();
-    QApplication::processEvents();
+    const int boxesFrom = int(boxes_.size());
+    run(m, close, key, 0);
     answer_ = answer;
+    // The first press told the officer something and he is still in the
+    // window.
+    closeTold = false;
+    for (int i = boxesFrom; i < boxes_.size(); ++i)
+      closeTold = closeTold || boxes_.at(i).kind == hv::ui::MsgKind::Warning || boxes_.at(i).kind == hv::ui::MsgKind::Error;
+    closeTold = closeTold && alive && alive->isVisible();
   }
 }
 
@@ -1389,6 +1662,25 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
                        .arg(plain(static_cast<QAbstractButton *>(c)->text()), before.label, now.toString(),
                             radioGroup->itemIndex() < 0 ? QStringLiteral("no option shows as chosen")
                                                         : QStringLiteral("another option shows as chosen"));
+}
+
+bool inWeightedSlice(int index, const QList<double> &weights) {
+  const QStringList slice = qEnvironmentVariable("HALVERN_TEST_SLICE").split(QLatin1Char('/'));
+  bool okK = false, okN = false;
+  const int k = slice.size() == 2 ? slice[0].toInt(&okK) : 0;
+  const int n = slice.size() == 2 ? slice[1].toInt(&okN) : 0;
+  if (!okK || !okN || n < 1 || k < 0 || k >= n) return true;
+  QList<int> order(weights.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weights[a] > weights[b]; });
+  QList<double> load(n, 0.0);
+  QList<int> sliceOf(weights.size(), 0);
+  for (int row : order) {
+    const int least = int(std::min_element(load.begin(), load.end()) - load.begin());
+    sliceOf[row] = least;
+    load[least] += weights[row];
+  }
+  return index >= 0 && index < sliceOf.size() && sliceOf[index] == k;
 }
 
 void writeSliceCounts(const QString &program, int windows, int actions, int conditions, int findings) {

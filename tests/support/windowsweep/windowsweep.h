@@ -30,6 +30,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/ui/messagebox.h"
 
@@ -49,7 +51,7 @@ enum class Answer { Yes, No };
 
 // One thing the officer can set off.
 struct Target {
-  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey, Input };
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey, Input, CloseBox };
   Kind kind = Button;
   QPointer<QWidget> widget;  // the button, the grid
   QPointer<QAction> action;  // a menu item's or a shortcut's action
@@ -57,6 +59,16 @@ struct Target {
   int row = -1, column = -1;
   QString name;  // as the report names it
   bool wayOut = false;  // it leaves the window (Close, Cancel, Exit, OK, Save and Exit)
+  // The window's close box (CloseBox), pressed as the officer leaves a
+  // window whose ways out were all taken, or that its way out left open:
+  // each press is an action of its own. `answersRefusal`: the press right
+  // after a press of the close box that told the officer something (a
+  // change made elsewhere, a save refused) and left the window open; it is
+  // the officer's answer to what he was just told (he gives in, or insists
+  // on his values), made at once: nothing happens elsewhere between the
+  // two presses, and what it stores over what he was told is his own
+  // decision.
+  bool answersRefusal = false;
   // A way out set off right after the window's Save So Far
   // (saveSoFarBeforeWayOut): the record is browsing again as it begins.
   bool afterSaveSoFar = false;
@@ -270,6 +282,35 @@ QStringList writesOf(const QStringList &sent, const QString &onlyTable = {});
 // A box text that shows a dataset's own refusal to the officer.
 bool rawDatasetError(const QString &text);
 
+// A digest of the rows of `table` that `where` keeps (all when empty), in
+// whatever order they are stored: each cell as its text (a NULL apart
+// from every text), a row held twice counting twice. SQLite works it out
+// itself (functions of the sweep's own on every handle), so that reading
+// the tables before and after every target stays quick.
+QByteArray tableDigest(hv::db::Connection &c, const QString &table, const QString &where = {});
+// The rows any connection of this process changed since the last call,
+// by their table's name (in upper case) and rowid: a change is noted as it
+// is made and again as its transaction commits (so that a handle that sees
+// it only then reads it again too). Noting begins with the first call.
+using ChangedRows = QHash<QString, QSet<qint64>>;
+ChangedRows takeChangedRows();
+// A table's digest (as tableDigest gives it) kept row by row: read whole
+// once, then only the rows some connection changed since (takeChangedRows).
+class KeptTableDigest {
+ public:
+  // Reads the rows `rowids` names (all of them when null, or when the
+  // table was never read) of those `where` keeps.
+  void read(hv::db::Connection &c, const QString &table, const QString &where, const QSet<qint64> *rowids);
+  bool known() const { return known_; }
+  QByteArray digest() const;
+
+ private:
+  bool known_ = false;
+  QString expression_;
+  QHash<qint64, quint64> rows_;
+  quint64 a_ = 0, b_ = 0;
+};
+
 // A digest of every table of every database of the suite whose database
 // files lie in `configDir` (tempdb aside), by "DATABASE.TABLE"; the audit
 // log's rows of `auditEventsAside` are left out.
@@ -277,6 +318,27 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
                                        const std::function<QString(const QString &database)> &connectionString,
                                        const QList<int> &auditEventsAside);
 QStringList changedTables(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after);
+// The same digests as tableDigests gives them, kept between calls: a
+// database's tables are read again only after a change to it (SQLite's
+// data_version and total_changes() on a connection of its own: the
+// program's connections to the file share its handle, and a change made
+// through another file's handle it is attached to counts in
+// data_version), and then only the rows some connection changed
+// (takeChangedRows, KeptTableDigest).
+class SuiteDigests {
+ public:
+  SuiteDigests(QString configDir, std::function<QString(const QString &database)> connectionString,
+               QList<int> auditEventsAside);
+  ~SuiteDigests();
+  QMap<QString, QByteArray> now();
+
+ private:
+  struct Database;
+  QString configDir_;
+  std::function<QString(const QString &database)> connectionString_;
+  QString auditAside_;
+  std::map<QString, std::unique_ptr<Database>> databases_;
+};
 
 // The target is a Cancel (or "... without saving"), by its caption as it
 // was set off (its name as found when it shows no caption): its press is
@@ -316,6 +378,13 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // officer, and the target was no Cancel (changeGivenUpByChoice) and no
 // input into the same control (which types over it).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
+
+// Whether row `index` of a sweep's rows belongs to this run (as
+// hv::test::inTestSlice, HALVERN_TEST_SLICE="k/n"), for rows of unequal
+// weight (`weights`, one a row, about what each takes): the rows are dealt
+// to the slices heaviest first, each to the slice that holds the least so
+// far (the lowest on a tie), so that the slices take about as long.
+bool inWeightedSlice(int index, const QList<double> &weights);
 
 // A slice's counts (windows, actions, conditions, findings), printed and
 // kept for the test run's summary: a line in the folder
