@@ -52,6 +52,7 @@
 #include "platform/ui/progressbar.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/versioninfo.h"
+#include "platform/ui/refusal.h"
 
 QPointer<TfrmHalvernMainMenu> frmHalvernMainMenu;
 
@@ -811,7 +812,7 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
   } catch (const std::exception &e) {
     if (!ready_) throw;  // the first load belongs to start-up, which fails as a whole
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
   }
 }
 
@@ -833,7 +834,7 @@ void TfrmHalvernMainMenu::fraHalvernSearchSearchComplete() {
     dbgHALVERN->setFocus();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.fraHalvernSearchSearchComplete"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmHalvernMainMenu.fraHalvernSearchSearchComplete"));
   }
 }
 
@@ -1136,7 +1137,7 @@ void TfrmHalvernMainMenu::ChangeFacility() {
     }
   } catch (const std::exception &e) {
     delete frmJail_Progress;
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" On: TfrmHalvernMainMenu.Changefacility1Click"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TfrmHalvernMainMenu.Changefacility1Click"), hv::ui::MsgKind::Error);
   }
   MoveRefresh.start();
 }
@@ -1212,7 +1213,7 @@ void TfrmHalvernMainMenu::ViewRecordExecute() {
   } catch (const std::exception &e) {
     dtmMove->qryKpFrom.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure : TfrmHalvernMainMenu.actViewRecordExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmHalvernMainMenu.actViewRecordExecute"), hv::ui::MsgKind::Error);
   }
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   MoveRefresh.start();

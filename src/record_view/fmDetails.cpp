@@ -23,6 +23,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 
@@ -317,7 +318,7 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     delete frmDetails;
     frmDetails = nullptr;
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: frmDetails.ViewDetails"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: frmDetails.ViewDetails"));
     result = hv::ui::mrCancel;
   }
   return result;

@@ -164,7 +164,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     mnuFile->addMenu(IdentificationsMenu->IDs1);
     miInmateTagArm = IdentificationsMenu->miInmateTagArm;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.FormCreate"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.FormCreate"));
   }
 
   // ---- Keep-from list.
@@ -272,10 +272,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
       if (!bookingRecords_.holding())
         Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
     } catch (const std::exception &e) {
-      if (hv::ui::isRefusal(e))
-        hv::ui::refusalBox(hv::ui::exceptionText(e));
-      else
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
     }
     if (locked) ignoring([] { keepFromRowsLocked(false); });
   });
@@ -295,10 +292,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     try {
       if (LocateOwnFacility() && ReserveCellForInmate()) ShowReservedCell();
     } catch (const std::exception &e) {
-      if (hv::ui::isRefusal(e))
-        hv::ui::refusalBox(hv::ui::exceptionText(e));
-      else
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actReserveCellExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actReserveCellExecute"));
     }
   });
   cellRight(actReserveCell, &TdtmKarrow::xsReserveCellAccess);
