@@ -7,8 +7,12 @@
 
 class TdtmKarrow;
 
-// The text of a case another workstation deleted meanwhile.
+// The text of a case another workstation deleted meanwhile, met by a
+// save of a change.
 QString CaseGoneText();
+// ... met before anything was changed (an action that was to begin a
+// change: Add Charge, Import, Edit Case Record).
+QString CaseDeletedText();
 // Takes the case row's record lock before the writing transaction
 // (nothing when `karrow.qryCases` holds that case in edit already: this
 // window's own lock); ENvDBLockError when another workstation holds it.
@@ -16,10 +20,11 @@ QString CaseGoneText();
 QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey);
 // Inside the writing transaction: the case read again as stored. A case
 // deleted meanwhile raises a refusal (hv::db::RowNotChangedError,
-// CaseGoneText); with `mustBeOpen`, one closed, dismissed or cancelled
-// meanwhile raises the closed-case message. Nothing is written either way.
-void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
+// CaseGoneText, or CaseDeletedText `beforeAnyChange`); with `mustBeOpen`,
+// one closed, dismissed or cancelled meanwhile raises the closed-case
+// message. Nothing is written either way.
+void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen, bool beforeAnyChange = false);
 // The same read, answered rather than raised: the refusal's text (the case
 // deleted meanwhile, or closed, dismissed or cancelled with `mustBeOpen`),
 // empty when the case may take the rows.
-QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
+QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen, bool beforeAnyChange = false);

@@ -65,26 +65,28 @@ QString CaseGoneText() {
   return QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
 }
 
+QString CaseDeletedText() { return QStringLiteral("This case no longer exists: another user has deleted it."); }
+
 QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey) {
   if (caseKey.isEmpty()) return {};
   if (karrow.qryCases.state() == DataSetState::Edit && fieldText(karrow.qryCases, "UNIQUEKEY") == caseKey) return {};
   return LockRecords(&karrow.dbJAIL, QStringLiteral("KRCASE"), {caseKey});
 }
 
-QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
+QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen, bool beforeAnyChange) {
   if (caseKey.isEmpty()) return {};
   const hv::db::ResultSet stored =
       karrow.dbJAIL.select(QStringLiteral("SELECT ACTIVE, CANCEL FROM KRCASE WHERE UNIQUEKEY = :UNIQUEKEY"),
                            {{QStringLiteral("UNIQUEKEY"), caseKey}});
-  if (stored.rows.empty()) return CaseGoneText();
+  if (stored.rows.empty()) return beforeAnyChange ? CaseDeletedText() : CaseGoneText();
   if (!mustBeOpen) return {};
   const QVariant active = stored.rows.front().value(0), cancel = stored.rows.front().value(1);
   if ((!cancel.isNull() && cancel.toInt() != 0) || active.isNull() || active.toInt() == 0) return kCaseClosedText;
   return {};
 }
 
-void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
-  if (const QString refusal = CaseAsStoredRefusal(karrow, caseKey, mustBeOpen); !refusal.isEmpty())
+void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen, bool beforeAnyChange) {
+  if (const QString refusal = CaseAsStoredRefusal(karrow, caseKey, mustBeOpen, beforeAnyChange); !refusal.isEmpty())
     throw hv::db::RowNotChangedError(refusal);
 }
 
@@ -131,7 +133,7 @@ bool TdtmKarrow::AddCharges() {
   // (the charge's save reads it again in its transaction).
   if (qryCases.state() != DataSetState::Insert) {
     try {
-      RequireCaseAsStored(*this, fieldText(qryCases, "UNIQUEKEY"), true);
+      RequireCaseAsStored(*this, fieldText(qryCases, "UNIQUEKEY"), true, true);
     } catch (const hv::db::DbError &e) {
       hv::ui::warningBox(e.message());
       return false;

@@ -54,6 +54,8 @@ const QString kChangedElsewhere =
     QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 const QString kCaseGone =
     QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
+// ... met before anything was changed.
+const QString kCaseDeleted = QStringLiteral("This case no longer exists: another user has deleted it.");
 // The report imported into the case by another workstation meanwhile.
 const QString kImportedHere = QStringLiteral(
     "Arrest No TESTARR0092 has been imported into this Inmate Case \r\nby another user meanwhile. \r\n\nImport "
@@ -540,7 +542,7 @@ class TestCasesAsStored : public QObject {
     QTest::addColumn<QString>("told");
     QTest::newRow("closed") << "closed" << kCaseClosed;
     QTest::newRow("cancelled") << "cancelled" << kCaseClosed;
-    QTest::newRow("deleted") << "deleted" << kCaseGone;
+    QTest::newRow("deleted") << "deleted" << kCaseDeleted;
   }
   void addChargeOnACaseChangedElsewhere() {
     QFETCH(QString, elsewhere);
@@ -737,7 +739,7 @@ class TestCasesAsStored : public QObject {
     QTest::newRow("the same report imported before the Import press") << "imported first" << kImportedHere << 2;
     QTest::newRow("case closed meanwhile") << "closed" << kCaseClosed << 0;
     QTest::newRow("case cancelled meanwhile") << "cancelled" << kCaseClosed << 0;
-    QTest::newRow("case deleted meanwhile") << "deleted" << kCaseGone << 0;
+    QTest::newRow("case deleted meanwhile") << "deleted" << kCaseDeleted << 0;
     QTest::newRow("imported again, nothing new") << "again" << QString() << 2;
     // The report as the arrest program stores it when the import starts.
     QTest::newRow("a charge's bond changed on the report meanwhile") << "bond" << QString() << 2;

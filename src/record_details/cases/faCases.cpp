@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "booking_data/caseasstored.h"
+#include "platform/db/dberror.h"
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "devices/reports/nvreportlist.h"
@@ -1045,7 +1046,7 @@ void TfraCases::RequireCaseNotHeldElsewhere() {
   }
   // A lock is had on a row that is gone too: a case another workstation
   // deleted meanwhile takes nothing.
-  RequireCaseAsStored(d, text(c, "UNIQUEKEY"), false);
+  RequireCaseAsStored(d, text(c, "UNIQUEKEY"), false, true);
 }
 
 bool TfraCases::IsCaseLevelOk() {
@@ -1208,9 +1209,12 @@ void TfraCases::actEditCaseRecordExecute() {
   // The case's lock first: a case another workstation holds opens nothing
   // for input.
   if (hasRow(d.qryCases) && !editing(d.qryCases)) {
-    {
+    try {
       const hv::ui::BeginningEdit beginning;
       d.qryCases.edit();
+    } catch (const hv::db::RowGoneError &) {
+      // Nothing was changed yet: the case is gone, and that is the news.
+      throw hv::db::RowNotChangedError(CaseDeletedText());
     }
     // The edit starts on the case's dispositions and victims as stored,
     // not as they were listed when the window opened.
