@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -597,6 +598,58 @@ class TestDeletedWhileOpen : public QObject {
     QCOMPARE(run.after, run.before);
   }
 
+  // An event another workstation deleted while its window was open, the
+  // window turned by the action that met it: the buttons that check the
+  // event's info first say the event is gone, not that its info is
+  // missing.
+  void buttonsOfAnEventDeletedElsewhere_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("View Linked Incident Report") << "View Linked Incident Report";
+    QTest::newRow("Adjust Gain Or Loss Days") << "Adjust Gain Or Loss Days";
+  }
+  void buttonsOfAnEventDeletedElsewhere() {
+    QFETCH(QString, button);
+    const QString eventGone = QStringLiteral("This event no longer exists: another user has deleted it.");
+    const QString event = s->addEvent();
+    s->execute(QStringLiteral("UPDATE KRINCIDE SET EVNT_UNIQUEKEY = :k, LINK_EVNTNO = (SELECT EVENTNO FROM KREVENT "
+                              "WHERE UNIQUEKEY = :k) WHERE INCIDENTNO = :n"),
+               {{QStringLiteral("k"), event}, {QStringLiteral("n"), kOpen}});
+    s->selectEvent(event);
+    bool reached = false;
+    QStringList first, then;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      hv::ui::Action::updateAll();
+      QPushButton *edit = f.bbEdtEvent;
+      QAbstractButton *pressed = button == QLatin1String("View Linked Incident Report")
+                                     ? static_cast<QAbstractButton *>(f.bbViewIncident)
+                                     : static_cast<QAbstractButton *>(f.btnAdjustGainDays);
+      QVERIFY(edit->isEnabled());
+      QVERIFY2(pressed->isEnabled(), "offered before the deletion");
+      deleteRowElsewhere(QStringLiteral("KREVENT"), event);
+      {
+        ScopedMessageResponder boxes;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        hv::test::runEventLoop(50);
+        first = told(boxes);
+      }
+      hv::ui::Action::updateAll();
+      QVERIFY2(w.windowTitle().endsWith(kDeletedMark), qPrintable(w.windowTitle()));
+      if (pressed->isEnabled()) {
+        reached = true;
+        ScopedMessageResponder boxes;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        hv::test::runEventLoop(50);
+        then = told(boxes);
+      }
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(first.size(), 1);
+    QVERIFY2(first.first().contains(QLatin1String("another user has deleted it")), qPrintable(first.first()));
+    // The button, still offered, tells the deletion, once.
+    QVERIFY(reached);
+    QCOMPARE(then, QStringList{eventGone});
+  }
+
   // A refusal met by a handler of a booking record's window (another
   // workstation deleted the record meanwhile) is news for the officer:
   // told once, in its own words and in a Warning box, naming no handler,
@@ -611,8 +664,7 @@ class TestDeletedWhileOpen : public QObject {
     QTest::newRow("disciplinary report, Save So Far") << "disciplinary" << rowGone;
     QTest::newRow("property, Edit Record") << "property" << rowGone;
     QTest::newRow("case, Add Charge")
-        << "case" << QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not "
-                                    "saved.");
+        << "case" << QStringLiteral("This case no longer exists: another user has deleted it.");
   }
   void refusalToldInItsOwnWords() {
     QFETCH(QString, window);
