@@ -43,7 +43,14 @@ capture=$build/sql-capture
 rm -rf "$capture"
 mkdir -p "$capture"
 status=0
+# Each slice of the editors' sweeps leaves its counts here (windows,
+# actions, conditions, findings): printed after the tests.
+rm -rf "$build/sweep-counts"
 HALVERN_SQL_CAPTURE=$capture ctest --output-on-failure -j "$jobs" --timeout $timeout || status=$?
+if [ -d "$build/sweep-counts" ]; then
+  echo "The sweep's counts per slice:"
+  cat "$build"/sweep-counts/*.txt | sort
+fi
 # Debian's python3, for which python3-sqlglot is installed.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3

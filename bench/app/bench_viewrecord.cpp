@@ -1,6 +1,8 @@
 // View Record on a large suite: from the command to the move record window
 // painted with its movement and keep-from list, and from its Close button
-// to the movement list refreshed and painted again.
+// to the movement list refreshed and painted again. The first View Record
+// after start-up is told apart: it also loads the spelling dictionary the
+// comments are checked with (its load is measured on its own as well).
 //
 //   bench_viewrecord [--suite DIR] [--movements N] [--facilities N] [--runs N]
 //
@@ -19,6 +21,7 @@
 
 #include "foundation/config/nolvaneini.h"
 #include "foundation/forms/jailwindows.h"
+#include "foundation/spelling/spellcheck.h"
 #include "movement/dmMove.h"
 #include "movement/faTrasportation.h"
 #include "movement/fmHalvernRecord.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupdialog.h"
+#include "platform/sys/spellengine.h"
 #include "platform/ui/messagebox.h"
 #include "schema/suite/suitebuilder.h"
 
@@ -138,7 +142,23 @@ int main(int argc, char **argv) {
         << Qt::endl;
   }
   for (const QString &text : boxes.texts()) out << "message: " << text << Qt::endl;
+  // What only the first View Record does: the spelling dictionary loaded
+  // for the comments' live check.
+  double dictionaryMs = -1;
+  if (dtmSpellCheck && !dtmSpellCheck->MainAffixFile().isEmpty()) {
+    QElapsedTimer d;
+    d.start();
+    hv::sys::SpellEngine engine(dtmSpellCheck->MainAffixFile(), dtmSpellCheck->MainWordFile());
+    dictionaryMs = engine.isValid() ? d.nsecsElapsed() / 1e6 : -1;
+  }
   out << "Suite: " << size.movements << " movements, list of " << dtmMove->qryMove.recordCount() << " rows" << Qt::endl;
+  out << QStringLiteral("first View Record to painted window:    %1 ms").arg(opening.empty() ? 0 : opening.front(), 8, 'f', 1)
+      << Qt::endl;
+  out << QStringLiteral("  of it, the spelling dictionary:       %1 ms").arg(dictionaryMs, 8, 'f', 1) << Qt::endl;
+  if (opening.size() > 1)
+    out << QStringLiteral("median of the later View Records:       %1 ms")
+               .arg(median(std::vector<double>(opening.begin() + 1, opening.end())), 8, 'f', 1)
+        << Qt::endl;
   out << QStringLiteral("median View Record to painted window:   %1 ms").arg(median(opening), 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("median Close to refreshed list painted: %1 ms").arg(median(closing), 8, 'f', 1) << Qt::endl;
   hv::config::setSuiteSearchPlaces(std::nullopt);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <random>
 #include <string>
@@ -140,6 +141,9 @@ class BookingDemo {
     if (officers_.empty()) throw SuiteError(QStringLiteral("Demo bookings: the employee master has no officers."));
     for (const QStringList &r : dbs_.jail->select(QStringLiteral("SELECT JUDGE FROM CFGJUDGE ORDER BY JUDGE")))
       judges_.push_back(r.value(0).toStdString());
+    for (const QStringList &r :
+         dbs_.jail->select(QStringLiteral("SELECT UniqueKey FROM CFGWATCHTYPE ORDER BY Description")))
+      watchTypes_.push_back(r.value(0).toStdString());
   }
 
   const Officer &officer() { return officers_[size_t(d_.below((long long)officers_.size()))]; }
@@ -386,6 +390,7 @@ class BookingDemo {
     for (const BookingRow &b : bookings_) {
       if (b.released && !d_.chance(0.35)) continue;
       const int caseCount = d_.chance(0.3) ? 2 : 1;
+      caseCounts_[b.bookno] = caseCount;
       for (int c = 1; c <= caseCount; ++c) {
         const std::string caseNo = fmt("CASE%04lld", c);
         const Officer &o = officer();
@@ -896,7 +901,8 @@ class BookingDemo {
                 "FACICODE", "FACILITY", "CellNo", "WatchLogFKey", "EntryDateTime", "UNIQUEKEY"});
     Insert xref(*dbs_.jail, "JL_KR_XREF", {"JAILOGNO", "MNINO", "BOOKNO", "UNIQUEKEY"});
     Insert watch(*dbs_.jail, "KRWatchLog",
-                 {"BookNo", "EcsoId", "WatchStart", "WatchStartPerNo", "Suspend", "Complete", "UniqueKey"});
+                 {"BookNo", "EcsoId", "WatchTypeFKey", "WatchStart", "WatchStartPerNo", "Suspend", "Complete",
+                  "UniqueKey"});
     Insert req(*dbs_.jail, "KRSpecialRequirements",
                {"FK_KRUniqueKey", "FK_SRUniqueKey", "StartDate", "EndDate", "Comments", "AddedByPerno", "AddedOn",
                 "UniqueKey"});
@@ -905,6 +911,12 @@ class BookingDemo {
                 "AdjustmentComments", "AdjusterName", "AdjusterID", "UNIQUEKEY"});
     Insert adjCase(*dbs_.jail, "SentenceAdjCaseList", {"AdjustmentID", "BookNo", "CaseNo", "UNIQUEKEY"});
     int logNo = 0, adjustment = 0;
+    struct PendingAdjustment {
+      Officer by;
+      long long amount;
+      std::string key, listKey;
+    };
+    std::deque<PendingAdjustment> pendingAdjustments;
     for (const BookingRow &b : bookings_) {
       const Officer &o = officer();
       if (!b.released && d_.chance(0.1)) {
@@ -912,8 +924,18 @@ class BookingDemo {
         const QDateTime at = now_.addSecs(-d_.between(600, 3 * 86400));
         const bool watched = d_.chance(0.5);
         const std::string watchKey = watched ? d_.key() : std::string();
+        // The watch types of the configuration in turn (no draw, so the
+        // rest of the demo stays as it is).
         if (watched)
-          watch.text(b.bookno).text(b.ecsoid).text(stamp(at)).text(o.perno).bit(0).bit(0).text(watchKey).row();
+          watch.text(b.bookno)
+              .text(b.ecsoid)
+              .textOrNull(watchTypes_.empty() ? std::string() : watchTypes_[size_t(logNo) % watchTypes_.size()])
+              .text(stamp(at))
+              .text(o.perno)
+              .bit(0)
+              .bit(0)
+              .text(watchKey)
+              .row();
         log.text(no)
             .text(dateOf(at))
             .text(timeOf(at))
@@ -942,20 +964,32 @@ class BookingDemo {
             .text(stamp(b.booked))
             .text(d_.key())
             .row();
+      // A sentence adjustment names one of its booking's cases. One drawn
+      // for a booking without cases goes to the next released booking that
+      // has cases (its values drawn where it was drawn, so the rest of the
+      // demo stays as it is).
       if (b.released && d_.chance(0.1)) {
+        pendingAdjustments.push_back({o, d_.between(1, 10), d_.key(), d_.key()});
+      }
+      const auto cases = caseCounts_.find(b.bookno);
+      if (b.released && cases != caseCounts_.end() && !pendingAdjustments.empty()) {
+        const PendingAdjustment a = pendingAdjustments.front();
+        pendingAdjustments.pop_front();
         ++adjustment;
         adj.integer(adjustment)
             .text(b.bookno)
             .text(stamp(b.booked.addDays(2)))
             .integer(1)
             .integer(0)
-            .real(double(d_.between(1, 10)))
+            .real(double(a.amount))
             .text("Gain time")
-            .text(o.name)
-            .text(o.perno)
-            .text(d_.key())
+            .text(a.by.name)
+            .text(a.by.perno)
+            .text(a.key)
             .row();
-        adjCase.integer(adjustment).text(b.bookno).text("CASE0001").text(d_.key()).row();
+        // The booking's cases in turn.
+        const std::string caseNo = fmt("CASE%04lld", 1 + (adjustment - 1) % cases->second);
+        adjCase.integer(adjustment).text(b.bookno).text(caseNo).text(a.listKey).row();
       }
     }
   }
@@ -1048,6 +1082,8 @@ class BookingDemo {
   std::vector<PersonRow> others_;
   std::vector<std::string> bondsmen_;
   std::vector<std::string> judges_;  // the judge table's, for the cases' bond judges
+  std::vector<std::string> watchTypes_;  // the watch type table's keys
+  std::map<std::string, int> caseCounts_;  // the cases of each booking that has any, by booking number
 };
 
 }  // namespace

@@ -311,8 +311,9 @@ void TfrmKPFROM::actChangeKeepFromMNIPictureExecute() {
     TNvMSQuery &ds = *dsKeepFromSelectedRecord;
     const QByteArray picture = ShowMugshotsForPerson(TextOf("KPF_MNINO"));
     // Nothing chosen (closed without Ok, no mug shots, a row without a
-    // picture): the entry keeps its picture and nothing is logged.
-    if (picture.isEmpty()) return;
+    // picture), or the picture the entry already holds: the entry keeps
+    // its picture and nothing is logged.
+    if (picture.isEmpty() || picture == ds.fieldByName(QStringLiteral("KPFROM_INM_PIC")).asBytes()) return;
     if (ds.state() == DataSetState::Browse) ds.edit();
     ds.fieldByName(QStringLiteral("KPFROM_INM_PIC")).setValue(picture);
     TnvTransEvent ev;

@@ -29,6 +29,7 @@
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
@@ -781,6 +782,9 @@ QWidget *TfraKRInmRecView::buildReleaseTab() {
     DBEdit1 = edit("RELSUPNO", "DBEdit1", grpKRReleaseInfo, true);
     dedDateOfRelease = edit("RELDATE", "dedDateOfRelease", grpKRReleaseInfo);
     edTimeOfRelease = edit("RELTIME", "edTimeOfRelease", grpKRReleaseInfo);
+    // Shown as a short time ("7:00 AM"), whatever the dataset's own text.
+    edTimeOfRelease->setDisplayText(
+        [](const hv::db::Field &f) { return hv::sys::formatDateTime(QStringLiteral("t"), f.asDateTime()); });
     right->addRow(QStringLiteral("Releasing Officer"), dlstOfficerName);
     right->addRow(QStringLiteral("Officer No"), dedOfficernum);
     right->addRow(QStringLiteral("Supervisor"), dlstSupervisorName);

@@ -311,6 +311,7 @@ class TestKeepFromDialog : public QObject {
     QTest::newRow("no mug shots") << "none" << false;
     QTest::newRow("row without a picture") << "empty row" << false;
     QTest::newRow("audit row refused") << "refuse" << false;
+    QTest::newRow("the picture it already shows") << "same" << false;
   }
   void changingThePicture() {
     QFETCH(QString, how);
@@ -321,7 +322,10 @@ class TestKeepFromDialog : public QObject {
     const QByteArray picture = pictureWithEdges('p');
     if (how != QLatin1String("none")) {
       addMug(person, QStringLiteral("2020-01-01"), QByteArray("an older picture"));
-      addMug(person, QStringLiteral("2024-01-01"), how == QLatin1String("empty row") ? QVariant() : QVariant(picture));
+      addMug(person, QStringLiteral("2024-01-01"),
+             how == QLatin1String("empty row") ? QVariant()
+             : how == QLatin1String("same")    ? QVariant(QByteArray("old picture"))
+                                               : QVariant(picture));
     }
     if (how == QLatin1String("refuse"))
       hv::test::ownSql([&] { return jail.execute(QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'log refused'); END")); });

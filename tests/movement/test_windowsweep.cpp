@@ -44,6 +44,11 @@
 #include "support/testsql.h"
 #include "support/testsupport.h"
 #include "support/windowsweep/windowsweep.h"
+#include "foundation/errors/exceptionreportsetup.h"
+#include "platform/sys/exceptionreporter.h"
+#include "platform/ui/reportingapplication.h"
+
+#include <QTemporaryDir>
 
 using sweep_test::Answer;
 using sweep_test::Outcome;
@@ -52,7 +57,7 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed };
+enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskLocked };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -62,6 +67,11 @@ const char *condName(Cond c) {
     case Cond::Changed: return "changed elsewhere";
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
+    case Cond::ChangedHalf: return "changed elsewhere, every other column";
+    case Cond::ChangedAll: return "changed elsewhere, every column";
+    case Cond::AskChanged: return "changed elsewhere while asked";
+    case Cond::AskDeleted: return "deleted elsewhere while asked";
+    case Cond::AskLocked: return "locked elsewhere while asked";
   }
   return "";
 }
@@ -74,6 +84,11 @@ const char *condKey(Cond c) {
     case Cond::Changed: return "changed";
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
+    case Cond::ChangedHalf: return "changedhalf";
+    case Cond::ChangedAll: return "changedall";
+    case Cond::AskChanged: return "askchanged";
+    case Cond::AskDeleted: return "askdeleted";
+    case Cond::AskLocked: return "asklocked";
   }
   return "";
 }
@@ -164,23 +179,83 @@ class TestMoveWindowSweep : public QObject {
     if (!findings.contains(f)) findings << f;
   }
 
-  // Another workstation changes every row the window shows (its text
-  // column); the rows ("TABLE.KEY") and the value stored.
-  QPair<QStringList, QString> changeEverything(const QString &faci) {
+  // Another workstation changes every row the window shows: every column
+  // together (`one` -1: each flag flipped, each number and date moved,
+  // each text changed), every other one (`one` >= 0: the half
+  // everyOtherColumn gives) or its text column of its own (-2);
+  // the values it stored by cell ("TABLE", key, column joined by 0x1f).
+  QHash<QString, QList<sweep_test::ChangeableColumn>> changeable;
+  QHash<QString, QString> changeEverything(const QString &faci, int one = -1) {
     const hv::test::TestOwnSql own;
-    const QString value = QStringLiteral("OTHERWS%1").arg(++marker, 4, 10, QChar(u'0'));
-    QStringList keys;
+    ++marker;
+    QHash<QString, QString> stored;
+    const auto rows = shownRows(faci);
+    QMap<QString, QStringList> keysOf;
+    for (auto it = rows.begin(); it != rows.end(); ++it) keysOf[it.key().section(u'.', 0, 0)] << it.key().section(u'.', 1);
     other->startTransaction();
-    for (const ShownTable &t : kShown) {
-      const QString table = QLatin1String(t.table);
-      for (const auto &r : other->select(QStringLiteral("SELECT UNIQUEKEY FROM %1 WHERE %2").arg(table, QLatin1String(t.where)),
-                                         {{QStringLiteral("f"), faci}}).rows)
-        keys << table + u'.' + r.value(0).toString();
-      other->execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3").arg(table, QLatin1String(t.marker), QLatin1String(t.where)),
-                     {{QStringLiteral("v"), value}, {QStringLiteral("f"), faci}});
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const QString table = t.key();
+      if (!changeable.contains(table)) changeable.insert(table, sweep_test::changeableColumns(*other, table));
+      QList<sweep_test::ChangeableColumn> cols = changeable.value(table);
+      // The text column of its own the other workstation changes (-2).
+      if (one == -2)
+        for (const ShownTable &st : kShown)
+          if (table == QLatin1String(st.table)) cols = {{QLatin1String(st.marker), sweep_test::ChangeableColumn::Text, 0}};
+      if (cols.isEmpty()) continue;
+      if (one >= 0) cols = sweep_test::everyOtherColumn(cols, one);
+      const auto changedRows = sweep_test::changeRows(*other, table, t.value(), cols, marker);
+      for (auto r = changedRows.begin(); r != changedRows.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v)
+          stored.insert(table + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
     }
     other->commit();
-    return {keys, value};
+    for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
+      QSet<QString> columns;
+      for (auto it = stored.begin(); it != stored.end(); ++it) columns.insert(it.key().section(QChar(0x1f), 0, 0) + u'.' + it.key().section(QChar(0x1f), 2));
+      QStringList names(columns.begin(), columns.end());
+      names.sort();
+      qInfo("sweep:   the other workstation changed %s", qPrintable(names.join(QStringLiteral(", "))));
+    }
+    return stored;
+  }
+  // The value the other workstation stored last in each cell it changed
+  // (a strike of a target inside another changes them again).
+  QHash<QString, QString> latestOther;
+  // The cells of `changed` whose stored value is not the other
+  // workstation's.
+  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed, const QString &suffix = {}) {
+    QMap<QString, QStringList> byRow;
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+      byRow[it.key().section(QChar(0x1f), 0, 1)] << it.key().section(QChar(0x1f), 2);
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = byRow.begin(); it != byRow.end(); ++it) {
+      const QString table = it.key().section(QChar(0x1f), 0, 0);
+      keysOf[table] << it.key().section(QChar(0x1f), 1);
+      for (const QString &col : it.value())
+        if (!columnsOf[table].contains(col)) columnsOf[table] << col;
+    }
+    QHash<QString, QHash<QString, QHash<QString, QString>>> stored;
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t)
+      stored.insert(t.key(), sweep_test::storedValues(s->jail(), t.key(), t.value(), columnsOf.value(t.key())));
+    for (auto it = byRow.begin(); it != byRow.end(); ++it) {
+      const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1);
+      const QString sent = sweep_test::writesOf(o.sentAll, table).join(QStringLiteral(" / ")).left(400);
+      const QHash<QString, QString> now = stored.value(table).value(key);
+      if (now.isEmpty()) {
+        find(c, o.path, o.target, QStringLiteral("deleted %1 %2, changed elsewhere: %3%4").arg(table, key, sent, suffix));
+        continue;
+      }
+      QStringList overwritten;
+      for (const QString &col : it.value()) {
+        const QString theirs = latestOther.value(it.key() + QChar(0x1f) + col, changed.value(it.key() + QChar(0x1f) + col));
+        if (now.value(col) != theirs) overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      }
+      if (!overwritten.isEmpty())
+        find(c, o.path, o.target,
+             QStringLiteral("overwrote the other workstation's %1 of %2 %3: %4%5")
+                 .arg(overwritten.join(QStringLiteral(", ")), table, key, sent, suffix));
+    }
   }
   QList<DeletedRow> deleteEverything(const QString &faci) {
     const hv::test::TestOwnSql own;
@@ -214,7 +289,11 @@ class TestMoveWindowSweep : public QObject {
         params << QStringLiteral(":p%1").arg(i);
         values.append({QStringLiteral("p%1").arg(i), d.values[i]});
       }
-      other->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.table, names.join(u','), params.join(u',')), values);
+      try {
+        other->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.table, names.join(u','), params.join(u',')), values);
+      } catch (const std::exception &e) {
+        qInfo("sweep: %s %s not put back: %s", qPrintable(d.table), qPrintable(d.key), e.what());
+      }
     }
     other->commit();
   }
@@ -240,6 +319,16 @@ class TestMoveWindowSweep : public QObject {
     QVERIFY(dtmMove->qryMove.active() && !dtmMove->qryMove.isEmpty());
     other = std::make_unique<hv::db::Connection>();
     other->setConnectionString(s->suite().jailConnectionString());
+    // The changes of another workstation meet the list's movements pending
+    // (neither completed nor cancelled), so that each mark decides on what
+    // the list shows.
+    if (c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::AskChanged) {
+      const hv::test::TestOwnSql own;
+      other->execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0 WHERE FACICODE = :f"),
+                     {{QStringLiteral("f"), facility()}});
+      dtmMove->qryMove.refresh();
+      dtmMove->qryMove.first();
+    }
     // Every inmate of the facility's movements keeps from another
     // booking, so that the move record's keep-from detail opens whichever
     // movement the list has first.
@@ -258,6 +347,11 @@ class TestMoveWindowSweep : public QObject {
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.rescan = true;
     sweep.pressEnterOnGrids = true;
+    sweep.driveInputs = true;
+    // Deleted while asked: every action of a window the top window's
+    // targets open is the first one after its record went (the window
+    // opened again for each).
+    sweep.oneTargetPerOpening = c == Cond::AskDeleted;
     const auto take = [&](const Target &t) { return partOf(t.name) == part; };
 
     // Locked: every row the window shows of the facility held by another
@@ -291,10 +385,51 @@ class TestMoveWindowSweep : public QObject {
       return out.join(QStringLiteral(", "));
     };
     QString targetFacility;
-    QPair<QStringList, QString> changed;
+    QHash<QString, QString> changed;
+    // What the other workstation did while a target's first question or
+    // window was on screen (the strikes of the targets running, the
+    // innermost last), undone as the target ends.
+    struct Strike {
+      QString at;
+      QHash<QString, QString> changed;
+      QList<DeletedRow> deleted;
+      QStringList locked;
+      QMap<QString, QString> lockedRows;
+    };
+    QList<Strike> strikes;
+    QStringList notStruck;
+    if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked)
+      sweep.whileAsked = [&](QWidget *, const Target &t, int, const QString &asking) {
+        if (strikes.isEmpty()) return;
+        Strike &st = strikes.last();
+        if (st.at.isEmpty()) st.at = asking;
+        try {
+          // Again at each question of the target: what it did adds up.
+          if (c == Cond::AskChanged) {
+            const auto changedNow = changeEverything(facility());
+            for (auto it = changedNow.begin(); it != changedNow.end(); ++it) st.changed.insert(it.key(), it.value());
+          }
+          if (c == Cond::AskDeleted) st.deleted += deleteEverything(facility());
+          if (c == Cond::AskLocked) {
+            const auto rows = shownRows(facility());
+            for (auto it = rows.begin(); it != rows.end(); ++it) {
+              try {
+                hv::test::plantForeignRecordLock(s->jail(), it.key().section(u'.', 0, 0), it.key().section(u'.', 1));
+              } catch (const std::exception &) {
+                continue;  // held already
+              }
+              st.locked << it.key();
+              st.lockedRows.insert(it.key(), it.value());
+            }
+          }
+        } catch (const std::exception &e) {
+          if (other->inTransaction()) other->rollback();
+          notStruck << QStringLiteral("%1 (%2): %3").arg(t.name, asking, QString::fromUtf8(e.what()).left(160));
+        }
+      };
     QList<DeletedRow> deleted;
     QHash<const QWidget *, sweep_test::TypedValue> typing;
-    sweep.beforeTarget = [&](QWidget *win, const Target &, int depth) {
+    sweep.beforeTarget = [&](QWidget *win, const Target &t, int depth) {
       if (depth == 0) {
         targetFacility = facility();
         if (c == Cond::Locked) {
@@ -309,34 +444,67 @@ class TestMoveWindowSweep : public QObject {
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
         if (c == Cond::Deleted) deleted = deleteEverything(targetFacility);
       }
-      if (c == Cond::Changed) changed = changeEverything(targetFacility);
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll)
+        changed = changeEverything(targetFacility, c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
+                                                   : c == Cond::ChangedAll ? -1
+                                                                           : -2);
+      if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked) strikes << Strike{};
       if (c == Cond::Typed) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
     sweep.afterTarget = [&](QWidget *win, const Target &t, const Outcome &o, int depth) {
       for (const auto &b : o.boxes)
         if (sweep_test::rawDatasetError(b.text))
           find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
+      // An input into a control (driveInputs): no error leaves its
+      // handler, a value picked is stored as picked, and at a level that
+      // lets nothing change no field takes it.
+      if (!o.inputFault.isEmpty()) find(c, o.path, o.target, o.inputFault);
+      if (viewing && !o.inputTaken.isEmpty())
+        find(c, o.path, o.target, QStringLiteral("%1 took the input where nothing may change").arg(o.inputTaken));
+      // The program's own error-report window is a fault wherever it shows.
+      for (const QString &e : o.errorReports) find(c, o.path, o.target, e);
+      if (!strikes.isEmpty() && (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked)) {
+        const Strike st = strikes.takeLast();
+        if (!st.at.isEmpty()) {
+          const QString suffix =
+              QStringLiteral(" (struck while %1 was on screen%2)")
+                  .arg(st.at, o.firstInWindow.isEmpty() ? QString() : QStringLiteral("; the window's action: ") + o.firstInWindow);
+          if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed, suffix);
+          if (c == Cond::AskDeleted) {
+            QSet<QString> stored;
+            {
+              const hv::test::TestOwnSql own;
+              for (const ShownTable &sh : kShown)
+                for (const auto &r : s->jail().select(QStringLiteral("SELECT UNIQUEKEY FROM %1").arg(QLatin1String(sh.table))).rows)
+                  stored.insert(QLatin1String(sh.table) + u'.' + r.value(0).toString());
+            }
+            for (const DeletedRow &d : st.deleted)
+              if (stored.contains(d.table + u'.' + d.key))
+                find(c, o.path, o.target, QStringLiteral("%1 %2, deleted elsewhere, is stored again%3").arg(d.table, d.key, suffix));
+          }
+          if (c == Cond::AskLocked) {
+            QMap<QString, QString> now = shownRows(facility());
+            for (const QString &row : st.locked)
+              if (now.contains(row) && now.value(row) != st.lockedRows.value(row))
+                find(c, o.path, o.target,
+                     QStringLiteral("wrote %1, held by another workstation: %2%3")
+                         .arg(row, sweep_test::writesOf(o.sentAll, row.section(u'.', 0, 0)).join(QStringLiteral(" / ")), suffix));
+          }
+          int told = 0;
+          for (const auto &b : o.ownBoxes)
+            told += (b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error) && b.orderedButtons().size() <= 1;
+          if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action%2").arg(told).arg(suffix));
+          if (!st.deleted.isEmpty()) putBack(st.deleted);
+          for (const QString &row : st.locked) hv::test::dropForeignRecordLock(s->jail(), row.section(u'.', 0, 0), row.section(u'.', 1));
+        }
+      }
       if (viewing) {
         for (const QString &sql : sweep_test::writesOf(o.sent))
           if (!sweep_test::writtenTable(sql).contains(QLatin1String("SavedSearches"), Qt::CaseInsensitive))
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed) {
-        const hv::test::TestOwnSql own;
-        QHash<QString, QString> now;
-        for (const ShownTable &st : kShown)
-          for (const auto &r : s->jail().select(QStringLiteral("SELECT UNIQUEKEY, %1 FROM %2 WHERE %3")
-                                                    .arg(QLatin1String(st.marker), QLatin1String(st.table), QLatin1String(st.where)),
-                                                {{QStringLiteral("f"), targetFacility}}).rows)
-            now.insert(QLatin1String(st.table) + u'.' + r.value(0).toString(), r.value(1).toString());
-        for (const QString &row : changed.first) {
-          const QString table = row.section(u'.', 0, 0), key = row.section(u'.', 1);
-          const QString sent = sweep_test::writesOf(o.sent, table).join(QStringLiteral(" / "));
-          if (!now.contains(row))
-            find(c, o.path, o.target, QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, sent));
-          else if (now.value(row) != changed.second)
-            find(c, o.path, o.target, QStringLiteral("overwrote the other workstation's change of %1 %2: %3").arg(table, key, sent));
-        }
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+        checkChangedCells(c, o, changed);
         if (const int told = warningsAndErrors(o); told > 1)
           find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
       }
@@ -414,6 +582,7 @@ class TestMoveWindowSweep : public QObject {
     qInfo("sweep: %s, %s, %s: %d windows, %d actions, 1 condition, %lld ms", condName(c), answer == 0 ? "Yes" : "No",
           qPrintable(name), sweep.windows(), sweep.actions(), clock.elapsed());
     for (const QString &n : sweep.notDriven()) qInfo("sweep: not driven: %s", qPrintable(n));
+    for (const QString &n : notStruck) qInfo("sweep: not struck while asked: %s", qPrintable(n));
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
       for (const QString &n : sweep.windowNames()) qInfo("sweep: window %s", qPrintable(n));
     for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
@@ -442,6 +611,7 @@ class TestMoveWindowSweep : public QObject {
     findings.clear();
   }
   void cleanup() {
+    latestOther.clear();
     other.reset();
     w.reset();
     QApplication::processEvents();
@@ -451,6 +621,7 @@ class TestMoveWindowSweep : public QObject {
     const Totals &t = totals();
     qInfo("sweep: %lld windows, %d actions, %lld conditions, %d findings", qint64(t.windows.size()), t.actions,
           qint64(t.conditions.size()), t.findings);
+    sweep_test::writeSliceCounts(QStringLiteral("movement"), int(t.windows.size()), t.actions, int(t.conditions.size()), t.findings);
   }
 
   void limitedOfficer_data() { addRows(Cond::Limited); }
@@ -465,7 +636,29 @@ class TestMoveWindowSweep : public QObject {
   void deletedElsewhere() { runCondition(Cond::Deleted); }
   void typedNotLeft_data() { addRows(Cond::Typed); }
   void typedNotLeft() { runCondition(Cond::Typed); }
+  void changedEveryOtherColumn_data() { addRows(Cond::ChangedHalf); }
+  void changedEveryOtherColumn() { runCondition(Cond::ChangedHalf); }
+  void changedEveryColumn_data() { addRows(Cond::ChangedAll); }
+  void changedEveryColumn() { runCondition(Cond::ChangedAll); }
+  void changedWhileAsked_data() { addRows(Cond::AskChanged); }
+  void changedWhileAsked() { runCondition(Cond::AskChanged); }
+  void deletedWhileAsked_data() { addRows(Cond::AskDeleted); }
+  void deletedWhileAsked() { runCondition(Cond::AskDeleted); }
+  void lockedWhileAsked_data() { addRows(Cond::AskLocked); }
+  void lockedWhileAsked() { runCondition(Cond::AskLocked); }
 };
 
-QTEST_MAIN(TestMoveWindowSweep)
+// The program's own application object, as the movement program runs
+// under: an error that escapes a handler opens its error-report window
+// ("Send this error report"), which the sweep counts as a finding of the
+// target that was running.
+HALVERN_TEST_MAIN(argc, argv) {
+  hv::ui::ReportingApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  QTemporaryDir reports;
+  InitializeExceptionReportSetup([path = reports.path()] { return path; });
+  hv::sys::ExceptionReporter::instance().setLogFolder(reports.path());
+  TestMoveWindowSweep t;
+  return QTest::qExec(&t, argc, argv);
+}
 #include "test_windowsweep.moc"

@@ -17,6 +17,7 @@
 #include "record_actions/visits/scheduledvisits.h"
 #include "record_actions/visits/visitrestriction.h"
 #include "platform/sys/formatsettings.h"
+#include "support/gridfit.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -300,6 +301,12 @@ class TestVisits : public record_actions_test::BookingActionTest {
     QCOMPARE(dm().qryScheduledVisits.recordCount(), 2);
     QVERIFY(hv::ui::ambiguousShortcuts(&w).isEmpty());
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Every column in sight, its title whole ("Visit Completed" too).
+    QStringList titlesCut;
+    for (const QString &p : hv::test::columnsCut(w.dbgScheduledVisits))
+      if (p.startsWith(QLatin1String("title ")) || p.contains(QLatin1String(" ends at "))) titlesCut << p;
+    QCOMPARE(titlesCut, QStringList{});
     hv::test::saveScreenshot(&w, QStringLiteral("scheduled-visits"));
     dm().qryScheduledVisits.close();
     dm().qryScheduledVisits.open();

@@ -52,6 +52,7 @@
 #include "support/failingwrites.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
+#include "support/gridfit.h"
 #include "support/uitest.h"
 
 using hv::db::DataSet;
@@ -1901,12 +1902,17 @@ class TestPropertyFrame : public QObject {
     hostFrame();
     QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property room, shelf A"));
     const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
-    QStringList refused, offered;
+    QStringList refused, offered, titlesCut;
     QString location, description;
     int storedMeanwhile = -1;
     hv::test::whenModal([&](QWidget *d) {
       auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
       QVERIFY(f);
+      // The container lists' titles whole ("In use by this inmate"), each
+      // column in sight.
+      for (hv::ui::DataGrid *g : {f->picker->grdInmateContainers, f->picker->grdAvailableContainers})
+        for (const QString &p : hv::test::columnsCut(g))
+          if (p.startsWith(QLatin1String("title ")) || p.contains(QLatin1String(" ends at "))) titlesCut << p;
       chooseItemType(f, QStringLiteral("JEWELRY"));
       QTest::keyClicks(f->txtDescription, QStringLiteral("gold ring"));
       QVERIFY(f->picker->SelectContainer(3));
@@ -1927,6 +1933,7 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(none.texts(), QStringList{});
     });
     click(button(QStringLiteral("&Add Items")));
+    QVERIFY2(titlesCut.isEmpty(), qPrintable(titlesCut.join(QStringLiteral("; "))));
     QCOMPARE(refused, QStringList{kPropertyGroupMoved});
     QCOMPARE(storedMeanwhile, items);
     QCOMPARE(location, QStringLiteral("Property safe"));
@@ -2435,8 +2442,9 @@ class TestPropertyFrame : public QObject {
       QVERIFY(c);
       for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers}) {
         for (int r = 0; r < g->model()->rowCount(); ++r) offered << g->model()->index(r, 0).data().toString().trimmed();
-        const QString title = g->model()->headerData(0, Qt::Horizontal).toString();
-        if (g->columnWidth(0) < g->fontMetrics().horizontalAdvance(title) + 8) cutTitles << title;
+        // Whole on the lines the grid gives its titles, the column in sight.
+        for (const QString &p : hv::test::columnsCut(g))
+          if (p.startsWith(QLatin1String("title ")) || p.contains(QLatin1String(" ends at "))) cutTitles << p;
       }
       QTest::keyClicks(c->picker->txtSearch, QStringLiteral("Envelope S-2"));
       QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
@@ -2485,6 +2493,24 @@ class TestPropertyFrame : public QObject {
     });
     click(button(QStringLiteral("Spell Chec&k")));
     QCOMPARE(word, QStringLiteral("Recieved"));
+  }
+
+  // Spell Check of comments without a misspelled word opens no empty
+  // spelling dialog: it says the check is complete.
+  void spellCheckOfCommentsSpelledRight() {
+    editGroupInFrame();
+    frame->pgcProperty->setCurrentWidget(frame->tsComments);
+    frame->memComments->setPlainText(QStringLiteral("Received in a sealed bag."));
+    hv::ui::ScopedMessageResponder boxes;
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *d) {
+      shown = true;
+      d->close();
+    }, nullptr, 500);
+    click(button(QStringLiteral("Spell Chec&k")));
+    hv::test::runEventLoop(600);
+    QVERIFY(!shown);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The spelling check is complete.")});
   }
 
   // Esc is Cancel in the property window, except in the comments.
@@ -3098,6 +3124,11 @@ class TestPropertyFrame : public QObject {
     own(QStringLiteral("UPDATE KRPITEMS SET DESCRIPTION = '' WHERE BOOKNO = :b AND PROPITEMNO = 'PROPITEM0007' AND "
                        "PROPERTYNO = 'PROP0001'"),
         {{"b", book}});
+    // An item handed to a person with a long name: the receipt names him
+    // whole.
+    own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'DOE, MARY O''HARA' WHERE BOOKNO = :b AND "
+                       "PROPITEMNO = 'PROPITEM0001' AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
     hostFrame();
     PreviewCatcher catcher;
     catcher.shot = QStringLiteral("property-report");
@@ -3108,6 +3139,8 @@ class TestPropertyFrame : public QObject {
                           "Bag A-1", "JEWELRY", "taken from me at booking"})
       QVERIFY2(one.contains(QLatin1String(t)), t);
     QVERIFY(!one.contains(QStringLiteral("PROP0002")));
+    QVERIFY2(QString(one).replace(u'\n', u' ').contains(QStringLiteral("DOE, MARY O'HARA")), qPrintable(one));
+    QVERIFY2(!one.contains(QChar(0x2026)), qPrintable(one));
     QCOMPARE(audits(QStringLiteral("Inmate Reports, Property")), 1);
     QCOMPARE(audits(QStringLiteral("Print Property")), 1);
     // All groups: one of them released, so the released paragraph.

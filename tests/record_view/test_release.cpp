@@ -407,6 +407,17 @@ class TestRelease : public QObject {
     w->hide();
   }
 
+  // The release time shows as a short time, without seconds; the officer
+  // in the box types over the whole time.
+  void releaseTimeShownShort() {
+    execute(QStringLiteral("UPDATE KARROW SET RELTIME = '1899-12-30 07:00:00' WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::DBEdit *time = w->fraKRInmRecView1->edTimeOfRelease;
+    QVERIFY(!time->hasFocus());
+    QCOMPARE(time->text(), QStringLiteral("7:00 AM"));
+    w->hide();
+  }
+
   // A release date never entered shows as "0" in its box: the release
   // still asks for one, and takes the date the officer types there.
   void releaseDateShownAsZeroIsNeeded() {

@@ -49,6 +49,8 @@
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/report/document.h"
+#include "platform/report/documenttap.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -60,11 +62,17 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
+#include "userforms/componentstream.h"
 #include "recordview_fixture.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
 #include "support/testsupport.h"
 #include "support/windowsweep/windowsweep.h"
+#include "foundation/errors/exceptionreportsetup.h"
+#include "platform/sys/exceptionreporter.h"
+#include "platform/ui/reportingapplication.h"
+
+#include <QTemporaryDir>
 
 using recordview_test::Mode;
 using recordview_test::RecordViewSuite;
@@ -75,7 +83,8 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased };
+enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased, Prints,
+                  ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskAdded, AskLocked };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -87,6 +96,13 @@ const char *condName(Cond c) {
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
     case Cond::EditReleased: return "released, edit right";
+    case Cond::Prints: return "prints, fresh and after every tab";
+    case Cond::ChangedHalf: return "changed elsewhere, every other column";
+    case Cond::ChangedAll: return "changed elsewhere, every column";
+    case Cond::AskChanged: return "changed elsewhere while asked";
+    case Cond::AskDeleted: return "deleted elsewhere while asked";
+    case Cond::AskAdded: return "child row added elsewhere while asked";
+    case Cond::AskLocked: return "locked elsewhere while asked";
   }
   return "";
 }
@@ -101,6 +117,13 @@ const char *condKey(Cond c) {
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
     case Cond::EditReleased: return "editreleased";
+    case Cond::Prints: return "prints";
+    case Cond::ChangedHalf: return "changedhalf";
+    case Cond::ChangedAll: return "changedall";
+    case Cond::AskChanged: return "askchanged";
+    case Cond::AskDeleted: return "askdeleted";
+    case Cond::AskAdded: return "askadded";
+    case Cond::AskLocked: return "asklocked";
   }
   return "";
 }
@@ -126,6 +149,14 @@ bool tellsDeletion(const QString &text) {
          text.contains(QLatin1String("no longer exists"), Qt::CaseInsensitive);
 }
 
+// Which half of the record view's own targets a target is in (0 or 1),
+// by its name.
+int windowHalf(const QString &name) {
+  uint h = 0;
+  for (const QChar ch : name) h = h * 31 + ch.unicode();
+  return int(h % 2);
+}
+
 struct Totals {
   QSet<QString> windows;
   int actions = 0;
@@ -144,7 +175,22 @@ struct KeyedTable {
   QStringList columns;
   QString marker;   // a text column of 12 or more characters, not a key
   QString bookCol;  // the booking-number column, if any
+  // The columns another workstation changes (every one but keys and links)
+  // and the row's own record number column ("CASENO" of KRCASE).
+  QList<sweep_test::ChangeableColumn> changeable;
+  QString ownNumber;
+  bool ownNumberByName = false;  // named after the table (CASENO of KRCASE), not the first number column
 };
+
+// The window's own targets of the heavier conditions run in this many
+// parts.
+constexpr int kWindowParts = 3;
+
+// The conditions that strike while an action's first question or window
+// is on screen.
+bool strikesWhileAsked(Cond c) {
+  return c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskAdded || c == Cond::AskLocked;
+}
 
 }  // namespace
 
@@ -291,7 +337,27 @@ class TestWindowSweep : public QObject {
         if (k.marker.isEmpty() && wide && !keyLike.match(col).hasMatch() && !col.startsWith(QLatin1String("LINK"), Qt::CaseInsensitive))
           k.marker = col;
       }
-      if (hasKey && !k.name.startsWith(QLatin1String("sqlite"))) keyed << k;
+      if (hasKey && !k.name.startsWith(QLatin1String("sqlite"))) {
+        k.changeable = sweep_test::changeableColumns(jail, k.name);
+        // The booking's own rows keep their flags: a booking released or
+        // held elsewhere is another condition's.
+        if (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0 ||
+            k.name.compare(QLatin1String("KRHISTO"), Qt::CaseInsensitive) == 0)
+          k.changeable.removeIf([](const sweep_test::ChangeableColumn &col) { return col.kind == sweep_test::ChangeableColumn::Flag; });
+        const QString stem = k.name.startsWith(QLatin1String("KR"), Qt::CaseInsensitive) ? k.name.mid(2) : k.name;
+        for (const QString &col : k.columns)
+          if (col.compare(stem + QStringLiteral("NO"), Qt::CaseInsensitive) == 0) {
+            k.ownNumber = col;
+            k.ownNumberByName = true;
+          }
+        if (k.ownNumber.isEmpty())
+          for (const QString &col : k.columns)
+            if (col.endsWith(QLatin1String("NO"), Qt::CaseInsensitive) && col.compare(QLatin1String("BOOKNO"), Qt::CaseInsensitive) != 0) {
+              k.ownNumber = col;
+              break;
+            }
+        keyed << k;
+      }
     }
   }
   // The rows of the booking (by booking number) and of the booking detail
@@ -341,8 +407,9 @@ class TestWindowSweep : public QObject {
     return nullptr;
   }
 
+  QString findSuffix;  // where a strike while asked came (", while ... was on screen")
   void find(Cond c, const QString &path, const QString &target, const QString &what) {
-    const QString f = QStringLiteral("[%1] %2 : %3 -- %4").arg(QLatin1String(condName(c)), path, target, what);
+    const QString f = QStringLiteral("[%1] %2 : %3 -- %4%5").arg(QLatin1String(condName(c)), path, target, what, findSuffix);
     if (!findings.contains(f)) findings << f;
   }
   // Texts of `o` that write a table other than those allowed.
@@ -363,6 +430,18 @@ class TestWindowSweep : public QObject {
   void alwaysChecks(Cond c, const Outcome &o) {
     for (const auto &b : o.boxes)
       if (rawError(b.text)) find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
+    // The program's own error-report window is a fault wherever it shows.
+    for (const QString &e : o.errorReports) find(c, o.path, o.target, e);
+    inputChecks(c, o);
+  }
+  // An input into a control (WindowSweep::driveInputs) is held by the same
+  // rules as every other change: no error leaves its handler, a value
+  // picked is stored as picked, and where nothing may change no field
+  // takes it.
+  void inputChecks(Cond c, const Outcome &o) {
+    if (!o.inputFault.isEmpty()) find(c, o.path, o.target, o.inputFault);
+    if (!o.inputTaken.isEmpty() && (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited))
+      find(c, o.path, o.target, QStringLiteral("%1 took the input where nothing may change").arg(o.inputTaken));
   }
 
   // Every data set alive: the booking's data module's, the windows'
@@ -386,7 +465,7 @@ class TestWindowSweep : public QObject {
   // The record view as the condition has it.
   bool openView(Cond c) {
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
-    const Mode mode = c == Cond::ViewMode                                   ? Mode::ViewOnly
+    const Mode mode = c == Cond::ViewMode || c == Cond::Prints             ? Mode::ViewOnly
                       : c == Cond::Released || c == Cond::EditReleased ? Mode::Released
                                                                         : Mode::Current;
     book = mode == Mode::Released ? releasedBook : demoBook;
@@ -408,22 +487,77 @@ class TestWindowSweep : public QObject {
     return true;
   }
 
-  // Another workstation changes every row of the booking (its marker
-  // column gets a new value); the values it stored.
-  QHash<QString, QString> changeEverything() {
+  // Another workstation changes every row of the booking: every column
+  // it shows or binds together (`one` -1: each flag flipped, each number
+  // and date moved, each text changed), every other one (`one` >= 0: the
+  // half everyOtherColumn gives), or a text column of its own (-2); the
+  // values it stored, by cell (cellKey).
+  static QString cellKey(const QString &table, const QString &key, const QString &column) {
+    return table + QChar(0x1f) + key + QChar(0x1f) + column;
+  }
+  QHash<QString, QString> changeEverything(int one = -1) {
     QHash<QString, QString> stored;
     const hv::test::TestOwnSql own;
-    const QString value = QStringLiteral("OTHERWS%1").arg(++marker, 4, 10, QChar(u'0'));
+    ++marker;
+    QMap<QString, QStringList> keysOf;
+    for (const auto &[table, key] : bookingRows(true)) keysOf[table] << key;
     other->startTransaction();
-    for (const auto &[table, key] : bookingRows(true)) {
-      const KeyedTable *k = keyedTable(table);
-      if (!k || k->marker.isEmpty()) continue;
-      other->execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :v WHERE UNIQUEKEY = :k").arg(table, k->marker),
-                     {{QStringLiteral("v"), value}, {QStringLiteral("k"), key}});
-      stored.insert(table + u'.' + key, value);
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const KeyedTable *k = keyedTable(t.key());
+      if (!k || (k->changeable.isEmpty() && k->marker.isEmpty())) continue;
+      QList<sweep_test::ChangeableColumn> cols = k->changeable;
+      // The text column of its own the other workstation changes (-2).
+      if (one == -2) cols = k->marker.isEmpty() ? QList<sweep_test::ChangeableColumn>{}
+                                                : QList<sweep_test::ChangeableColumn>{{k->marker, sweep_test::ChangeableColumn::Text, 0}};
+      if (one >= 0) cols = sweep_test::everyOtherColumn(k->changeable, one);
+      const auto rows = sweep_test::changeRows(*other, t.key(), t.value(), cols, marker);
+      for (auto r = rows.begin(); r != rows.end(); ++r)
+        for (auto it = r.value().begin(); it != r.value().end(); ++it) stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
     }
     other->commit();
+    for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
     return stored;
+  }
+  // The value the other workstation stored last in each cell it changed
+  // (a strike of a target inside another changes them again).
+  QHash<QString, QString> latestOther;
+  // The cells of `changed` whose stored value is not the other
+  // workstation's: what each target overwrote or deleted.
+  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed) {
+    QHash<QString, QStringList> byRow;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      byRow[parts.at(0) + QChar(0x1f) + parts.at(1)] << parts.at(2);
+    }
+    // The rows as stored now, one read a table.
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = byRow.begin(); it != byRow.end(); ++it) {
+      const QString table = it.key().section(QChar(0x1f), 0, 0);
+      keysOf[table] << it.key().section(QChar(0x1f), 1);
+      for (const QString &col : it.value())
+        if (!columnsOf[table].contains(col)) columnsOf[table] << col;
+    }
+    QHash<QString, QHash<QString, QHash<QString, QString>>> stored;
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t)
+      stored.insert(t.key(), sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key())));
+    for (auto it = byRow.begin(); it != byRow.end(); ++it) {
+      const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1);
+      const QHash<QString, QString> now = stored.value(table).value(key);
+      if (now.isEmpty()) {
+        find(c, o.path, o.target,
+             QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, writes(o.sent, table).join(QStringLiteral(" / "))));
+        continue;
+      }
+      QStringList overwritten;
+      for (const QString &col : it.value())
+        if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
+            now.value(col) != theirs)
+          overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      if (!overwritten.isEmpty())
+        find(c, o.path, o.target,
+             QStringLiteral("overwrote the other workstation's %1 of %2 %3: %4")
+                 .arg(overwritten.join(QStringLiteral(", ")), table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(400)));
+    }
   }
   // Another workstation deletes the booking's detail rows; what it
   // deleted, to put back.
@@ -462,16 +596,239 @@ class TestWindowSweep : public QObject {
         params << QStringLiteral(":p%1").arg(i);
         values.append({QStringLiteral("p%1").arg(i), d.values[i]});
       }
-      other->execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(d.table, names.join(u','), params.join(u',')),
-                     values);
+      // A row the program stored meanwhile in its place (a new one given
+      // the deleted one's record number) keeps it: this one stays away.
+      try {
+        other->execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(d.table, names.join(u','), params.join(u',')),
+                       values);
+      } catch (const std::exception &e) {
+        qInfo("sweep: %s %s not put back: %s", qPrintable(d.table), qPrintable(d.key), e.what());
+      }
     }
     other->commit();
+  }
+
+
+  // ---- The conditions that strike while an action asks -------------------
+  // What another workstation did while a target's first question or window
+  // was on screen, undone as the target ends.
+  struct Strike {
+    QString at;                               // the question or window on screen
+    QHash<QString, QString> changed;          // cells changed (cellKey), askchanged
+    QList<Deleted> deleted;                   // rows deleted, askdeleted
+    QHash<QString, qint64> rowids;            // each table's last rowid as it struck, askdeleted
+    QList<QPair<QString, QString>> added;     // child rows added, askadded
+    QList<QPair<QString, QString>> locked;    // rows whose lock it took, asklocked
+    QHash<QString, QString> lockedText;       // those rows as stored then
+    int questions = 0;                        // the target's own questions struck at so far
+    QList<int> addedAt;                       // per added row: the questions struck at as it was added
+  };
+  // Another workstation adds a child row under each row of the booking
+  // that has children of its kind (a charge under each case, a report
+  // under each event): a row of the child table copied, given the parent's
+  // booking, number and person, a number and key of its own.
+  QList<QPair<QString, QString>> addChildren() {
+    QList<QPair<QString, QString>> out;
+    const hv::test::TestOwnSql own;
+    const auto bookingTable = [](const KeyedTable &k) {
+      return k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0 ||
+             k.name.compare(QLatin1String("KRHISTO"), Qt::CaseInsensitive) == 0 ||
+             k.name.endsWith(QLatin1String("_View_Rows"), Qt::CaseInsensitive);
+    };
+    other->startTransaction();
+    for (const KeyedTable &parent : keyed) {
+      if (parent.ownNumber.isEmpty() || parent.bookCol.isEmpty() || bookingTable(parent)) continue;
+      const auto parents = other->select(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = :b").arg(parent.name, parent.bookCol),
+                                         {{QStringLiteral("b"), book}});
+      if (parents.rows.empty()) continue;
+      QStringList parentColumns;
+      for (const auto &col : parents.columns) parentColumns << col.name;
+      for (const KeyedTable &child : keyed) {
+        if (&child == &parent || child.bookCol.isEmpty() || child.ownNumber.isEmpty() || bookingTable(child) ||
+            child.ownNumber.compare(parent.ownNumber, Qt::CaseInsensitive) == 0 ||
+            !child.columns.contains(parent.ownNumber, Qt::CaseInsensitive))
+          continue;
+        const auto templ = other->select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid LIMIT 1").arg(child.name));
+        if (templ.rows.empty()) continue;
+        for (const auto &p : parents.rows) {
+          const int n = ++marker;
+          const QString key = QStringLiteral("OWSADD%1").arg(n, 16, 10, QChar(u'0'));
+          QStringList names, params;
+          hv::db::ParamValues values;
+          for (int i = 0; i < templ.columns.size(); ++i) {
+            const QString col = templ.columns.at(i).name;
+            QVariant v = templ.rows.front().value(i);
+            if (col.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) v = key;
+            else if (col.compare(child.bookCol, Qt::CaseInsensitive) == 0) v = book;
+            else if (col.compare(child.ownNumber, Qt::CaseInsensitive) == 0) v = QStringLiteral("OWA%1").arg(n);
+            else if (col.endsWith(QLatin1String("INT"), Qt::CaseInsensitive)) v = 900000 + n;  // a record number's own
+            else if (col.compare(parent.ownNumber, Qt::CaseInsensitive) == 0 ||
+                     ((col.compare(QLatin1String("ECSOID"), Qt::CaseInsensitive) == 0 ||
+                       col.compare(QLatin1String("MNINO"), Qt::CaseInsensitive) == 0) &&
+                      parentColumns.contains(col, Qt::CaseInsensitive)))
+              v = p.value(int(parentColumns.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(col),
+                                                                        QRegularExpression::CaseInsensitiveOption))));
+            names << QStringLiteral("\"%1\"").arg(col);
+            params << QStringLiteral(":p%1").arg(i);
+            values.append({QStringLiteral("p%1").arg(i), v});
+          }
+          try {
+            other->execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(child.name, names.join(u','), params.join(u',')),
+                           values);
+            out << qMakePair(child.name, key);
+          } catch (const std::exception &e) {
+            qInfo("sweep: no %s added under %s: %s", qPrintable(child.name), qPrintable(parent.name), e.what());
+          }
+        }
+      }
+    }
+    other->commit();
+    return out;
+  }
+  // Rows stored since `rowids` under a row another workstation deleted:
+  // a row naming a deleted row's key, or its booking and record number
+  // (an event's EVENTNO) while no row of that kind holds the number now.
+  void checkStoredUnderDeleted(Cond c, const Outcome &o, const Strike &st) {
+    const hv::test::TestOwnSql own;
+    hv::db::Connection &jail = s->karrow().jail();
+    QSet<QString> goneKeys;
+    for (const Deleted &d : st.deleted) goneKeys.insert(d.key);
+    for (const KeyedTable &k : keyed) {
+      if (!st.rowids.contains(k.name)) continue;
+      const auto rs = jail.select(QStringLiteral("SELECT * FROM \"%1\" WHERE rowid > :r").arg(k.name),
+                                  {{QStringLiteral("r"), st.rowids.value(k.name)}});
+      for (const auto &row : rs.rows) {
+        QString key, why;
+        QHash<QString, QString> byName;
+        for (int i = 0; i < rs.columns.size(); ++i) byName.insert(rs.columns.at(i).name.toUpper(), sweep_test::valueText(row.value(i)));
+        key = byName.value(QStringLiteral("UNIQUEKEY"));
+        for (int i = 0; i < rs.columns.size() && why.isEmpty(); ++i)
+          if (rs.columns.at(i).name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) != 0 &&
+              goneKeys.contains(sweep_test::valueText(row.value(i))))
+            why = QStringLiteral("%1 names the deleted row %2").arg(rs.columns.at(i).name, sweep_test::valueText(row.value(i)));
+        for (const Deleted &d : st.deleted) {
+          if (!why.isEmpty()) break;
+          const KeyedTable *parent = keyedTable(d.table);
+          if (!parent || !parent->ownNumberByName || parent->name == k.name || k.bookCol.isEmpty() ||
+              !byName.contains(parent->ownNumber.toUpper()) || byName.value(k.bookCol.toUpper()) != book)
+            continue;
+          const int at = int(d.columns.indexOf(parent->ownNumber));
+          const QString number = at >= 0 ? sweep_test::valueText(d.values.value(at)) : QString();
+          if (number.isEmpty() || number == QLatin1String("<null>") || byName.value(parent->ownNumber.toUpper()) != number) continue;
+          if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = :b AND \"%3\" = :n")
+                         .arg(parent->name, parent->bookCol, parent->ownNumber),
+                     {{QStringLiteral("b"), book}, {QStringLiteral("n"), number}})
+                  .toInt() > 0)
+            continue;
+          why = QStringLiteral("under %1 %2 %3, deleted elsewhere").arg(d.table, parent->ownNumber, number);
+        }
+        if (!why.isEmpty())
+          find(c, o.path, o.target,
+               QStringLiteral("stored %1 %2 %3: %4").arg(k.name, key, why, writes(o.sentAll, k.name).join(QStringLiteral(" / ")).left(300)));
+      }
+    }
+  }
+  // Strikes for the target whose question or first window is on screen
+  // (again at each question: what it did adds up).
+  void strike(Cond c, Strike &st, const QString &asking) {
+    if (asking.startsWith(QLatin1String("the question"))) ++st.questions;
+    switch (c) {
+      case Cond::AskChanged: {
+        const auto changed = changeEverything();
+        for (auto it = changed.begin(); it != changed.end(); ++it) st.changed.insert(it.key(), it.value());
+        break;
+      }
+      case Cond::AskDeleted: {
+        const hv::test::TestOwnSql own;
+        if (st.rowids.isEmpty())
+          for (const KeyedTable &k : keyed)
+            st.rowids.insert(k.name, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM \"%1\"").arg(k.name)).toLongLong());
+        st.deleted += deleteEverything();
+        break;
+      }
+      case Cond::AskAdded:
+        for (const auto &row : addChildren()) {
+          st.added << row;
+          st.addedAt << st.questions;
+        }
+        break;
+      case Cond::AskLocked:
+        for (const auto &[table, key] : bookingRows(true)) {
+          try {
+            hv::test::plantForeignRecordLock(s->karrow().jail(), table, key);
+          } catch (const std::exception &) {
+            continue;  // held by this program or already by the other workstation
+          }
+          st.locked << qMakePair(table, key);
+          st.lockedText.insert(table + u'.' + key, rowText(table, key));
+        }
+        break;
+      default: break;
+    }
+  }
+  // The checks after a target the other workstation struck for; then what
+  // it did is undone (its rows put back, its child rows and locks taken
+  // away again).
+  void afterStrike(Cond c, const Outcome &o, const Strike &st) {
+    findSuffix = QStringLiteral(" (struck while %1 was on screen%2)")
+                     .arg(st.at, o.firstInWindow.isEmpty() ? QString() : QStringLiteral("; the window's action: ") + o.firstInWindow);
+    if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed);
+    if (c == Cond::AskDeleted) {
+      for (const Deleted &d : st.deleted)
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
+          find(c, o.path, o.target, QStringLiteral("%1 %2, deleted elsewhere, is stored again").arg(d.table, d.key));
+      checkStoredUnderDeleted(c, o, st);
+      QStringList gone;
+      for (const auto &b : o.boxes)
+        if (tellsDeletion(b.text)) gone << b.text.left(120);
+      if (gone.size() > 1)
+        find(c, o.path, o.target,
+             QStringLiteral("%1 messages of a deletion for one action: %2").arg(gone.size()).arg(gone.join(QStringLiteral(" / "))));
+    }
+    if (c == Cond::AskAdded) {
+      // A child row added meanwhile goes only with an answer given once it
+      // was there: a question of the target's own after the one on screen
+      // as it came (its last question struck too).
+      int questions = 0;
+      for (const auto &b : o.ownBoxes) questions += b.orderedButtons().size() > 1;
+      for (int i = 0; i < st.added.size(); ++i) {
+        const auto &[table, key] = st.added.at(i);
+        if (questions <= st.addedAt.value(i) &&
+            scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt() == 0)
+          find(c, o.path, o.target,
+               QStringLiteral("deleted %1 %2, added elsewhere, with no question after it: %3")
+                   .arg(table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(300)));
+      }
+    }
+    if (c == Cond::AskLocked)
+      for (const auto &[table, key] : st.locked)
+        if (rowText(table, key) != st.lockedText.value(table + u'.' + key))
+          find(c, o.path, o.target,
+               QStringLiteral("wrote %1 %2, held by another workstation: %3")
+                   .arg(table, key, writes(o.sentAll, table).join(QStringLiteral(" / ")).left(300)));
+    // What the target told of it: once at most.
+    int told = 0;
+    for (const auto &b : o.ownBoxes)
+      told += (b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error) && b.orderedButtons().size() <= 1;
+    if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
+    findSuffix.clear();
+    // Undone.
+    if (!st.deleted.isEmpty()) putBack(st.deleted);
+    if (!st.added.isEmpty()) {
+      const hv::test::TestOwnSql own;
+      other->startTransaction();
+      for (const auto &[table, key] : st.added)
+        other->execute(QStringLiteral("DELETE FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table), {{QStringLiteral("k"), key}});
+      other->commit();
+    }
+    for (const auto &[table, key] : st.locked) hv::test::dropForeignRecordLock(s->karrow().jail(), table, key);
   }
 
   int typingTurn = 0;
   void runCondition(Cond c) {
     QFETCH(int, answer);
     QFETCH(int, part);
+    QFETCH(int, sub);
     QVERIFY(openView(c));
     readKeyedTables();
     other = std::make_unique<hv::db::Connection>();
@@ -492,13 +849,22 @@ class TestWindowSweep : public QObject {
     WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
+    sweep.driveInputs = true;
+    // Deleted while asked: every action of a window the top window's
+    // targets open is the first one after its record went (the window
+    // opened again for each).
+    sweep.oneTargetPerOpening = c == Cond::AskDeleted;
     // A tab's slice: its page (with its buttons); the window's: the rest
     // (the booking's fields and side buttons, the menus, the shortcuts).
     sweep.takePage = [&](QWidget *p) {
       return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p);
     };
+    // The window's own targets are two parts (-1 and -2), each half of
+    // them by their names: the window's menus open most of the windows.
     const auto take = [&](const Target &t) {
-      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      if (part < 0 && sub >= 0)
+        return (!t.widget || !tabs->isAncestorOf(t.widget)) && sweep_test::nameHash(t.name) % kWindowParts == sub;
+      if (part < 0) return (!t.widget || !tabs->isAncestorOf(t.widget)) && windowHalf(t.name) == -part - 1;
       return t.widget && page->isAncestorOf(t.widget);
     };
 
@@ -593,7 +959,26 @@ class TestWindowSweep : public QObject {
       qint64 auditFrom = 0;
     };
     QList<EditsAtStart> editsAtStart;
+    // The strikes of the targets running, the innermost last.
+    QList<Strike> strikes;
+    QStringList notStruck;
+    if (strikesWhileAsked(c))
+      sweep.whileAsked = [&](QWidget *, const Target &t, int, const QString &asking) {
+        if (strikes.isEmpty()) return;
+        Strike &st = strikes.last();
+        if (st.at.isEmpty()) st.at = asking;
+        // The other workstation's change is in no target's own stretch.
+        if (!owns.isEmpty() && storedOther(owns.last().mark, snapshot())) owns.last().changed = true;
+        try {
+          strike(c, st, asking);
+        } catch (const std::exception &e) {
+          if (other->inTransaction()) other->rollback();
+          notStruck << QStringLiteral("%1 (%2): %3").arg(t.name, asking, QString::fromUtf8(e.what()).left(160));
+        }
+        if (!owns.isEmpty()) owns.last().mark = snapshot();
+      };
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
+      if (strikesWhileAsked(c)) strikes << Strike{};
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -601,8 +986,10 @@ class TestWindowSweep : public QObject {
         now = snapshot();
         if (!owns.isEmpty() && storedOther(owns.last().mark, now)) owns.last().changed = true;
       }
-      if (c == Cond::Changed) {
-        changedValues = changeEverything();
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+        changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
+                                         : c == Cond::ChangedAll ? -1
+                                                                 : -2);
         now = snapshot();
       }
       if (c != Cond::Deleted)
@@ -699,23 +1086,8 @@ class TestWindowSweep : public QObject {
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed) {
-        for (auto it = changedValues.begin(); it != changedValues.end(); ++it) {
-          const QString table = it.key().section(u'.', 0, 0), key = it.key().section(u'.', 1);
-          const KeyedTable *k = keyedTable(table);
-          const QVariant now = scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k").arg(k->marker, table),
-                                      {{"k", key}});
-          if (!now.isValid() || now.isNull()) {
-            if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt() == 0)
-              find(c, o.path, o.target,
-                   QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, writes(o.sent, table).join(QStringLiteral(" / "))));
-            continue;
-          }
-          if (now.toString() != it.value())
-            find(c, o.path, o.target,
-                 QStringLiteral("overwrote the other workstation's %1.%2 of %3: %4")
-                     .arg(table, k->marker, key, writes(o.sent, table).join(QStringLiteral(" / "))));
-        }
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+        checkChangedCells(c, o, changedValues);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
         // a question, which offers a choice, tells nothing.
@@ -741,6 +1113,10 @@ class TestWindowSweep : public QObject {
         int told = 0;
         for (const auto &b : o.ownBoxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
         if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
+      }
+      if (strikesWhileAsked(c) && !strikes.isEmpty()) {
+        const Strike st = strikes.takeLast();
+        if (!st.at.isEmpty()) afterStrike(c, o, st);
       }
       if (depth != 0) return;
       if (!began.isEmpty()) {
@@ -782,7 +1158,9 @@ class TestWindowSweep : public QObject {
     };
     QElapsedTimer clock;
     clock.start();
-    const QString name = QStringLiteral("record view, %1").arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'));
+    const QString name = QStringLiteral("record view, %1")
+                             .arg(part < 0 ? (sub < 0 ? QStringLiteral("window %1/2").arg(-part) : QStringLiteral("window part %1").arg(sub))
+                                           : tabs->tabText(part).remove(u'&'));
     sweep.sweep(view.get(), name, take);
     // One owner for each key of every window met.
     for (const QString &k : sweep.keyClashes()) find(c, name, QStringLiteral("keys"), QStringLiteral("two owners of one key: ") + k);
@@ -794,12 +1172,283 @@ class TestWindowSweep : public QObject {
     qInfo("sweep: %s, %s, %s: %d windows, %d actions, 1 condition, %lld ms", condName(c), answer == 0 ? "Yes" : "No",
           qPrintable(name), sweep.windows(), sweep.actions(), clock.elapsed());
     for (const QString &n : sweep.notDriven()) qInfo("sweep: not driven: %s", qPrintable(n));
+    for (const QString &n : notStruck) qInfo("sweep: not struck while asked: %s", qPrintable(n));
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
       for (const QString &w : sweep.windowNames()) qInfo("sweep: window %s", qPrintable(w));
     for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
     // The tables as the sweep compared them are the tables as stored.
     QVERIFY(snapshot() == s->tableDigests());
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
+  }
+
+  // Prints: every print of the record view's menus, tabs and windows is
+  // made after every tab was visited (one sweep of the part, Yes to every
+  // question, in view mode, so that nothing changes between the prints),
+  // then again on a freshly opened record view for each target of the
+  // part that printed (the part's tab turned to, no other): the printouts
+  // hold the same text. A print is known by the targets down to it, the
+  // report's name and its turn among the prints of the same targets.
+  using Printouts = QMap<QString, QString>;
+  static QString printedText(const hv::report::Document &doc) {
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
+    // The time of day the print was made at is no part of what it shows.
+    static const QRegularExpression time(QStringLiteral(R"(\b\d{1,2}:\d{2}(:\d{2})?(\s?[AaPp][Mm])?\b)"));
+    return pages.join(QStringLiteral("\n\f\n")).replace(time, QStringLiteral("<time>"));
+  }
+  // Sweeps the part of the record view `view` shows now (the targets
+  // `only` names, all when empty); the printouts by print.
+  Printouts sweepPrints(int part, const QSet<QString> &only, QStringList *printedBy) {
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    QWidget *page = part >= 0 ? tabs->widget(part) : nullptr;
+    WindowSweep sweep(Answer::Yes);
+    sweep.takePage = [&](QWidget *p) { return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p); };
+    const auto take = [&](const Target &t) {
+      if (!only.isEmpty() && !only.contains(t.name)) return false;
+      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      return t.widget && page->isAncestorOf(t.widget);
+    };
+    QStringList running;
+    Printouts out;
+    QHash<QString, int> turns;
+    sweep.beforeTarget = [&](QWidget *, const Target &t, int) { running << t.name; };
+    sweep.afterTarget = [&](QWidget *, const Target &, const Outcome &o, int) {
+      alwaysChecks(Cond::Prints, o);
+      running.removeLast();
+    };
+    const hv::report::DocumentTap tap([&](const QString &report, const hv::report::Document &doc) {
+      const QString by = running.join(QStringLiteral(" > ")) + QStringLiteral(" : ") + report;
+      out.insert(QStringLiteral("%1 #%2").arg(by).arg(++turns[by]), printedText(doc));
+      if (printedBy && !running.isEmpty() && !printedBy->contains(running.first())) *printedBy << running.first();
+    });
+    sweep.sweep(view.get(), QStringLiteral("record view"), take);
+    totals().actions += sweep.actions();
+    for (const QString &w : sweep.windowNames()) totals().windows.insert(w);
+    return out;
+  }
+  void runPrints() {
+    QFETCH(int, part);
+    QElapsedTimer clock;
+    clock.start();
+    // After every tab was visited.
+    QVERIFY(openView(Cond::Prints));
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    if (part >= 0 && (!tabs->isTabVisible(part) || !tabs->isTabEnabled(part))) QSKIP("the tab is not shown to this officer");
+    const QString name = part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&');
+    {
+      hv::ui::ScopedMessageResponder opening;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) view->NavigateTabs(i);
+      view->NavigateTabs(part >= 0 ? part : 0);
+      QApplication::processEvents();
+    }
+    QStringList printedBy;
+    const Printouts afterTabs = sweepPrints(part, {}, &printedBy);
+    // Fresh, one target of the part at a time: a suite of its own (the
+    // booking's data module as the program makes it), a record view just
+    // opened.
+    Printouts fresh;
+    for (const QString &target : printedBy) {
+      const QStringList found = findings;
+      cleanup();
+      init();
+      findings = found;
+      QVERIFY(openView(Cond::Prints));
+      if (part >= 0) {
+        hv::ui::ScopedMessageResponder opening;
+        view->NavigateTabs(part);
+        QApplication::processEvents();
+      }
+      const Printouts one = sweepPrints(part, {target}, nullptr);
+      for (auto it = one.begin(); it != one.end(); ++it) fresh.insert(it.key(), it.value());
+    }
+    int compared = 0;
+    for (auto it = afterTabs.begin(); it != afterTabs.end(); ++it) {
+      const QString path = QStringLiteral("record view, %1").arg(name);
+      if (!fresh.contains(it.key())) {
+        find(Cond::Prints, path, it.key(), QStringLiteral("printed after every tab was visited, not on a freshly opened record view"));
+        continue;
+      }
+      ++compared;
+      if (fresh.value(it.key()) == it.value()) continue;
+      const QStringList a = fresh.value(it.key()).split(u'\n'), b = it.value().split(u'\n');
+      int line = 0;
+      while (line < a.size() && line < b.size() && a.at(line) == b.at(line)) ++line;
+      find(Cond::Prints, path, it.key(),
+           QStringLiteral("prints other text on a freshly opened record view than after every tab was visited: fresh \"%1\", "
+                          "after the tabs \"%2\"")
+               .arg(a.value(line).simplified().left(160), b.value(line).simplified().left(160)));
+    }
+    totals().conditions.insert(QLatin1String(condName(Cond::Prints)));
+    totals().findings += findings.size();
+    qInfo("sweep: %s, %s: %lld prints, %d compared, %lld targets printed, %lld ms", condName(Cond::Prints),
+          qPrintable(QStringLiteral("record view, ") + name), qint64(afterTabs.size()), compared, qint64(printedBy.size()),
+          clock.elapsed());
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+      for (auto it = afterTabs.begin(); it != afterTabs.end(); ++it) qInfo("sweep: print %s", qPrintable(it.key()));
+    for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
+  }
+  static void addPrintRows() {
+    QTest::addColumn<int>("part");
+    const QString only = qEnvironmentVariable("HALVERN_SWEEP");
+    if (!only.isEmpty() && only != QLatin1String(condKey(Cond::Prints))) return;
+    int row = 0;
+    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
+      if (hv::test::inTestSlice(row++))
+        QTest::newRow(qPrintable(part < 0 ? QStringLiteral("window") : QString::number(part))) << part;
+  }
+
+  // The bookings the sweep runs on carry every kind of record a window of
+  // the record view lists, the released one included: cases with charges,
+  // bonds and dispositions, keep-from pairs, skills, issued items,
+  // watches, visits, attachments, work-log days, events with disciplinary
+  // reports and warnings, property groups with items. What the demo suite
+  // gives neither booking is copied from another booking's rows of the
+  // same kind, with the booking's own numbers and keys of their own.
+  int copiedRows = 0;
+  void copyRows(const QString &table, const QString &where, const hv::db::ParamValues &params,
+                const QHash<QString, QVariant> &set) {
+    hv::db::Connection &jail = s->karrow().jail();
+    QStringList columns;
+    for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows) columns << c.value(1).toString();
+    const auto rows = jail.select(QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(table, where), params).rows;
+    for (const auto &r : rows) {
+      QStringList names, marks;
+      hv::db::ParamValues values;
+      for (int i = 0; i < columns.size(); ++i) {
+        const QString col = columns.at(i).toUpper();
+        QVariant v = r.value(i);
+        if (set.contains(col)) v = set.value(col);
+        if (col == QLatin1String("UNIQUEKEY")) v = QStringLiteral("SWEEPREC%1").arg(++copiedRows, 14, 10, QChar(u'0'));
+        names << QStringLiteral("\"%1\"").arg(columns.at(i));
+        marks << QStringLiteral(":p%1").arg(i);
+        values.append({QStringLiteral("p%1").arg(i), v});
+      }
+      jail.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
+    }
+  }
+  void giveEveryKindOfRecord() {
+    const hv::test::TestOwnSql own;
+    hv::db::Connection &jail = s->karrow().jail();
+    const auto value = [&](const QString &sql, const QString &book) {
+      const auto rs = jail.select(sql, {{QStringLiteral("b"), book}});
+      return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
+    };
+    const auto none = [&](const QString &table, const QString &where, const QString &book) {
+      return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(table, where), book).toInt() == 0;
+    };
+    const QString current = demoBook, released = releasedBook;
+    struct Booking {
+      QString book, table, ecsoid, key, lname, fname;
+    };
+    QList<Booking> bookings;
+    for (const auto &[book, table] : {std::pair{current, QStringLiteral("KARROW")}, std::pair{released, QStringLiteral("KRHISTO")}}) {
+      const auto rs = jail.select(QStringLiteral("SELECT ECSOID, UNIQUEKEY, LNAME, FNAME FROM %1 WHERE BOOKNO = :b").arg(table),
+                                  {{QStringLiteral("b"), book}});
+      QVERIFY(!rs.rows.empty());
+      const auto &r = rs.rows.front();
+      bookings << Booking{book, table, r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
+    }
+    const Booking &rel = bookings.at(1), &cur = bookings.at(0);
+    const hv::db::ParamValues fromCurrent{{QStringLiteral("from"), current}};
+    // The released booking: the current one's cases with their charges
+    // (and the bonds they hold), keep-from entries, skills, issued items,
+    // watches and attachments.
+    if (none(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :b"), released)) {
+      copyRows(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+      copyRows(QStringLiteral("KRCHARGE"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    }
+    if (none(QStringLiteral("KRKPFROM"), QStringLiteral("BOOKNO = :b"), released))
+      copyRows(QStringLiteral("KRKPFROM"), QStringLiteral("BOOKNO = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    for (const Booking &b : bookings)
+      if (none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key))
+        copyRows(QStringLiteral("InmateSkillsXRef"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM InmateSkillsXRef)"), {},
+                 {{QStringLiteral("INMATEFKEY"), b.key}});
+    if (none(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :from"), fromCurrent, {{QStringLiteral("BOOKNO"), released}});
+    if (none(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :from"), fromCurrent,
+               {{QStringLiteral("BOOKNO"), released}, {QStringLiteral("ECSOID"), rel.ecsoid}});
+    if (none(QStringLiteral("KRAttachments"), QStringLiteral("AttachedToFKey = :b"), released))
+      copyRows(QStringLiteral("KRAttachments"), QStringLiteral("AttachedToFKey = :from"), fromCurrent,
+               {{QStringLiteral("ATTACHEDTOFKEY"), released}});
+    // Work-log days: another released inmate's, for the released booking.
+    if (none(QStringLiteral("WorkLog"), QStringLiteral("BookNo = :b"), released))
+      copyRows(QStringLiteral("WorkLog"),
+               QStringLiteral("BookNo = (SELECT MIN(BookNo) FROM WorkLog WHERE BookNo IN (SELECT BOOKNO FROM KRHISTO))"), {},
+               {{QStringLiteral("BOOKNO"), released}});
+    // Visits had: the released booking's, for the current one.
+    if (none(QStringLiteral("KRVSTLOG"), QStringLiteral("BOOKNO = :b"), current))
+      copyRows(QStringLiteral("KRVSTLOG"), QStringLiteral("BOOKNO = :from"), {{QStringLiteral("from"), released}},
+               {{QStringLiteral("BOOKNO"), current}, {QStringLiteral("ECSOID"), cur.ecsoid}, {QStringLiteral("ILNAME"), cur.lname},
+                {QStringLiteral("IFNAME"), cur.fname}});
+    for (const Booking &b : bookings) {
+      // A disposition of the booking's first case.
+      const QString caseNo = value(QStringLiteral("SELECT MIN(CASENO) FROM KRCASE WHERE BOOKNO = :b"), b.book).toString();
+      if (!caseNo.isEmpty() && none(QStringLiteral("KRDISPO"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRDISPO"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRDISPO)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book}, {QStringLiteral("CASENO"), caseNo}, {QStringLiteral("MNINO"), b.ecsoid}});
+      // A disciplinary report and a warning under the booking's first event.
+      const auto ev = jail.select(QStringLiteral("SELECT EVENTNO, UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b ORDER BY EVENTNO LIMIT 1"),
+                                  {{QStringLiteral("b"), b.book}});
+      if (ev.rows.empty()) continue;
+      const QString eventNo = ev.rows.front().value(0).toString(), eventKey = ev.rows.front().value(1).toString();
+      if (none(QStringLiteral("KRDISPLN"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRDISPLN"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRDISPLN)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book},
+                  {QStringLiteral("EVENTNO"), eventNo},
+                  {QStringLiteral("MNINO"), b.ecsoid},
+                  {QStringLiteral("LINKEVENT_UNIQUEKEY"), eventKey},
+                  {QStringLiteral("INMATE_NAME"), QStringLiteral("%1, %2").arg(b.lname, b.fname)}});
+      if (none(QStringLiteral("KRTICKET"), QStringLiteral("BOOKNO = :b"), b.book))
+        copyRows(QStringLiteral("KRTICKET"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM KRTICKET)"), {},
+                 {{QStringLiteral("BOOKNO"), b.book},
+                  {QStringLiteral("ECSOID"), b.ecsoid},
+                  {QStringLiteral("EVENTNO"), eventNo},
+                  {QStringLiteral("LNAME"), b.lname},
+                  {QStringLiteral("FNAME"), b.fname}});
+    }
+    // Every kind is there now, on both bookings.
+    const QStringList kinds{
+        QStringLiteral("KRCASE:BOOKNO"),   QStringLiteral("KRCHARGE:BOOKNO"), QStringLiteral("KRDISPO:BOOKNO"),
+        QStringLiteral("KRKPFROM:BOOKNO"), QStringLiteral("KRISSUEDPROP:BookNo"), QStringLiteral("KRWatchLog:BookNo"),
+        QStringLiteral("KRVISIT:INM_BOOKNO"), QStringLiteral("KRVSTLOG:BOOKNO"), QStringLiteral("KRAttachments:AttachedToFKey"),
+        QStringLiteral("WorkLog:BookNo"),  QStringLiteral("KREVENT:BOOKNO"),  QStringLiteral("KRDISPLN:BOOKNO"),
+        QStringLiteral("KRTICKET:BOOKNO"), QStringLiteral("KRIPROP:BOOKNO"),  QStringLiteral("KRPITEMS:BOOKNO")};
+    for (const Booking &b : bookings) {
+      for (const QString &k : kinds)
+        QVERIFY2(!none(k.section(u':', 0, 0), k.section(u':', 1) + QStringLiteral(" = :b"), b.book),
+                 qPrintable(QStringLiteral("%1 has no %2 row").arg(b.book, k.section(u':', 0, 0))));
+      QVERIFY2(!none(QStringLiteral("InmateSkillsXRef"), QStringLiteral("InmateFKey = :b"), b.key), qPrintable(b.book));
+    }
+    giveSiteFormLongChoices();
+  }
+  // The site's designed interview form offers choices as long as a site
+  // may make them: two radio items that differ only past their column's
+  // 30 characters, a combo box item longer than its column's 50.
+  void giveSiteFormLongChoices() {
+    hv::db::Connection &jail = s->karrow().jail();
+    for (const auto &r : jail.select(QStringLiteral("SELECT UNIQUEKEY, FORM_DFM FROM cfg_userdef_forms")).rows) {
+      const QByteArray stored = r.value(1).toByteArray();
+      if (stored.isEmpty()) continue;
+      hv::forms::StreamComponent form = hv::forms::readComponentStream(stored);
+      bool changed = false;
+      const auto lengthen = [&](const char *name, const QStringList &more) {
+        hv::forms::StreamComponent *c = form.findComponent(QLatin1String(name));
+        if (!c || !c->find("Items.Strings")) return;
+        c->set("Items.Strings", hv::forms::StreamValue::fromStrings(c->find("Items.Strings")->toStrings() + more));
+        changed = true;
+      };
+      lengthen("rgrWorkType", {QStringLiteral("Kitchen, night shift, east wing C"), QStringLiteral("Kitchen, night shift, east wing D")});
+      lengthen("cbxLanguage", {QStringLiteral("Spanish, with an interpreter for court hearings and medical visits")});
+      if (changed)
+        jail.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :f WHERE UNIQUEKEY = :k"),
+                     {{QStringLiteral("f"), hv::forms::writeComponentStream(form)}, {QStringLiteral("k"), r.value(0)}});
+    }
   }
 
   // The test doubles of the outside libraries the record view and the
@@ -823,15 +1472,23 @@ class TestWindowSweep : public QObject {
   static void addRows(Cond c) {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("part");
+    QTest::addColumn<int>("sub");
     const QString only = qEnvironmentVariable("HALVERN_SWEEP");
     if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
     int row = 0;
-    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
-      for (int answer : {0, 1})
-        if (hv::test::inTestSlice(row++))
-          QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                                                                part < 0 ? QStringLiteral("window") : QString::number(part))))
-              << answer << part;
+    // The window's own targets are two halves (parts -2 and -1) by their
+    // names; in the conditions that change or strike much, three parts
+    // (part -1, sub 0 to 2), each a row of its own.
+    const bool split = c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
+    for (int part = split ? -1 : -2; part < TfrmKRInmRecView::TabCount; ++part)
+      for (int sub = (part < 0 && split ? 0 : -1); sub < (part < 0 && split ? kWindowParts : 0); ++sub)
+        for (int answer : {0, 1})
+          if (hv::test::inTestSlice(row++))
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                              answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
+                              part < 0 ? (sub < 0 ? QStringLiteral("window %1/2").arg(-part) : QStringLiteral("window part %1").arg(sub))
+                                       : QString::number(part))))
+                << answer << part << sub;
   }
 
  private slots:
@@ -852,9 +1509,11 @@ class TestWindowSweep : public QObject {
                        .toString();
     QVERIFY(!demoBook.isEmpty());
     QVERIFY(!releasedBook.isEmpty());
+    giveEveryKindOfRecord();
     findings.clear();
   }
   void cleanup() {
+    latestOther.clear();
     digestCache.clear();
     lockWatch.reset();
     other.reset();
@@ -869,6 +1528,7 @@ class TestWindowSweep : public QObject {
     const Totals &t = totals();
     qInfo("sweep: %lld windows, %d actions, %lld conditions, %d findings", qint64(t.windows.size()), t.actions,
           qint64(t.conditions.size()), t.findings);
+    sweep_test::writeSliceCounts(QStringLiteral("record_view"), int(t.windows.size()), t.actions, int(t.conditions.size()), t.findings);
   }
 
   void viewMode_data() { addRows(Cond::ViewMode); }
@@ -887,7 +1547,33 @@ class TestWindowSweep : public QObject {
   void typedNotLeft() { runCondition(Cond::Typed); }
   void releasedWithRight_data() { addRows(Cond::EditReleased); }
   void releasedWithRight() { runCondition(Cond::EditReleased); }
+  void printsWhateverTabFirst_data() { addPrintRows(); }
+  void printsWhateverTabFirst() { runPrints(); }
+  void changedEveryOtherColumn_data() { addRows(Cond::ChangedHalf); }
+  void changedEveryOtherColumn() { runCondition(Cond::ChangedHalf); }
+  void changedEveryColumn_data() { addRows(Cond::ChangedAll); }
+  void changedEveryColumn() { runCondition(Cond::ChangedAll); }
+  void changedWhileAsked_data() { addRows(Cond::AskChanged); }
+  void changedWhileAsked() { runCondition(Cond::AskChanged); }
+  void deletedWhileAsked_data() { addRows(Cond::AskDeleted); }
+  void deletedWhileAsked() { runCondition(Cond::AskDeleted); }
+  void childAddedWhileAsked_data() { addRows(Cond::AskAdded); }
+  void childAddedWhileAsked() { runCondition(Cond::AskAdded); }
+  void lockedWhileAsked_data() { addRows(Cond::AskLocked); }
+  void lockedWhileAsked() { runCondition(Cond::AskLocked); }
 };
 
-QTEST_MAIN(TestWindowSweep)
+// The program's own application object, as the record view's tool and the
+// movement program run under: an error that escapes a handler opens its
+// error-report window ("Send this error report"), which the sweep counts
+// as a finding of the target that was running.
+HALVERN_TEST_MAIN(argc, argv) {
+  hv::ui::ReportingApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  QTemporaryDir reports;
+  InitializeExceptionReportSetup([path = reports.path()] { return path; });
+  hv::sys::ExceptionReporter::instance().setLogFolder(reports.path());
+  TestWindowSweep t;
+  return QTest::qExec(&t, argc, argv);
+}
 #include "test_windowsweep.moc"

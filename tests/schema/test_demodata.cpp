@@ -171,6 +171,12 @@ class TestDemoData : public QObject {
            "I.RELEASETOMNI = P.RELEASETOMNINO)";
     QTest::newRow("person booked again")
         << "SELECT COUNT(*) FROM KARROW A JOIN KRHISTO H ON H.ECSOID = A.ECSOID WHERE H.RELDATE <= A.BOOKDATE";
+    // The Case Adjustment(s) report has adjustments to print, and the
+    // Watches grid types to show.
+    QTest::newRow("sentence adjustments") << "SELECT COUNT(*) FROM SentenceAdjCaseList";
+    QTest::newRow("watches of each configured type")
+        << "SELECT MIN(n) FROM (SELECT (SELECT COUNT(*) FROM KRWatchLog w WHERE w.WatchTypeFKey = t.UniqueKey) AS n "
+           "FROM CFGWATCHTYPE t) X";
   }
   void promisedCases() {
     QFETCH(QString, sql);
@@ -243,6 +249,17 @@ class TestDemoData : public QObject {
     // it: the cell, "*", the bed.
     QTest::newRow("assigned cell without its bed")
         << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE ISNULL(CELLNO, '') <> '' AND CELLNO NOT LIKE '%*%'";
+    // A sentence adjustment names a case of its own booking, and belongs
+    // to its adjustment; a watch is of a configured watch type.
+    QTest::newRow("adjustment naming a case its booking does not have")
+        << "SELECT COUNT(*) FROM SentenceAdjCaseList l WHERE NOT EXISTS (SELECT 1 FROM KRCASE c WHERE c.BOOKNO = l.BookNo "
+           "AND c.CASENO = l.CaseNo)";
+    QTest::newRow("adjustment's case list row without its adjustment")
+        << "SELECT COUNT(*) FROM SentenceAdjCaseList l WHERE NOT EXISTS (SELECT 1 FROM SentenceAdjustments a WHERE "
+           "a.AdjustmentID = l.AdjustmentID AND a.BookNo = l.BookNo)";
+    QTest::newRow("watch without a configured watch type")
+        << "SELECT COUNT(*) FROM KRWatchLog w WHERE NOT EXISTS (SELECT 1 FROM CFGWATCHTYPE t WHERE t.UniqueKey = "
+           "w.WatchTypeFKey)";
     QTest::newRow("work release status without the work release flag")
         << "SELECT COUNT(*) FROM KARROW WHERE INMATESTATUS = 'WR' AND (WORKRELEASE IS NULL OR WORKRELEASE = 0 OR "
            "ISNULL(WORKRELTYPE, '') = '')";

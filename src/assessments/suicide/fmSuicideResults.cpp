@@ -352,15 +352,16 @@ void TfrmSuicideResults::build() {
       .onGetText(guarded("mmCustomTextGetText", [this](const TextEvent &, QString &t) { t = customText_; }));
 
   Band &f = r.pageFooter();
-  f.setHeight(10);
+  f.setHeight(15);
   f.systemVar(SystemVar::PageSetDesc).at(0, 2, 30, 5);
   f.label(QStringLiteral("Printed On:")).at(32, 2, 22, 5).bold();
   f.systemVar(SystemVar::PrintDateTime).at(55, 2, 38, 5).format(QStringLiteral("ddddd t"));
   f.label(QStringLiteral("Printed By:")).at(95, 2, 22, 5).bold();
   f.label(QString()).at(118, 2, 30, 5)
       .onGetText(guarded("lblPrintedByGetText", [](const TextEvent &, QString &t) { t = dm().xsKRUserName; }));
-  f.label(QStringLiteral("Completed By:")).at(150, 2, 26, 5).bold();
-  f.dbText(QStringLiteral("FullName"), run).at(177, 2, 26.3, 5);
+  // Who completed the test, whole, on a line of its own.
+  f.label(QStringLiteral("Completed By:")).at(95, 8, 26, 5).bold();
+  f.dbText(QStringLiteral("FullName"), run).at(122, 8, 81.3, 5);
 }
 
 void TfrmSuicideResults::Print() {

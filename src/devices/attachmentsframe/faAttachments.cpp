@@ -269,20 +269,6 @@ TfraAttachments::TfraAttachments(QWidget *parent)
   });
   actPicture->setVisible(bool(hv::attachments::cameraCapture()));
 
-  // The file dialogs.
-  OpenDialog = new QFileDialog(this, QStringLiteral("File to attach"));
-  OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-  OpenDialog->setNameFilter(QStringLiteral("All files (*.*)"));
-  OpenDialog->setFileMode(QFileDialog::ExistingFiles);
-  OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-  SaveDialog = new QFileDialog(this, QStringLiteral("Save file as"));
-  SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-  SaveDialog->setNameFilter(QStringLiteral("All files (*.*)"));
-  SaveDialog->setFileMode(QFileDialog::AnyFile);
-  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-
   // The progress panel, over the grid while contents move.
   pnlProgress = new QFrame(this);
   pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
@@ -473,15 +459,45 @@ bool TfraAttachments::CheckAttachmentSize(const QString &FileName, qint64 Size) 
   return false;
 }
 
+QPointer<QFileDialog> TfraAttachments::NewFileDialog(const QString &title, const char *name, QString &folder) {
+  auto *d = new QFileDialog(this, title);
+  d->setObjectName(QLatin1String(name));
+  d->setNameFilter(QStringLiteral("All files (*.*)"));
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  if (!folder.isEmpty()) d->setDirectory(folder);
+  connect(d, &QDialog::finished, this, [d, &folder] { folder = d->directory().absolutePath(); });
+  return d;
+}
+
+QPointer<QFileDialog> TfraAttachments::OpenDialog() {
+  QPointer<QFileDialog> d = NewFileDialog(QStringLiteral("File to attach"), "OpenDialog", FOpenFolder);
+  d->setFileMode(QFileDialog::ExistingFiles);
+  d->setAcceptMode(QFileDialog::AcceptOpen);
+  return d;
+}
+
+QPointer<QFileDialog> TfraAttachments::SaveDialog() {
+  QPointer<QFileDialog> d = NewFileDialog(QStringLiteral("Save file as"), "SaveDialog", FSaveFolder);
+  d->setFileMode(QFileDialog::AnyFile);
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  return d;
+}
+
 void TfraAttachments::actAddFromFileExecute() {
   if (!OnScreen()) return;
   UpdateActions();
   if (!actAdd->isEnabled()) return;
-  if (OpenDialog->exec() != QDialog::Accepted) return;
+  QStringList chosen;
+  {
+    const QPointer<QFileDialog> dialog = OpenDialog();
+    const auto gone = qScopeGuard([&] { delete dialog.data(); });
+    if (dialog->exec() != QDialog::Accepted || !dialog) return;
+    chosen = dialog->selectedFiles();
+  }
   // The sizes are checked (and refused files named) before the
   // transaction starts, so that no message waits with the table held.
   QStringList accepted;
-  for (const QString &file : OpenDialog->selectedFiles()) {
+  for (const QString &file : std::as_const(chosen)) {
     const QFileInfo info(file);
     const qint64 size = info.exists() ? info.size() : -1;
     if (CheckAttachmentSize(file, size)) accepted << file;
@@ -606,9 +622,14 @@ void TfraAttachments::actOpenExecute() {
 void TfraAttachments::actSaveAsExecute() {
   if (!OnScreen() || !HasRows()) return;
   const TNvAttachmentInfo current = FdtmAttachments->CurrentAttachment();
-  SaveDialog->selectFile(TdtmAttachments::CleanFileName(current.FileName));
-  if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
-  const QString path = SaveDialog->selectedFiles().first();
+  QString path;
+  {
+    const QPointer<QFileDialog> dialog = SaveDialog();
+    const auto gone = qScopeGuard([&] { delete dialog.data(); });
+    dialog->selectFile(TdtmAttachments::CleanFileName(current.FileName));
+    if (dialog->exec() != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) return;
+    path = dialog->selectedFiles().first();
+  }
   WithProgress([&](const TNvProgressEvent &progress) { FdtmAttachments->SaveAttachmentToFile(current.UniqueKey, path, progress); });
   SetFocus();
 }

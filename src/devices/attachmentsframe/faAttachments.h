@@ -125,8 +125,11 @@ class TfraAttachments : public QWidget {
   hv::ui::DataGrid *wdgrAttachments = nullptr;
   QMenu *pmGridMenu = nullptr;
   QMenu *pmAddSourceMenu = nullptr;
-  QFileDialog *OpenDialog = nullptr;
-  QFileDialog *SaveDialog = nullptr;
+  // The file dialogs, made for each use and gone once closed: a dialog
+  // kept would go on watching the folders it showed. Each opens in the
+  // folder it was last left in.
+  QPointer<QFileDialog> OpenDialog();
+  QPointer<QFileDialog> SaveDialog();
   QFrame *pnlProgress = nullptr;
   QLabel *lblProgress = nullptr;
   QProgressBar *ProgressBar = nullptr;
@@ -170,6 +173,9 @@ class TfraAttachments : public QWidget {
 
   std::unique_ptr<TdtmAttachments> FdtmAttachments;
   TNvGridSorter *FGridSorter = nullptr;
+  // The folders the file dialogs were last left in.
+  QString FOpenFolder, FSaveFolder;
+  QPointer<QFileDialog> NewFileDialog(const QString &title, const char *name, QString &folder);
   TNvAccessLevel FAccessDelete = salFull;
   bool FEditingEnabled = true;
   bool sorted_ = false;

@@ -44,8 +44,7 @@ QStringList wrapParagraph(const QString &para, const QFont &unit, double widthUn
 // within its item's width: a line longer than that is cut there, ending in
 // an ellipsis, so a long value never prints over the item beside it.
 // Fixed captions, totals and system values print as the layout gives them.
-QString withinWidth(const QString &line, const QFont &unit, double widthUnits) {
-  const QFontMetricsF fm(unit);
+QString withinWidth(const QString &line, const QFontMetricsF &fm, double widthUnits) {
   if (fm.horizontalAdvance(line) <= widthUnits) return line;
   QString cut = fm.elidedText(line, Qt::ElideRight, widthUnits);
   // No blank before the ellipsis.
@@ -138,9 +137,12 @@ const TextItem::Measured &TextItem::measure(const QFont &f) {
   if (measured_.lineHeight <= 0 || !(measured_.font == f) || measured_.font.family() != f.family()) {
     measured_.font = f;
     measured_.unit = unitFont(f);
-    measured_.lineHeight = QFontMetricsF(measured_.unit).lineSpacing() / kUnitsPerMm;
+    measured_.metrics.emplace(measured_.unit);
+    measured_.lineHeight = measured_.metrics->lineSpacing() / kUnitsPerMm;
     measured_.wrapWidth = -1;
     measured_.wrapped.clear();
+    measured_.fitWidth = -1;
+    measured_.fitted.clear();
   }
   return measured_;
 }
@@ -158,6 +160,19 @@ QStringList TextItem::wrapped(const QString &para, double widthUnits) {
   return lines;
 }
 
+QString TextItem::fitted(const QString &line, double widthUnits) {
+  if (measured_.fitWidth != widthUnits) {
+    measured_.fitWidth = widthUnits;
+    measured_.fitted.clear();
+  }
+  const auto known = measured_.fitted.constFind(line);
+  if (known != measured_.fitted.constEnd()) return known.value();
+  const QString shown = withinWidth(line, *measured_.metrics, widthUnits);
+  if (measured_.fitted.size() >= 1024) measured_.fitted.clear();
+  measured_.fitted.insert(line, shown);
+  return shown;
+}
+
 void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, const QString &pageFmt, int deferred) {
   const QRectF g = geometry();
   const QFont f = font();
@@ -172,7 +187,7 @@ void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, cons
     const bool printsData = dynamic_cast<const DbText *>(this) || (onGetText_ && dynamic_cast<const Label *>(this));
     for (const QString &para : t.split(u'\n')) {
       if (wordWrap_) lines << wrapped(para, g.width() * kUnitsPerMm);
-      else if (printsData) lines << withinWidth(para, measure(f).unit, g.width() * kUnitsPerMm);
+      else if (printsData) lines << fitted(para, g.width() * kUnitsPerMm);
       else lines << para;
     }
   }

@@ -6,6 +6,7 @@
 //   band.dbText("BOOKNO").at(30, 2, 40, 5).bold();
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
 #include <QImage>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace hv::report {
 
@@ -163,15 +165,21 @@ class TextItem : public Item {
   // What layout() measured for the font it last printed in: the line
   // height and the wrapped lines of the paragraphs it met (records repeat
   // the same values), for that width.
+  // What the item's font gives, measured once per font: the line height,
+  // the metrics, and the texts already wrapped or fitted to its width.
   struct Measured {
     QFont font, unit;
+    std::optional<QFontMetricsF> metrics;
     double lineHeight = 0;
     double wrapWidth = -1;
     QHash<QString, QStringList> wrapped;
+    double fitWidth = -1;
+    QHash<QString, QString> fitted;
   };
   Measured measured_;
   const Measured &measure(const QFont &f);
   QStringList wrapped(const QString &para, double widthUnits);
+  QString fitted(const QString &line, double widthUnits);
 };
 
 template <class T>

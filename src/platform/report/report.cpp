@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "platform/report/devices.h"
+#include "platform/report/documenttap.h"
 #include "platform/report/engine_p.h"
 #include "platform/report/fonts.h"
 #include "platform/report/preview.h"
@@ -113,6 +114,7 @@ Document Report::generate() {
   }
   pass_ = 0;
   pageNo_ = 0;
+  DocumentTap::tell(name_, doc);
   return doc;
 }
 

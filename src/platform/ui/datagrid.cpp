@@ -296,6 +296,7 @@ void DataGrid::setColumns(const QList<DataColumn> &columns) { model_->setColumns
 
 void DataGrid::setTitleLines(int lines) {
   titleLines_ = qBound(1, lines, 2);
+  applyColumnWidths();
   header_->setMinimumHeight(0);
   header_->resizeSections(QHeaderView::Interactive);
   header_->updateGeometry();
@@ -562,9 +563,27 @@ QRect DataGrid::groupTitleRect(int column) const { return header_->groupTitleRec
 
 void DataGrid::applyColumnWidths() {
   const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  const int pad = 2 * kCellMargin + 1;
   const auto cols = model_->columns();
+  // A column is never narrower than its title: a title cut short names
+  // no column.
   for (int c = 0; c < cols.size(); ++c)
-    setColumnWidth(c, fit_ ? fittedWidth(c) : cols[c].width * digit + 2 * kCellMargin + 1);
+    setColumnWidth(c, fit_ ? fittedWidth(c) : qMax(cols[c].width * digit, titleWidth(c, titleLines_ > 1)) + pad);
+}
+
+int DataGrid::titleWidth(int column, bool twoLines) const {
+  const QFontMetrics fm(header_->font());
+  const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  int width = fm.horizontalAdvance(title);
+  if (twoLines && model_->column(column).groupTitle.isEmpty()) {
+    // A title without a group takes both lines: split where its longer
+    // line is shortest.
+    const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+    for (int at = 1; at < words.size(); ++at)
+      width = qMin(width, qMax(fm.horizontalAdvance(words.mid(0, at).join(u' ')),
+                               fm.horizontalAdvance(words.mid(at).join(u' '))));
+  }
+  return width;
 }
 
 void DataGrid::refitLater() {
@@ -595,18 +614,7 @@ int DataGrid::fittedWidth(int column) const {
   constexpr int kMaxChars = 60;
   constexpr int kMeasuredRows = 500;  // enough for a screenful and more
   const int pad = 2 * kCellMargin + 1;
-  const QFontMetrics fm(header_->font());
-  const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-  int titleWidth = fm.horizontalAdvance(title);
-  if (fitTwoLines_ && titleLines_ > 1 && model_->column(column).groupTitle.isEmpty()) {
-    // A title without a group takes both lines: split where its longer
-    // line is shortest.
-    const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
-    for (int at = 1; at < words.size(); ++at)
-      titleWidth = qMin(titleWidth, qMax(fm.horizontalAdvance(words.mid(0, at).join(u' ')),
-                                         fm.horizontalAdvance(words.mid(at).join(u' '))));
-  }
-  int width = titleWidth + pad + 2;
+  int width = titleWidth(column, fitTwoLines_ && titleLines_ > 1) + pad + 2;
   const int cap = kMaxChars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + pad;
   int content = 0;
   if (model_->isCheckBoxColumn(column)) {

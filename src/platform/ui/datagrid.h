@@ -215,6 +215,9 @@ class DataGrid : public QTableView {
   bool fitPending_ = false;
   bool fitTwoLines_ = false;
   int fittedWidth(int column) const;
+  // The width the column's title needs (on two lines when the titles
+  // have two and the column is in no group), without the cell margins.
+  int titleWidth(int column, bool twoLines) const;
   QList<QPixmap> titleImages_;
   QString imageColumn_;
   QHash<int, QPixmap> cellImages_;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace hv::ui {
 
@@ -19,9 +20,24 @@ QPointer<QWidget> &mainFormRef() {
 void setMainForm(QWidget *w) { mainFormRef() = w; }
 QWidget *mainForm() { return mainFormRef().data(); }
 
+namespace {
+// The frame's extra width and height: as it is once the window manager has
+// framed the window; before that, a title bar's height and a border on
+// each side are reckoned with.
+QSize frameExtra(const QWidget *w, bool *known = nullptr) {
+  const QSize frame = w->frameGeometry().size() - w->geometry().size();
+  const bool framed = w->isVisible() && frame != QSize(0, 0);
+  if (known) *known = framed;
+  if (framed) return frame;
+  const int border = qMax(2, w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w));
+  return QSize(2 * border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + 2 * border);
+}
+}  // namespace
+
 void placeWindow(QWidget *w, FormPosition position) {
   if (position == FormPosition::Designed) return;
-  const QSize size = w->frameGeometry().size().expandedTo(w->size());
+  bool framed = false;
+  const QSize size = w->size() + frameExtra(w, &framed);
   QWidget *host = mainForm();
   QRect area;
   if (position == FormPosition::MainFormCenter && host && host != w && host->isVisible()) {
@@ -31,13 +47,22 @@ void placeWindow(QWidget *w, FormPosition position) {
     if (!s) return;
     area = s->availableGeometry();
   }
+  // Where the frame's top left goes: the whole window, its title bar
+  // too, within the available area.
   QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
   if (const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
     const QRect avail = s->availableGeometry();
-    topLeft.setX(qBound(avail.left(), topLeft.x(), qMax(avail.left(), avail.right() - size.width())));
-    topLeft.setY(qBound(avail.top(), topLeft.y(), qMax(avail.top(), avail.bottom() - size.height())));
+    topLeft.setX(qBound(avail.left(), topLeft.x(), qMax(avail.left(), avail.right() + 1 - size.width())));
+    topLeft.setY(qBound(avail.top(), topLeft.y(), qMax(avail.top(), avail.bottom() + 1 - size.height())));
   }
-  w->move(topLeft);
+  // A window not framed yet is placed by its frame: the window manager
+  // puts the frame there, whatever its title bar's height (placed by its
+  // inside, the title bar of a window as tall as the screen began above
+  // the screen).
+  if (!framed && w->isWindow() && w->windowHandle())
+    w->windowHandle()->setFramePosition(topLeft);
+  else
+    w->move(topLeft);
 }
 
 QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &frame) {
@@ -48,14 +73,7 @@ QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &fra
 QSize sizeWithinScreen(const QWidget *w, const QSize &designed) {
   const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!s) return designed;
-  // The frame is known once the window has been shown; before that, a
-  // title bar's height and a border on each side are reckoned with.
-  QSize frame = w->frameGeometry().size() - w->geometry().size();
-  if (!w->isVisible() || frame == QSize(0, 0)) {
-    const int border = qMax(2, w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w));
-    frame = QSize(2 * border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + 2 * border);
-  }
-  return sizeWithin(designed, s->availableGeometry(), frame);
+  return sizeWithin(designed, s->availableGeometry(), frameExtra(w));
 }
 
 void resizeWithinScreen(QWidget *w, const QSize &designed) {

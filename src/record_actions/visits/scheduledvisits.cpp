@@ -2,8 +2,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
@@ -198,6 +200,10 @@ TfrmScheduledVisits::TfrmScheduledVisits(const TBookingActionContext &context, c
   DataColumn done(QStringLiteral("VisitComplete"), 10, QStringLiteral("Visit Completed"));
   done.readOnly = true;
   dbgScheduledVisits->setColumns({when, done});
+  // Both columns, titles whole, in sight without scrolling.
+  dbgScheduledVisits->setMinimumWidth(dbgScheduledVisits->horizontalHeader()->length() +
+                                      2 * dbgScheduledVisits->frameWidth() +
+                                      dbgScheduledVisits->verticalScrollBar()->sizeHint().width());
   outer->addWidget(dbgScheduledVisits, 1);
   auto *buttons = new QVBoxLayout;
   btnAdd = new QPushButton(QStringLiteral("&Add Visitation"), this);

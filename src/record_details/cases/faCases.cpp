@@ -173,9 +173,11 @@ bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fiel
 // The charges' columns, every one of them in sight in a case window at
 // 1024 pixels (their titles take two lines).
 QList<hv::ui::DataColumn> CaseChargeColumns() {
-  return {{QStringLiteral("CHARGENO"), 11, QStringLiteral("Charge No")},
+  // As wide as the numbers they show ("CHRG0001", "2925.14"): with every
+  // title whole, all the columns stay in sight.
+  return {{QStringLiteral("CHARGENO"), 9, QStringLiteral("Charge No")},
           {QStringLiteral("PublicRecord"), 5, QStringLiteral("Public")},
-          {QStringLiteral("FSN"), 10, QStringLiteral("Statute")},
+          {QStringLiteral("FSN"), 8, QStringLiteral("Statute")},
           {QStringLiteral("BONDCHARGEAMOUNT"), 12, QStringLiteral("Charge Bond Amount")},
           {QStringLiteral("FCICCODEV"), 7, QStringLiteral("Charge Code")},
           {QStringLiteral("FSDESC"), 11, QStringLiteral("Charge Description")},

@@ -2,9 +2,11 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/db/dataset.h"
@@ -31,9 +33,14 @@ DataGrid *containerGrid(DataSet &ds, const QString &caption, const char *name, Q
   auto *g = new DataGrid(parent);
   g->setObjectName(QLatin1String(name));
   g->setDataSet(&ds);
-  // Wide enough for the longest title, "In use by this inmate".
-  g->setColumns({hv::ui::DataColumn(QStringLiteral("CONTAINER"), 22, caption)});
+  // The titles on two lines ("In use by this" over "inmate"); the grid
+  // wide enough for its column, title and all in sight.
+  g->setTitleLines(2);
+  g->setColumns({hv::ui::DataColumn(QStringLiteral("CONTAINER"), 14, caption)});
   g->setMinimumHeight(120);
+  g->setMinimumWidth(g->columnWidth(0) + 2 * g->frameWidth() +
+                     (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->sizeHint().width()) +
+                     g->verticalScrollBar()->sizeHint().width());
   return g;
 }
 

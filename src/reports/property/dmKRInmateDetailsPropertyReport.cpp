@@ -141,7 +141,8 @@ void TdtmKRInmateDetailsPropertyReport::build() {
   AddBookingPageHeader(r, &ppKarrow);
 
   // One group of property per detail: where it is kept, who received and
-  // who released it, its items and its comments.
+  // who released it, its items and its comments. Who received, returned
+  // and was given the property are the receipt's point: long names wrap.
   Band &d = r.detail();
   d.setHeight(62);
   d.onBeforePrint([this](Band &) {
@@ -155,18 +156,18 @@ void TdtmKRInmateDetailsPropertyReport::build() {
   d.dbText(QStringLiteral("RECDATE")).at(39, 7, 22, 5).format(QStringLiteral("ddddd"));
   d.dbText(QStringLiteral("RECTIME")).at(62, 7, 18, 5).format(QStringLiteral("t"));
   d.label(QStringLiteral("Officer Name/No:")).at(100, 7, 32, 5).bold();
-  d.dbText(QStringLiteral("RECOFFNAME")).at(133, 7, 48, 5);
+  d.dbText(QStringLiteral("RECOFFNAME")).at(133, 7, 48, 5).stretching();
   d.dbText(QStringLiteral("RECOFFNO")).at(182, 7, 21, 5);
   d.checkBox(QStringLiteral("PROPRELEASE")).caption(QStringLiteral("Released")).at(0, 13, 30, 5);
   d.label(QStringLiteral("Released To Name:")).at(32, 13, 35, 5).bold();
-  d.dbText(QStringLiteral("RELEASETONAME")).at(68, 13, 70, 5);
+  d.dbText(QStringLiteral("RELEASETONAME")).at(68, 13, 70, 5).stretching();
   d.label(QStringLiteral("MNI No:")).at(140, 13, 15, 5).bold();
   d.dbText(QStringLiteral("RELEASETOMNINO")).at(156, 13, 47, 5);
   d.label(QStringLiteral("Released Date/Time:")).at(0, 19, 38, 5).bold();
   d.dbText(QStringLiteral("RETDATE")).at(39, 19, 22, 5).format(QStringLiteral("ddddd"));
   d.dbText(QStringLiteral("RETTIME")).at(62, 19, 18, 5).format(QStringLiteral("t"));
   d.label(QStringLiteral("Officer Name/No:")).at(100, 19, 32, 5).bold();
-  d.dbText(QStringLiteral("RETOFFNAME")).at(133, 19, 48, 5);
+  d.dbText(QStringLiteral("RETOFFNAME")).at(133, 19, 48, 5).stretching();
   d.dbText(QStringLiteral("RETOFFNO")).at(182, 19, 21, 5);
   d.label(QStringLiteral("Comments:")).at(0, 25, 22, 5).bold();
   d.dbRichText(QStringLiteral("COMMENTS")).named(QStringLiteral("ppDBRichTextComments")).at(23, 25, 180, 5)
@@ -213,7 +214,8 @@ void TdtmKRInmateDetailsPropertyReport::build() {
         t = e.value.isNull() ? QString() : hv::sys::formatCurrency(e.value.toDouble());
       }));
   id.checkBox(QStringLiteral("RELEASE")).at(172, 0.5, 5, 5);
-  id.dbText(QStringLiteral("RELEASENAME")).at(183, 0.5, 20.2, 5).size(8);
+  // Whom an item went to is the receipt's point: a long name wraps.
+  id.dbText(QStringLiteral("RELEASENAME")).at(183, 0.5, 20.2, 5).size(8).stretching();
   id.label(QStringLiteral("Comments:")).at(24, 6, 16, 5).size(8).bold();
   id.dbMemo(QStringLiteral("COMMENTS")).named(QStringLiteral("ppDBMemoItemComments")).at(40, 6, 163.2, 5).size(8)
       .onGetText(guarded("ppDBMemoItemCommentsGetText", [](const TextEvent &e, QString &t) {

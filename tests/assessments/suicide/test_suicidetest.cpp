@@ -498,6 +498,17 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QVERIFY2(printed.contains(QStringLiteral("Suicide Test - High Risk")), qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Total of High Risk Questions Triggered: 2")));
     QVERIFY(printed.contains(QStringLiteral("Total of Trigger Questions Answered: 2")));
+    // Who completed the test, whole: last, first and middle name as the
+    // employee table holds them.
+    const QString officer =
+        scalar(QStringLiteral("SELECT TRIM(E.LNAME) || ' ' || TRIM(E.FNAME) || ' ' || TRIM(IFNULL(E.MNAME, '')) FROM "
+                              "KRSuiSum S JOIN EMPMAST..EMPMAST E ON E.PERNO = S.CompletedByNo ORDER BY S.SURVEYDATE "
+                              "DESC, S.SURVEYTIMESTART DESC LIMIT 1"))
+            .toString()
+            .trimmed();
+    QVERIFY(officer.size() > 14);
+    QVERIFY2(printed.contains(QStringLiteral("Completed By:")), qPrintable(printed));
+    QVERIFY2(printed.contains(officer), qPrintable(officer + QStringLiteral(" in ") + printed));
     QCOMPARE(answerLines(printed), (QStringList{QStringLiteral("Answer: [ ] Yes [X] No High Risk"),
                                        QStringLiteral("Answer: [X] Yes [ ] No High Risk"),
                                        QStringLiteral("Answer: [X] Yes [ ] No"), QStringLiteral("Answer: [ ] Yes [X] No")}));

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -516,6 +517,36 @@ class TestAttachmentsFrame : public QObject {
     QCOMPARE(startName, QStringLiteral("report.pdf"));
     QCOMPARE(fileBytes(target), bytes);
     QVERIFY(!h.frame->pnlProgress->isVisible());
+  }
+
+  // The file dialogs are gone once closed (a dialog kept goes on watching
+  // the folders it showed, with nobody at the screen); the next one opens
+  // in the folder the last one was left in.
+  void fileDialogsGoOnceClosed() {
+    const QString source = writeFile(QStringLiteral("kept.txt"), "kept");
+    Host h(&jail, otherBook);
+    const auto dialogsLeft = [] {
+      int n = 0;
+      for (QWidget *w : QApplication::allWidgets()) n += qobject_cast<QFileDialog *>(w) != nullptr;
+      return n + int(qApp->findChildren<QFileSystemModel *>().size());
+    };
+    chooseFiles({source});
+    QVERIFY(h.frame->actAddFromFile->execute());
+    hv::test::runEventLoop(50);
+    QCOMPARE(dialogsLeft(), 0);
+    QString folder;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *d = qobject_cast<QFileDialog *>(w);
+      QVERIFY(d);
+      folder = d->directory().absolutePath();
+      static_cast<QDialog *>(d)->reject();
+    });
+    QVERIFY(h.frame->actAddFromFile->execute());
+    QCOMPARE(folder, QFileInfo(source).absolutePath());
+    hv::test::whenModal([&](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    QVERIFY(h.frame->actSaveAs->execute());
+    hv::test::runEventLoop(50);
+    QCOMPARE(dialogsLeft(), 0);
   }
 
   // Delete asks first, and is refused while another holds the row.

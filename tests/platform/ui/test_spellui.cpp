@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "platform/ui/messagebox.h"
 #include "platform/ui/spell/livespell.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/ui/spell/spellhighlighter.h"
@@ -12,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include "support/uitest.h"
 
 using namespace hv::ui;
 
@@ -149,6 +152,46 @@ class TestSpellUi : public QObject {
              QStringLiteral("The inmate was transferred, then transferred back.\nDeputy Vandermolen and Zorbex signed. Zorbex left."));
     QVERIFY(engine->isCorrect(QStringLiteral("Vandermolen")));
     QCOMPARE(engine->suggestions(QStringLiteral("transfered")).value(0), QStringLiteral("transferred"));
+  }
+
+  // A check shows its dialog only while there is a word to show; its end
+  // is told, at once when no word is misspelled; Cancel tells nothing.
+  void endOfTheCheckIsTold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("press");  // in the dialog, when it shows
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("boxes");
+    const QStringList complete{QStringLiteral("The spelling check is complete.")};
+    QTest::newRow("no misspelled word") << "The inmate was transferred." << "" << false << int(QDialog::Accepted) << complete;
+    QTest::newRow("empty text") << "" << "" << false << int(QDialog::Accepted) << complete;
+    QTest::newRow("last word ignored") << "The inmate was transfered." << "ignore" << true << int(QDialog::Accepted)
+                                       << complete;
+    QTest::newRow("cancelled") << "The inmate was transfered." << "close" << true << int(QDialog::Rejected)
+                               << QStringList{};
+  }
+  void endOfTheCheckIsTold() {
+    QFETCH(QString, text);
+    QFETCH(QString, press);
+    QFETCH(bool, shown);
+    QFETCH(int, result);
+    QFETCH(QStringList, boxes);
+    QTemporaryDir dir;
+    QPlainTextEdit edit;
+    edit.setPlainText(text);
+    ScopedMessageResponder told;
+    bool seen = false;
+    hv::test::whenModal([&](QWidget *w) {
+      seen = true;
+      auto *b = w->findChild<QPushButton *>(press.isEmpty() ? QStringLiteral("close") : press);
+      QVERIFY(b);
+      QTest::mouseClick(b, Qt::LeftButton);
+    }, nullptr, 300);
+    SpellCheckDialog dlg(newEngine(dir), &edit);
+    QCOMPARE(dlg.exec(), result);
+    hv::test::runEventLoop(350);
+    QCOMPARE(seen, shown);
+    QCOMPARE(told.texts(), boxes);
   }
 
   void ignoreOnceStopsAtTheNextOccurrence() {

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +32,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +48,10 @@
 #include "support/testsql.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dbchoices.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/exceptiondialog.h"
+#include "platform/sys/exceptionreporter.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 
@@ -420,6 +427,9 @@ bool changeGivenUpByChoice(const Target &t, const Outcome &o) {
 
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o) {
   if (!v.active) return {};
+  // The target typed over the value itself (an input into the same
+  // control): the officer's own later input replaced it.
+  if (t.kind == Target::Input && t.widget && t.widget == v.control) return {};
   const bool stillRead = v.ds && v.ds->active() && v.ds->findField(v.field);
   bool kept = false;
   // A value handed to a record another window still edits (a memo dialog
@@ -464,6 +474,9 @@ WindowSweep::WindowSweep(Answer answer, int maxDepth) : answer_(answer), maxDept
   previousResponder_ = hv::ui::setMessageResponder([this](const hv::ui::MessageRequest &r) {
     boxes_ << r;
     boxBy_ << running_.value(running_.size() - 1);
+    // A question (a choice of answers) is on screen: the hooks strike
+    // before it is answered.
+    if (r.orderedButtons().size() > 1) asked(QStringLiteral("the question \"%1\"").arg(QString(r.text).simplified().left(120)));
     return reply(r);
   });
 }
@@ -688,6 +701,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   QPointer<QWidget> base(w);
   const QString inner = path + QStringLiteral(" : ") + t.name;
   running_ << inner;
+  runningInfo_ << Running{QPointer<QWidget>(w), t, depth, {}, {}, hv::sys::ExceptionReporter::instance().errorCount(), 0, false, {}};
   // A menu that stays up a while (a tool button's, a pop-up the target
   // ran with a loop of its own) is closed: nothing chooses from it.
   auto popupTicks = std::make_shared<QHash<QWidget *, int>>();
@@ -716,7 +730,11 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     caption = plain(b->text());
   else if (t.action)
     caption = plain(t.action->text());
-  fire(w, t);
+  Outcome input;
+  if (t.kind == Target::Input || t.kind == Target::CheckBox)
+    fireInput(w, t, input);
+  else
+    fire(w, t);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
   if (QWidget *p = QApplication::activePopupWidget()) p->close();
@@ -727,7 +745,19 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
       handleWindow(top, inner, depth + 1);
   hv::ui::Action::updateAll();
   running_.removeLast();
+  const Running mine = runningInfo_.takeLast();
   Outcome o;
+  {
+    // The errors the reporter counted while the target ran, less those of
+    // the targets inside it; one shown by no window (a repeat) is named.
+    const int all = hv::sys::ExceptionReporter::instance().errorCount() - mine.errorsFrom;
+    if (!runningInfo_.isEmpty()) runningInfo_.last().innerErrors += all;
+    o.errorReports = mine.errorReports;
+    for (int i = int(mine.errorReports.size()); i < all - mine.innerErrors; ++i)
+      o.errorReports << QStringLiteral("an error was reported with no window (a repeat of one reported before)");
+    o.askedAt = mine.askedAt;
+    o.firstInWindow = mine.firstInWindow;
+  }
   o.path = path;
   o.target = t.name;
   for (int i = sentFrom; i < sent_.size(); ++i) {
@@ -739,19 +769,36 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     if (boxBy_.at(i) == inner) o.ownBoxes << boxes_.at(i);
   o.windowStayed = base && base->isVisible();
   o.caption = caption;
+  o.inputFault = input.inputFault;
+  o.inputTaken = input.inputTaken;
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
     for (const auto &b : o.boxes)
       qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).replace(u'\r', u' ').replace(u'\n', u' ').left(200)));
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_SQL"))
+      for (const QString &sql : o.sentAll) qInfo("sweep:   sent %s", qPrintable(sql.simplified().left(300)));
   }
   if (afterTarget) afterTarget(w, t, o, depth);
 }
 
 void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
+  if (qobject_cast<hv::ui::ExceptionDialog *>(m)) {
+    handling_.insert(m);
+    answerErrorReport(m);
+    handling_.remove(m);
+    return;
+  }
   handling_.insert(m);
   const QString key = QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" \"") + m->windowTitle() + u'"';
   QPointer<QWidget> alive(m);
+  // A window (a picker, a dialog, a record's window) is on screen: the
+  // hooks strike before it is answered or swept.
+  asked(QStringLiteral("the window ") + key);
+  if (!alive || !alive->isVisible()) {
+    handling_.remove(m);
+    return;
+  }
   if (qobject_cast<QFileDialog *>(m) || qobject_cast<QPrintDialog *>(m) || qobject_cast<QFontDialog *>(m) ||
       qobject_cast<QColorDialog *>(m)) {
     notDriven_.insert(key + QStringLiteral(": a file, print, font or colour dialog is cancelled (no choice is made headless)"));
@@ -771,6 +818,11 @@ void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
       b->click();
     else
       box->reject();
+  } else if (oneTargetPerOpening && depth == 1) {
+    if (!visited_.contains(key)) checkKeys(m, path + QStringLiteral(" > ") + key);
+    visited_.insert(key);
+    if (runNextTargetOnly(m, key, path + QStringLiteral(" > ") + key, depth)) reopenWanted_ = true;
+    if (alive && alive->isVisible()) leave(m, key);
   } else if (depth <= maxDepth_ && !visited_.contains(key)) {
     visited_.insert(key);
     sweepWindow(m, path + QStringLiteral(" > ") + key, depth, {});
@@ -786,6 +838,84 @@ void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
       alive->hide();
   }
   handling_.remove(m);
+}
+
+namespace {
+// The tab page `w` lies on ("tabs:index"), "" when none.
+QString pageOf(QWidget *w) {
+  for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+    if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
+      const int i = tabs->indexOf(p);
+      if (i >= 0) return tabs->objectName() + u':' + QString::number(i);
+    }
+  return {};
+}
+}  // namespace
+
+bool WindowSweep::runNextTargetOnly(QWidget *m, const QString &key, const QString &path, int depth) {
+  QSet<QString> &done = openingsDone_[key];
+  QPointer<QWidget> window(m);
+  // The window's page as it opens, then each tab page in turn.
+  QList<QPair<QTabWidget *, int>> pages{{nullptr, -1}};
+  for (QTabWidget *tabs : m->findChildren<QTabWidget *>())
+    if (inWindow(tabs, m))
+      for (int i = 0; i < tabs->count(); ++i) pages << qMakePair(tabs, i);
+  for (const auto &[tabs, i] : pages) {
+    if (!window || !window->isVisible()) return false;
+    const QString pageId = tabs ? QStringLiteral("page ") + tabs->objectName() + u':' + QString::number(i) : QString();
+    if (tabs) {
+      if (done.contains(pageId) || !tabs->isVisible() || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+      if (tabs->currentIndex() != i) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QApplication::processEvents();
+      }
+      if (!window || !window->isVisible()) return false;
+      if (tabs->currentIndex() != i) continue;
+    }
+    hv::ui::Action::updateAll();
+    for (const Target &t : targets(m)) {
+      if (t.wayOut) continue;
+      const QString id = t.name + u'@' + (t.widget ? pageOf(t.widget) : QString());
+      if (done.contains(id)) continue;
+      if (t.widget && (!t.widget->isVisible() || !t.widget->isEnabled())) continue;
+      done.insert(id);
+      if (!runningInfo_.isEmpty() && runningInfo_.last().firstInWindow.isEmpty())
+        runningInfo_.last().firstInWindow = path.section(QStringLiteral(" > "), -1) + QStringLiteral(" : ") + t.name;
+      run(m, t, path, depth);
+      checkKeys(window, path);
+      return true;
+    }
+    if (tabs) done.insert(pageId);
+  }
+  return false;
+}
+
+void WindowSweep::asked(const QString &asking) {
+  if (runningInfo_.isEmpty()) return;
+  Running &r = runningInfo_.last();
+  // Each question of the target (the last one before its write as well as
+  // the first), and the first window it opens.
+  const bool window = asking.startsWith(QLatin1String("the window"));
+  if (window && r.windowStruck) return;
+  r.windowStruck = r.windowStruck || window;
+  if (r.askedAt.isEmpty()) r.askedAt = asking;
+  if (whileAsked && r.window) whileAsked(r.window, r.target, r.depth, asking);
+}
+
+void WindowSweep::answerErrorReport(QWidget *m) {
+  auto *report = qobject_cast<hv::ui::ExceptionDialog *>(m);
+  const auto *message = m->findChild<QLabel *>(QStringLiteral("message"));
+  const QString text = QStringLiteral("the error-report window (\"Send this error report\") came up: ") +
+                       (message ? message->text().simplified().left(300) : QString());
+  if (!runningInfo_.isEmpty())
+    runningInfo_.last().errorReports << text;
+  else
+    notDriven_.insert(text);
+  // Continue, never Terminate: the sweep goes on.
+  if (report && report->okButton() && report->isVisible())
+    QTest::mouseClick(report->okButton(), Qt::LeftButton);
+  if (m->isVisible()) static_cast<QDialog *>(m)->accept();
+  QApplication::processEvents();
 }
 
 void WindowSweep::leave(QWidget *m, const QString &key) {
@@ -846,6 +976,7 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
   const auto runAll = [&](QWidget *within) {
     hv::ui::Action::updateAll();
     QList<Target> found = targets(w, within);
+    if (driveInputs) found << inputTargets(w, within);
     if (pressEnterOnGrids)
       for (int i = int(found.size()) - 1; i >= 0; --i)
         if (found.at(i).kind == Target::DoubleClick) {
@@ -873,7 +1004,18 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
         hv::ui::Action::updateAll();
         if (!t.action || !t.action->isEnabled()) continue;
       }
+      reopenWanted_ = false;
       run(w, t, path, depth);
+      // One target of the window it opened each time it opens: the target
+      // opens it again until each ran once.
+      for (int n = 0; oneTargetPerOpening && depth == 0 && reopenWanted_ && n < reopenLimit && window && window->isVisible();
+           ++n) {
+        reopenWanted_ = false;
+        hv::ui::Action::updateAll();
+        if ((t.widget && (!t.widget->isVisible() || !t.widget->isEnabled())) || (t.action && !t.action->isEnabled())) break;
+        run(w, t, path, depth);
+      }
+      reopenWanted_ = false;
       // The window as the target left it (an edit begun shows its Save).
       checkKeys(window, path);
     }
@@ -957,6 +1099,325 @@ void WindowSweep::sweep(QWidget *w, const QString &name, const std::function<boo
   handling_.insert(w);
   sweepWindow(w, name, 0, take);
   handling_.remove(w);
+}
+
+// Inputs into every control (driveInputs): spin boxes, combo boxes, line
+// edits, lists and grids, data-aware or plain.
+
+namespace {
+
+QString controlName(QWidget *c) {
+  return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+}
+
+// The field link of a data-aware control (a radio button: its group's),
+// null for a plain one.
+hv::ui::FieldLink *linkOf(QWidget *c) {
+  if (!c) return nullptr;
+  if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBMemo *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBCheckBox *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBDateTimePicker *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBComboBox *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBLookupCombo *>(c)) return &e->link();
+  if (auto *e = qobject_cast<hv::ui::DBRadioGroup *>(c)) return &e->link();
+  if (qobject_cast<QRadioButton *>(c)) return linkOf(qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()));
+  return nullptr;
+}
+
+// A data-aware control's field as it was before an input.
+struct FieldWatch {
+  QPointer<hv::db::DataSet> ds;
+  QString field, label;
+  QVariant value;
+  bool changed = false;  // its record was in edit or insert, changed
+};
+FieldWatch watchField(QWidget *c) {
+  FieldWatch f;
+  hv::ui::FieldLink *link = linkOf(c);
+  if (!link || !link->field()) return f;
+  f.ds = link->dataSet();
+  f.field = link->fieldName();
+  f.label = QStringLiteral("%1.%2").arg(f.ds->name(), f.field);
+  f.value = link->field()->value();
+  f.changed = f.ds->pendingEdit() && f.ds->modified();
+  return f;
+}
+bool sameShown(const QVariant &a, const QVariant &b) {
+  if (a.isNull() != b.isNull()) return false;
+  return a.toString() == b.toString();
+}
+// The field took the input: its value changed, or its record went into
+// an edit that changed it.
+bool fieldTook(const FieldWatch &f) {
+  if (!f.ds || !f.ds->active() || !f.ds->findField(f.field)) return false;
+  return !sameShown(f.ds->fieldByName(f.field).value(), f.value) || (!f.changed && f.ds->pendingEdit() && f.ds->modified());
+}
+
+// The item a pick chooses: the longest text other than the one shown (a
+// value that may not fit its column), -1 when there is none.
+int itemToPick(QComboBox *combo) {
+  int best = -1;
+  for (int i = 0; i < combo->count(); ++i)
+    if (i != combo->currentIndex() && !combo->itemText(i).isEmpty() &&
+        (best < 0 || combo->itemText(i).size() > combo->itemText(best).size()))
+      best = i;
+  return best;
+}
+
+int typedInputs = 0;
+
+}  // namespace
+
+QList<Target> WindowSweep::inputTargets(QWidget *w, QWidget *within) {
+  QWidget *root = within ? within : w;
+  QList<Target> out;
+  const auto add = [&](QWidget *c, const QString &input) {
+    Target t;
+    t.kind = Target::Input;
+    t.widget = c;
+    t.input = input;
+    t.name = QStringLiteral("%1 %2 %3").arg(input, input == QLatin1String("type") ? QStringLiteral("into") : QStringLiteral("in"),
+                                           controlName(c));
+    if (input == QLatin1String("step") || input == QLatin1String("pick")) t.name = input + u' ' + controlName(c);
+    out << t;
+  };
+  const auto takes = [&](QWidget *c) { return inWindow(c, w) && c->isVisible() && c->isEnabled() && !partOfAnotherControl(c); };
+  for (QAbstractSpinBox *b : root->findChildren<QAbstractSpinBox *>())
+    if (takes(b) && !b->isReadOnly()) add(b, QStringLiteral("step"));
+  for (QComboBox *b : root->findChildren<QComboBox *>()) {
+    if (!takes(b)) continue;
+    if (itemToPick(b) >= 0) add(b, QStringLiteral("pick"));
+    if (!b->isEditable()) {
+      add(b, QStringLiteral("Delete"));
+      add(b, QStringLiteral("Backspace"));
+    }
+  }
+  for (QLineEdit *e : root->findChildren<QLineEdit *>())
+    if (takes(e) && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal && !qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+      add(e, QStringLiteral("type"));
+  for (QAbstractItemView *g : root->findChildren<QAbstractItemView *>())
+    if (takes(g) && !qobject_cast<QHeaderView *>(g) && g->model() && g->model()->rowCount() > 0) {
+      add(g, QStringLiteral("Delete"));
+      add(g, QStringLiteral("Backspace"));
+    }
+  return out;
+}
+
+void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
+  QWidget *c = t.widget;
+  if (!c || !c->isVisible() || !c->isEnabled()) return;
+  const FieldWatch before = watchField(c);
+  auto *radioGroup = qobject_cast<QRadioButton *>(c) ? qobject_cast<hv::ui::DBRadioGroup *>(c->parentWidget()) : nullptr;
+  int radioIndex = -1;
+  if (radioGroup)
+    for (int i = 0; radioGroup->button(i); ++i)
+      if (radioGroup->button(i) == c) radioIndex = i;
+  QString picked;
+  try {
+    if (t.kind == Target::CheckBox) {
+      fire(w, t);
+    } else {
+      keyReceiver(w);
+      QPointer<QWidget> alive(c);
+      if (t.input == QLatin1String("step")) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Up);
+      } else if (t.input == QLatin1String("pick")) {
+        auto *combo = static_cast<QComboBox *>(c);
+        const int to = itemToPick(combo);
+        picked = combo->itemText(to);
+        c->setFocus();
+        // As the officer picks with the arrows, one item a key.
+        for (int i = 0; i < 100 && alive && alive->isVisible() && combo->currentIndex() != to; ++i) {
+          const int at = combo->currentIndex();
+          QTest::keyClick(c, at < to ? Qt::Key_Down : Qt::Key_Up);
+          QApplication::processEvents();
+          if (!alive || combo->currentIndex() == at) break;
+        }
+      } else if (t.input == QLatin1String("type")) {
+        auto *e = static_cast<QLineEdit *>(c);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("SWP%1").arg(++typedInputs));
+        if (alive && alive->isVisible()) QTest::keyClick(e, Qt::Key_Tab);
+      } else {
+        const Qt::Key key = t.input == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace;
+        if (auto *g = qobject_cast<QAbstractItemView *>(c)) {
+          if (!g->model() || g->model()->rowCount() == 0) return;
+          const QRect r = g->visualRect(g->model()->index(0, 0));
+          if (!r.isEmpty()) QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+          QApplication::processEvents();
+          if (alive && alive->isVisible()) QTest::keyClick(g, key);
+        } else {
+          c->setFocus();
+          QTest::keyClick(c, key);
+        }
+      }
+    }
+  } catch (const std::exception &e) {
+    o.inputFault = QStringLiteral("an error left the control's handler (the program's error-report window): ") +
+                   QString::fromUtf8(e.what()).left(200);
+  } catch (...) {
+    o.inputFault = QStringLiteral("an error left the control's handler (the program's error-report window)");
+  }
+  QApplication::processEvents();
+  if (!before.ds || !fieldTook(before)) return;
+  o.inputTaken = before.label;
+  const QVariant now = before.ds->fieldByName(before.field).value();
+  if (!o.inputFault.isEmpty()) return;
+  // A chosen value never becomes another.
+  if (auto *combo = qobject_cast<hv::ui::DBComboBox *>(c); combo && !picked.isEmpty() && now.toString() != picked)
+    o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\"").arg(picked, before.label, now.toString());
+  if (radioGroup && radioIndex >= 0 && radioGroup->itemIndex() != radioIndex)
+    o.inputFault = QStringLiteral("picked \"%1\" in %2: the field holds \"%3\", %4")
+                       .arg(plain(static_cast<QAbstractButton *>(c)->text()), before.label, now.toString(),
+                            radioGroup->itemIndex() < 0 ? QStringLiteral("no option shows as chosen")
+                                                        : QStringLiteral("another option shows as chosen"));
+}
+
+void writeSliceCounts(const QString &program, int windows, int actions, int conditions, int findings) {
+  const QString slice = qEnvironmentVariable("HALVERN_TEST_SLICE").section(u'/', 0, 0);
+  const QString name = QStringLiteral("%1 %2%3").arg(program, qEnvironmentVariable("HALVERN_SWEEP"), slice);
+  const QString line = QStringLiteral("sweep slice %1: %2 windows, %3 actions, %4 conditions, %5 findings")
+                           .arg(name)
+                           .arg(windows)
+                           .arg(actions)
+                           .arg(conditions)
+                           .arg(findings);
+  qInfo("%s", qPrintable(line));
+  const QString dir = qEnvironmentVariable("HALVERN_SWEEP_COUNTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QFile f(QDir(dir).filePath(QString(name).replace(u' ', u'_') + QStringLiteral(".txt")));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(line.toUtf8() + '\n');
+}
+
+// ---------------------------------------------------------------------------
+// Another workstation's change of every column.
+
+QList<ChangeableColumn> changeableColumns(hv::db::Connection &c, const QString &table) {
+  static const QRegularExpression tie(QStringLiteral("^FK_|LINK|(NO|INT|KEY|ID|CODE|TYPE)$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression length(QStringLiteral(R"(CHAR\((\d+)\))"), QRegularExpression::CaseInsensitiveOption);
+  const hv::test::TestOwnSql own;
+  QList<ChangeableColumn> out;
+  for (const auto &r : c.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows) {
+    const QString name = r.value(1).toString(), type = r.value(2).toString().toUpper();
+    if (tie.match(name).hasMatch() || name.contains(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive)) continue;
+    ChangeableColumn col;
+    col.name = name;
+    if (type == QLatin1String("BIT") || type == QLatin1String("BOOLEAN"))
+      col.kind = ChangeableColumn::Flag;
+    else if (type.contains(QLatin1String("INT")) || type == QLatin1String("FLOAT") || type == QLatin1String("REAL") ||
+             type == QLatin1String("MONEY") || type.startsWith(QLatin1String("NUMERIC")) || type.startsWith(QLatin1String("DECIMAL")))
+      col.kind = ChangeableColumn::Number;
+    else if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("SMALLDATE")))
+      col.kind = ChangeableColumn::Date;
+    else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))) {
+      col.kind = ChangeableColumn::Text;
+      if (const auto m = length.match(type); m.hasMatch()) col.size = m.captured(1).toInt();
+    } else
+      continue;  // pictures, binary values
+    out << col;
+  }
+  return out;
+}
+
+QList<ChangeableColumn> everyOtherColumn(const QList<ChangeableColumn> &all, int half) {
+  QList<ChangeableColumn> out;
+  for (int i = qAbs(half) % 2; i < all.size(); i += 2) out << all.at(i);
+  return out;
+}
+
+int nameHash(const QString &name) {
+  uint h = 0;
+  for (const QChar ch : name) h = h * 31 + ch.unicode();
+  return int(h & 0x7fffffff);
+}
+
+QString valueText(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return QStringLiteral("<null>");
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return v.toString();
+}
+
+QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                     const QStringList &columns) {
+  QHash<QString, QHash<QString, QString>> out;
+  if (columns.isEmpty() || keys.isEmpty()) return out;
+  QStringList quoted, params;
+  hv::db::ParamValues values;
+  for (const QString &col : columns) quoted << QStringLiteral("\"%1\"").arg(col);
+  for (int i = 0; i < keys.size(); ++i) {
+    params << QStringLiteral(":k%1").arg(i);
+    values.append({QStringLiteral("k%1").arg(i), keys.at(i)});
+  }
+  const hv::test::TestOwnSql own;
+  const auto rs = c.select(QStringLiteral("SELECT UNIQUEKEY, %1 FROM \"%2\" WHERE UNIQUEKEY IN (%3)")
+                               .arg(quoted.join(u','), table, params.join(u',')),
+                           values);
+  for (const auto &r : rs.rows) {
+    QHash<QString, QString> row;
+    for (int i = 0; i < columns.size(); ++i) row.insert(columns.at(i), valueText(r.value(i + 1)));
+    out.insert(r.value(0).toString(), row);
+  }
+  return out;
+}
+
+QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                   const QList<ChangeableColumn> &columns, int turn) {
+  QStringList names;
+  for (const ChangeableColumn &col : columns) names << col.name;
+  if (names.isEmpty() || keys.isEmpty()) return {};
+  const auto was = storedValues(c, table, keys, names);
+  const hv::test::TestOwnSql own;
+  QStringList sets, params;
+  hv::db::ParamValues values;
+  for (int i = 0; i < columns.size(); ++i) {
+    const ChangeableColumn &col = columns.at(i);
+    const QString q = QStringLiteral("\"%1\"").arg(col.name);
+    switch (col.kind) {
+      case ChangeableColumn::Flag:
+        sets << QStringLiteral("%1 = CASE WHEN IFNULL(%1, 0) = 0 THEN 1 ELSE 0 END").arg(q);
+        break;
+      case ChangeableColumn::Number:
+        sets << QStringLiteral("%1 = IFNULL(%1, 0) + 1").arg(q);
+        break;
+      case ChangeableColumn::Date:
+        // A time of day (on 1899-12-30) by a minute, a date by a day.
+        sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL THEN NULL WHEN substr(%1, 1, 10) = '1899-12-30' THEN "
+                               "strftime('%Y-%m-%d %H:%M:%S', %1, '+1 minute') ELSE strftime('%Y-%m-%d %H:%M:%S', %1, '+1 day') END")
+                    .arg(q);
+        break;
+      case ChangeableColumn::Text: {
+        static const QString digits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        QString t = QStringLiteral("OWS%1").arg(turn % 10000, 4, 10, QChar(u'0'));
+        if (col.size > 0 && col.size < t.size()) {
+          t.clear();
+          for (int k = 0, n = turn; k < col.size; ++k, n /= 36) t.prepend(digits.at(n % 36));
+        }
+        const QString other = t.left(t.size() - 1) + (t.endsWith(u'Z') ? u'Y' : u'Z');
+        sets << QStringLiteral("%1 = CASE WHEN RTRIM(IFNULL(%1, '')) = :a%2 THEN :b%2 ELSE :c%2 END").arg(q).arg(i);
+        values.append({QStringLiteral("a%1").arg(i), t});
+        values.append({QStringLiteral("b%1").arg(i), other});
+        values.append({QStringLiteral("c%1").arg(i), t});
+        break;
+      }
+    }
+  }
+  for (int i = 0; i < keys.size(); ++i) {
+    params << QStringLiteral(":k%1").arg(i);
+    values.append({QStringLiteral("k%1").arg(i), keys.at(i)});
+  }
+  c.execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE UNIQUEKEY IN (%3)").arg(table, sets.join(QStringLiteral(", ")), params.join(u',')),
+            values);
+  QHash<QString, QHash<QString, QString>> out;
+  const auto now = storedValues(c, table, keys, names);
+  for (auto r = now.begin(); r != now.end(); ++r)
+    for (auto it = r.value().begin(); it != r.value().end(); ++it)
+      if (it.value() != was.value(r.key()).value(it.key())) out[r.key()].insert(it.key(), it.value());
+  return out;
 }
 
 }  // namespace sweep_test

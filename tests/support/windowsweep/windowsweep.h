@@ -35,6 +35,10 @@
 
 #include "platform/db/dataset.h"
 
+namespace hv::db {
+class Connection;
+}
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -45,7 +49,7 @@ enum class Answer { Yes, No };
 
 // One thing the officer can set off.
 struct Target {
-  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey };
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey, Input };
   Kind kind = Button;
   QPointer<QWidget> widget;  // the button, the grid
   QPointer<QAction> action;  // a menu item's or a shortcut's action
@@ -56,6 +60,11 @@ struct Target {
   // A way out set off right after the window's Save So Far
   // (saveSoFarBeforeWayOut): the record is browsing again as it begins.
   bool afterSaveSoFar = false;
+  // An input into a control (driveInputs): "step" (a spin box's Up
+  // arrow), "pick" (a combo box's longest other item), "type" (a line
+  // edit's text, then Tab), "Delete" or "Backspace" (in a list, a grid's
+  // first row, a combo box).
+  QString input;
 };
 
 // What one target did.
@@ -68,6 +77,27 @@ struct Outcome {
   QList<hv::ui::MessageRequest> ownBoxes;  // the boxes the target itself asked for (not the windows it opened)
   bool windowStayed = true;  // its window is still up afterwards
   QString caption;  // the button's or item's caption as it was set off
+  // An input (driveInputs) or a radio button of a data-aware group: what
+  // went wrong in the control itself ("" when nothing): an exception that
+  // left its handler (the program would show its error-report window), a
+  // value picked that the field holds as another (cut), an option picked
+  // that no longer shows as chosen.
+  QString inputFault;
+  // The data-aware field whose record the input changed ("DataSet.FIELD"),
+  // "" when none: under a condition that lets nothing change, a field that
+  // took the input.
+  QString inputTaken;
+  // The program's error-report windows ("Send this error report") that
+  // came up while the target itself ran (not the windows it opened), by
+  // their message; an error reported with no window (a repeat the
+  // reporter does not show again) is listed as such.
+  QStringList errorReports;
+  // What was on screen when whileAsked struck for this target ("" when it
+  // did not: the target asked nothing and opened no window).
+  QString askedAt;
+  // oneTargetPerOpening: the target of the window this one opened that
+  // ran this time ("" when none).
+  QString firstInWindow;
 };
 
 class WindowSweep {
@@ -97,6 +127,26 @@ class WindowSweep {
   // way out follows with afterSaveSoFar set (so the hooks can act between
   // them: save, type, leave).
   bool saveSoFarBeforeWayOut = false;
+  // Every input control is stepped and typed into as a target of its own
+  // (spin boxes, combo boxes, line edits, data-aware or plain), and
+  // Delete and Backspace are pressed in its lists, grids and combo boxes
+  // (inputTargets).
+  bool driveInputs = false;
+  // Called as each question a target asks itself (a message box offering
+  // a choice: the first, and the last before its write) and the first
+  // window it opens (a picker, a dialog, an input or file dialog) is on
+  // screen, before it is answered or swept: the hooks strike between the
+  // question and the answer. `asking` names the box's text ("the question
+  // ...") or the window ("the window ...").
+  std::function<void(QWidget *window, const Target &t, int depth, const QString &asking)> whileAsked;
+  // Each window a target of the top window opens runs one of its targets
+  // each time it opens, as the first action there (its tab page turned to
+  // first), then is left; the target that opened it is set off again
+  // until every target of the window ran once (at most reopenLimit
+  // times). With whileAsked striking as the window opens, every action of
+  // the window is the first one after the strike.
+  bool oneTargetPerOpening = false;
+  int reopenLimit = 60;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
   // (all when unset), sweeping the windows they open. The top window is
@@ -105,6 +155,9 @@ class WindowSweep {
 
   // The targets `w` offers now (visible, enabled), below `within` when given.
   static QList<Target> targets(QWidget *w, QWidget *within = nullptr);
+  // The input controls of `w` that take input now, below `within` when
+  // given, as targets (Target::Input).
+  static QList<Target> inputTargets(QWidget *w, QWidget *within = nullptr);
 
   int windows() const { return int(visited_.size()); }
   int actions() const { return actions_; }
@@ -123,12 +176,25 @@ class WindowSweep {
   // A way out, after the window's Save So Far where saveSoFarBeforeWayOut.
   void runWayOut(QWidget *w, const Target &t, const QString &path, int depth);
   void fire(QWidget *w, const Target &t);
+  // Sets off an input target; what went wrong in the control goes to `o`.
+  void fireInput(QWidget *w, const Target &t, Outcome &o);
   static QWidget *keyReceiver(QWidget *w);
   void handleWindow(QWidget *m, const QString &path, int depth);
   void leave(QWidget *m, const QString &key);
   // Notes the keys of `w` (shown) that have two owners now.
   void checkKeys(QWidget *w, const QString &path);
   int reply(const hv::ui::MessageRequest &r);
+  // The question or window `asking` is on screen for the innermost target
+  // running: whileAsked strikes, once a target.
+  void asked(const QString &asking);
+  // An error-report window of the program: noted for the innermost target
+  // and closed by its Continue (never Terminate).
+  void answerErrorReport(QWidget *m);
+  // oneTargetPerOpening: runs the next target of `m` not run yet, then
+  // leaves it; true when it ran one.
+  bool runNextTargetOnly(QWidget *m, const QString &key, const QString &path, int depth);
+  QHash<QString, QSet<QString>> openingsDone_;  // per window: the targets (and pages) done
+  bool reopenWanted_ = false;
 
   Answer answer_;
   int maxDepth_;
@@ -149,6 +215,21 @@ class WindowSweep {
   QStringList running_;  // the targets running, the innermost last
   QList<hv::ui::MessageRequest> boxes_;
   QStringList boxBy_;  // the innermost target running as each box was asked for
+  // Per target running (innermost last): where it is set off, whether
+  // whileAsked struck for it and at what, the error reports it saw and
+  // the reporter's count as it began, less its inner targets'.
+  struct Running {
+    QPointer<QWidget> window;
+    Target target;
+    int depth = 0;
+    QString askedAt;
+    QStringList errorReports;
+    int errorsFrom = 0;
+    int innerErrors = 0;
+    bool windowStruck = false;
+    QString firstInWindow;
+  };
+  QList<Running> runningInfo_;
   hv::ui::MessageResponder previousResponder_;
 };
 
@@ -209,7 +290,49 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // field with the window (or, `ownValue`, in another field of its record),
 // nor waiting in a record another window still edits, nor emptied by the
 // rule of the check box `t` ticked or cleared; and no box told the
-// officer, and the target was no Cancel (changeGivenUpByChoice).
+// officer, and the target was no Cancel (changeGivenUpByChoice) and no
+// input into the same control (which types over it).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
+
+// A slice's counts (windows, actions, conditions, findings), printed and
+// kept for the test run's summary: a line in the folder
+// HALVERN_SWEEP_COUNTS names (when set), one file a slice, named by the
+// program, HALVERN_SWEEP and HALVERN_TEST_SLICE.
+void writeSliceCounts(const QString &program, int windows, int actions, int conditions, int findings);
+
+// Another workstation's change of every column a window shows or binds.
+// A column another workstation changes, and how: a flag is flipped, a
+// number moved by one, a date by a day (a time of day by a minute), a
+// text given a value of its own that fits its size.
+struct ChangeableColumn {
+  enum Kind { Flag, Number, Date, Text };
+  QString name;
+  Kind kind = Text;
+  int size = 0;  // a text's size (0: unbounded)
+};
+// The columns of `table` another workstation may change: every column but
+// the row's keys and the columns that tie it to other rows or find it
+// (UNIQUEKEY, record numbers and ids, LINK... and FK_... columns, codes and
+// types, the booking's and facility's numbers), pictures aside.
+QList<ChangeableColumn> changeableColumns(hv::db::Connection &c, const QString &table);
+// Every other column of `all`: those of even place for an even `half`,
+// of odd place for an odd one; so that of two columns side by side (a
+// movement's COMPLETE and CANCELED) each is changed without the other in
+// one of the two halves.
+QList<ChangeableColumn> everyOtherColumn(const QList<ChangeableColumn> &all, int half);
+// A number of its own for each target name (the half a target meets).
+int nameHash(const QString &name);
+// Changes `columns` of the rows `keys` of `table` through `c` (in the
+// transaction it has open, if any; one statement), `turn` making the
+// texts' value its own; by row key, the columns whose stored value
+// changed, with their value as stored now (as valueText gives it).
+QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                   const QList<ChangeableColumn> &columns, int turn);
+// A stored value as the checks compare it.
+QString valueText(const QVariant &v);
+// The stored values of `columns` of the rows `keys`, by row key (a row
+// gone is missing).
+QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                     const QStringList &columns);
 
 }  // namespace sweep_test

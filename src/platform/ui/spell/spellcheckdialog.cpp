@@ -1,5 +1,6 @@
 #include "platform/ui/spell/spellcheckdialog.h"
 
+#include "platform/ui/messagebox.h"
 #include "platform/ui/spell/texteditors.h"
 
 #include <QGridLayout>
@@ -154,14 +155,18 @@ void SpellCheckDialog::onChangeAll() {
   findNext(resumeAt);
 }
 
+int SpellCheckDialog::exec() {
+  // A text without a misspelled word shows no empty dialog.
+  const int result = isComplete() ? int(QDialog::Accepted) : QDialog::exec();
+  if (result == QDialog::Accepted && announce_) informationBox(tr("The spelling check is complete."));
+  return result;
+}
+
 bool checkSpelling(std::shared_ptr<hv::sys::SpellEngine> engine, QWidget *control, bool announce) {
   if (!engine || !engine->isValid() || !editorDocument(control)) return false;
   SpellCheckDialog dlg(engine, control, control ? control->window() : nullptr);
-  if (dlg.isComplete() || dlg.exec() == QDialog::Accepted) {
-    if (announce) QMessageBox::information(control ? control->window() : nullptr, dlg.windowTitle(), QObject::tr("The spelling check is complete."));
-    return true;
-  }
-  return false;
+  dlg.setAnnounce(announce);
+  return dlg.exec() == QDialog::Accepted;
 }
 
 }  // namespace hv::ui

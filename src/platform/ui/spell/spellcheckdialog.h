@@ -24,6 +24,13 @@ class SpellCheckDialog : public QDialog {
   // `control` is a QTextEdit or a QPlainTextEdit.
   SpellCheckDialog(std::shared_ptr<hv::sys::SpellEngine> engine, QWidget *control, QWidget *parent = nullptr);
 
+  // Runs the check: shown only while a word is not in the dictionary; a
+  // check that ends (at once, when no word is misspelled, or after the
+  // last word) says so. Cancel ends it without a word.
+  int exec() override;
+  // Whether the end of the check is told (it is unless turned off).
+  void setAnnounce(bool on) { announce_ = on; }
+
   // The word now shown ("" when the check is complete).
   QString currentWord() const { return word_; }
   bool isComplete() const { return word_.isEmpty(); }
@@ -51,6 +58,7 @@ class SpellCheckDialog : public QDialog {
   QTextDocument *doc_ = nullptr;
   QString word_;
   int start_ = 0;
+  bool announce_ = true;
   QLabel *context_ = nullptr;
   QLineEdit *changeTo_ = nullptr;
   QListWidget *suggestions_ = nullptr;
