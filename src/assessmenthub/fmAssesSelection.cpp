@@ -403,8 +403,9 @@ void TfrmAssesSelection::actViewRecordExecute() {
     // The list was read when the window opened: the interview is read
     // again as stored.
     if (!StillStored(row, hv::assessments::kInterviewGone)) return;
-    audit(row, "ECSOID", etView, kAssessmentAuditTable, "View Assessment Record");
-    OpenRecord();
+    // Written as the interview is shown: a site form refused before
+    // anything is shown was not viewed.
+    OpenRecord(false, [&row] { audit(row, "ECSOID", etView, kAssessmentAuditTable, "View Assessment Record"); });
   } catch (...) {
     report("actViewRecordExecute");
   }
@@ -422,8 +423,9 @@ void TfrmAssesSelection::actDesignFormExecute() {
   }
 }
 
-void TfrmAssesSelection::OpenRecord(bool design) {
+void TfrmAssesSelection::OpenRecord(bool design, const std::function<void()> &shown) {
   if (FUseDefForm) {
+    if (shown) shown();
     if (FDefaultFormPREA)
       TfrmKRInmateAssessment_PREA::ViewInmateAssessment();
     else
@@ -439,7 +441,7 @@ void TfrmAssesSelection::OpenRecord(bool design) {
                          dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).value(), useSignatures,
                          QStringLiteral("Jail Signature Reports"), QStringLiteral("9"));
   ShowClassificationInterview(design, &forms.fieldByName(QStringLiteral("FORM_DFM")), &dm().qryAsses,
-                              [this] { LogAssessmentPrint(); }, &print, &dtmMastCfg->tblEmpMast);
+                              [this] { LogAssessmentPrint(); }, &print, &dtmMastCfg->tblEmpMast, shown);
 }
 
 void TfrmAssesSelection::LogAssessmentPrint() {

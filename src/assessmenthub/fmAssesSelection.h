@@ -9,6 +9,8 @@
 // write their audit rows in the transaction that writes the record.
 #include <QDateTime>
 
+#include <functional>
+
 #include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
@@ -77,7 +79,9 @@ class TfrmAssesSelection : public TOrnThemeForm {
   void buildLayout();
   // Opens the current interview in its form; `design`: the site's form in
   // its edit mode with the designer.
-  void OpenRecord(bool design = false);
+  // `shown`, when given, runs once the interview is about to be shown
+  // (not for a stored form refused before anything is shown).
+  void OpenRecord(bool design = false, const std::function<void()> &shown = {});
   void ViewCustodyRecord();
   void wireUpdates();
 

@@ -7,12 +7,11 @@
 
 class TdtmKarrow;
 
-// The text of a case another workstation deleted meanwhile, met by a
-// save of a change.
+// The text of a case another workstation deleted meanwhile.
 QString CaseGoneText();
-// ... met before anything was changed (an action that was to begin a
-// change: Add Charge, Import, Edit Case Record).
-QString CaseDeletedText();
+// The same, told by an action that had changed nothing yet (Add Charge,
+// Edit Case Record): nothing is said to be lost.
+QString CaseNoLongerExistsText();
 // Takes the case row's record lock before the writing transaction
 // (nothing when `karrow.qryCases` holds that case in edit already: this
 // window's own lock); ENvDBLockError when another workstation holds it.
@@ -20,11 +19,14 @@ QString CaseDeletedText();
 QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey);
 // Inside the writing transaction: the case read again as stored. A case
 // deleted meanwhile raises a refusal (hv::db::RowNotChangedError,
-// CaseGoneText, or CaseDeletedText `beforeAnyChange`); with `mustBeOpen`,
-// one closed, dismissed or cancelled meanwhile raises the closed-case
-// message. Nothing is written either way.
-void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen, bool beforeAnyChange = false);
+// CaseGoneText); with `mustBeOpen`, one closed, dismissed or cancelled
+// meanwhile raises the closed-case message. Nothing is written either way.
+void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
 // The same read, answered rather than raised: the refusal's text (the case
 // deleted meanwhile, or closed, dismissed or cancelled with `mustBeOpen`),
 // empty when the case may take the rows.
-QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen, bool beforeAnyChange = false);
+QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
+// The text of a case delete refused because another workstation stored or
+// deleted a charge, disposition, victim or movement of the case after the
+// officer was asked.
+QString CaseChangedBeforeDeleteText();

@@ -637,6 +637,7 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
   const QString itemsOfGroup = QStringLiteral("BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO");
   hv::db::ParamValues lockedGroup;
   FailureText.clear();
+  FailureLocked = false;
   try {
     inTransaction(*connection, [&] {
       openWith(qryProperty, {{QStringLiteral("BOOKNO"), BookNo}});
@@ -681,6 +682,7 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
     // tells it.
     if (callersTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;
     const QString failure = text(e) + QStringLiteral(" Error On:ReleasePropertyOnInmateRelease");
+    FailureLocked = dynamic_cast<const ENvDBLockError *>(&e) != nullptr;
     if (callersTransaction)
       FailureText = failure;
     else

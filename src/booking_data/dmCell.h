@@ -153,11 +153,13 @@ class TdtmCell : public QObject {
   // items and gives its containers back. False (after a warning) when a
   // group, an item or a container could not be released. In a caller's
   // transaction no box waits while it holds the rows: the warning's text
-  // is left in FailureText, for the caller to tell once it rolled back.
+  // is left in FailureText, for the caller to tell once it rolled back
+  // (FailureLocked: the failure was a record another user holds).
   bool ReleasePropertyOnInmateRelease(const QString &BookNo, const QString &MNINo, const QString &OfficerName,
                                       const QString &OfficerNo, const QString &ReleaseToName,
                                       hv::db::Connection *aConnection = nullptr);
   QString FailureText;
+  bool FailureLocked = false;
   // Marks the unreleased items of one group released; items released
   // before keep their values. Errors: a warning; with `ok` given it is set
   // to false. In a caller's transaction the error passes on to the caller

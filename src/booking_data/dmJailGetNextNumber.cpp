@@ -239,6 +239,13 @@ TFirstStoreStep::TFirstStoreStep(TRecordNumberKind kind, QString key, std::funct
 
 TFirstStoreStep::~TFirstStoreStep() { firstStoreSteps().removeOne(this); }
 
+bool TFirstStoreStep::waitingFor(TRecordNumberKind kind, const QString &key) {
+  if (key.isEmpty()) return false;
+  for (const TFirstStoreStep *step : std::as_const(firstStoreSteps()))
+    if (step->kind_ == kind && step->key_ == key) return true;
+  return false;
+}
+
 int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
   const TRecordNumberKindInfo &k = RecordNumberKind(kind);
   if (dataSet.state() != DataSetState::Insert)

@@ -168,6 +168,9 @@ int PostMovementWithNumber(hv::db::DataSet &dataSet);
 // stored so again, so the step runs for one store that commits.
 class TFirstStoreStep {
  public:
+  // A step waits for the first store of the new row `key` of `kind`.
+  static bool waitingFor(TRecordNumberKind kind, const QString &key);
+
   TFirstStoreStep(TRecordNumberKind kind, QString key, std::function<void(hv::db::DataSet &stored)> step);
   ~TFirstStoreStep();
   TFirstStoreStep(const TFirstStoreStep &) = delete;

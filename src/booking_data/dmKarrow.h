@@ -250,7 +250,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // ---- Keep-from pairs and mug shots -------------------------------------
   // Adds a keep-from pair with a person picked in the master name index
   // for the inmate in view (xsKRNO, xsKRMNINO, the current tblKarrow row).
-  void AddKpFromFromMNI();
+  // `alongside`, given the other person's booking (empty when he is not in
+  // custody), runs in the pair's transaction: what it writes commits with
+  // the pair. False when an error was told (nothing of the pair stored).
+  bool AddKpFromFromMNI(const std::function<void(const QString &otherBooking)> &alongside = {});
   // The inmate already has a keep-from row against that person.
   bool EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, const QString &sEnemyMNINo);
   // The person has a current booking (BookNo is not used).
@@ -338,7 +341,13 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // `alongside` runs in the delete's transaction (its audit row).
   bool DeleteDispo(const std::function<void()> &alongside = {});
   // `alongside` runs in the delete's transaction (its audit row).
+  // What it takes along (charges, dispositions, victims, their movements)
+  // is read before its questions and again, under the case's record lock,
+  // in its transaction: changed meanwhile, nothing is deleted (told once).
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo, const std::function<void()> &alongside = {});
+  // The rows a delete of the case takes along, as stored: "<table> <key>",
+  // sorted by table, then key.
+  QStringList RowsTakenAlongByCase(const QString &sBookno, const QString &sCaseNo, const QString &caseKey);
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
   // `alongside` runs in the delete's transaction (its audit row).
@@ -378,8 +387,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // refused or failed and nothing was stored.
   bool ImportArrestCharges(const QList<int> &selectedCharges, const std::function<void()> &first = {},
                            const std::function<void()> &last = {});
-  bool AddVictimFromMNI();
-  bool AppendVictimFromMNI(const QString &sVictimMNINO);
+  // `alongside` runs in the transaction that stores the victim (its audit
+  // row), which reads the case and its victims again under the case's lock.
+  bool AddVictimFromMNI(const std::function<void()> &alongside = {});
+  bool AppendVictimFromMNI(const QString &sVictimMNINO, const std::function<void()> &alongside = {});
   bool ViewVictimMNIRecord();
   bool ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo);
   bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
@@ -558,9 +569,14 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The person index of a recovery row's person set from the person's
   // jail rows, then the row deleted; errors reach the caller.
   void RepairReleaseRecoveryRow(const QString &recoveryKey, const QString &person);
+  // The pair is decided again where it is written, under the record locks
+  // of both bookings: the person listed meanwhile refuses it with
+  // `alreadyListed`; the two inmates found in one cell when the officer
+  // was not asked about it (`sameCellAsked`) refuse it as changed.
   QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                             const QString &first, const QString &middle, const QString &otherCellNo,
-                            const QString &otherFacility, const QByteArray &picture);
+                            const QString &otherFacility, const QByteArray &picture, const QString &alreadyListed,
+                            bool sameCellAsked, const std::function<void()> &alongside = {});
   void qryKRHistoDetailRefresh();
 
   bool FKeepFromAtCellLevel = true;

@@ -21,6 +21,7 @@
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/dberror.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/db/toggleflag.h"
 #include "foundation/jail/krlib.h"
@@ -68,6 +69,8 @@ bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
     // it rolled back (no box while the transaction holds its locks); the
     // booking gone meanwhile ends the release as it is.
     if (releasesTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;
+    // An item another user holds is told by the release in its own words.
+    if (releasesTransaction && dynamic_cast<const ENvDBLockError *>(&e)) throw;
     const QString failure = errorText(e) + QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease");
     if (releasesTransaction) throw hv::db::DbError(failure);
     hv::ui::warningBox(failure);
@@ -402,6 +405,16 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
   } catch (const std::exception &e) {
     cancelPending(qryCases);
     hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.OpenCloseOrCancelCase"));
+    // A case another workstation deleted or changed meanwhile: the tab
+    // shows the cases as stored (a deleted one no longer listed, nor
+    // counted in the bond totals). Once told, a list that cannot be read
+    // again stays as it was.
+    if (dynamic_cast<const hv::db::RowNotChangedError *>(&e)) {
+      try {
+        RefreshAndRelocate(&qryCases);
+      } catch (const std::exception &) {
+      }
+    }
   }
 }
 
@@ -578,9 +591,10 @@ bool TdtmKarrow::AppendToKPFROMList() {
       return fieldText(d, "LNAME") + QStringLiteral(", ") + fieldText(d, "FNAME") + QStringLiteral(" ") + fieldText(d, "MNAME");
     };
     const QString chosen = name(qryKarrowInm), current = name(tblKarrow);
-    if (qryKarrowInm.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() ==
-            tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() &&
-        !tblKarrow.fieldByName(QStringLiteral("CELLNO")).isNull()) {
+    const bool sameCellAsked = qryKarrowInm.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() ==
+                                   tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() &&
+                               !tblKarrow.fieldByName(QStringLiteral("CELLNO")).isNull();
+    if (sameCellAsked) {
       const QString text =
           QStringLiteral("Inmate [") + chosen + QStringLiteral("] is actually living in Cell [") +
           fieldText(qryKarrowInm, "CELLNO") + QStringLiteral("] wich is the same\r\n Cell where Inmate [ ") + current +
@@ -598,7 +612,8 @@ bool TdtmKarrow::AppendToKPFROMList() {
     const QString rowKey = WriteKeepFromPair(
         book, fieldText(qryKarrowInm, "ECSOID"), fieldText(qryKarrowInm, "LNAME"), fieldText(qryKarrowInm, "FNAME"),
         fieldText(qryKarrowInm, "MNAME"), fieldText(qryKarrowInm, "CELLNO"), fieldText(qryKarrowInm, "FACILITY"),
-        qryKarrowInm.fieldByName(QStringLiteral("INMPICTURE")).asBytes());
+        qryKarrowInm.fieldByName(QStringLiteral("INMPICTURE")).asBytes(),
+        QStringLiteral("This person is already on the Keep From List. Can't be added."), sameCellAsked);
     qryKarrowInm.close();
     qryKpFrom.close();
     qryKpFrom.open();

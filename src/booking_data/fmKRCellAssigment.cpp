@@ -454,8 +454,11 @@ void TfrmKRCellAssigment::bbAssignCellClick() {
       dm().SynchInmateInfoForCommissaryVendor(dm().xsKRNO, dm().xsKRMNINO, false);
       setModalResult(mrOk);
     } else {
-      dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), inUse("CELLNO"),
-                               QStringLiteral("Cancel Assign (Cell Assignment)"), kEventTable, etCancel);
+      // The officer's cancel is recorded; an assignment that failed was
+      // told with its cause, and nothing of it happened to record.
+      if (outcome != QLatin1String("ERROR"))
+        dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), inUse("CELLNO"),
+                                 QStringLiteral("Cancel Assign (Cell Assignment)"), kEventTable, etCancel);
       setModalResult(mrCancel);
     }
   } catch (const std::exception &e) {

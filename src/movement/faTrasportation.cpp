@@ -581,6 +581,18 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
     set("FACICODE", sFacicode);
     set("FACILITY", sFacility);
     set("CreatedByFKey", employeeKey());
+    // The inmate as the booking shows him, as a stored movement shows him
+    // (read with it from the booking; not written to the movement).
+    hv::db::DataSet &booking = qryKarrow_KRHisto_View_SelectOne;
+    if (booking.active() && !booking.isEmpty()) {
+      static const char *const fromBooking[][2] = {
+          {"SSN", "SSN"},       {"LNAME", "LName"},       {"FNAME", "FName"},        {"MNAME", "MName"},
+          {"TITLE", "Title"},   {"RACE", "Race"},         {"SEX", "Sex"},            {"DOB", "DOB"},
+          {"ESCAPERISK", "EscapeRisk"}, {"MEDICATION", "Medication"}, {"SUICIDERISK", "SuicideW"},
+          {"Juvenile", "Juvenile"}, {"RELEASED", "NameReleas"}};
+      for (const auto &f : fromBooking)
+        m.fieldByName(QLatin1String(f[0])).setValue(booking.fieldByName(QLatin1String(f[1])).value());
+    }
     SetParamsAndOpen(&qryInmateKeepFromList, QStringLiteral("ECSOID"), sInmateMNINo);
     SetWarningFlagsFromBooking();
     UpdateActions();

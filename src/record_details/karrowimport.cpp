@@ -117,10 +117,10 @@ void requireCaseAsShown(TdtmKarrow &d, const QString &caseKey, const QString &sh
     try {
       d.qryCases.edit();
     } catch (const hv::db::RowNotChangedError &) {
-      refuse(CaseDeletedText());
+      refuse(CaseGoneText());
     }
   }
-  if (const QString refusal = CaseAsStoredRefusal(d, caseKey, true, true); !refusal.isEmpty()) refuse(refusal);
+  if (const QString refusal = CaseAsStoredRefusal(d, caseKey, true); !refusal.isEmpty()) refuse(refusal);
   // A case this window holds in edit is the officer's own: nobody else
   // changed it meanwhile. The report imported into it meanwhile is told as
   // such.

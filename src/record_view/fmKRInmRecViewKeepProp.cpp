@@ -257,19 +257,23 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     try {
       keepFromRowsLocked(true);
       locked = true;
+      bool assigned = false;
       if (LocateOwnFacility()) {
         DataSet &booking = Booking();
         if (booking.state() == DataSetState::Edit || booking.state() == DataSetState::Insert) booking.post();
         if (AssignCellToInmate()) {
+          assigned = true;
           RefreshAndRelocate(&Booking());
           ShowReservedCell();
         }
         UpdateCheckBoxesAndWarnignLights();
       }
-      // A booking found released or deleted meanwhile was told once by the
-      // write that met it: its keep-from entries are left as they are.
+      // Other inmates' keep-from entries follow the new cell. No cell
+      // assigned (cancelled, or failed and told once with its cause), or a
+      // booking found released or deleted meanwhile (told once by the
+      // write that met it): the entries are left as they are.
       DataSet &k = dtmKarrow->tblKarrow;
-      if (!bookingRecords_.holding())
+      if (assigned && !bookingRecords_.holding())
         Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
     } catch (const std::exception &e) {
       hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));

@@ -518,28 +518,37 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
                                                  &dm.dbJAIL)) {
         dm.EndReleaseTransaction(false);
         showAsStored();
-        if (!Cell().FailureText.isEmpty()) hv::ui::warningBox(Cell().FailureText);
-        hv::ui::warningBox(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified "
-                                          "by another user, please try again later."));
+        // One box, with the real cause: another user's hold is told in the
+        // release's words, any other failure (a full disk) in its own.
+        if (Cell().FailureText.isEmpty() || Cell().FailureLocked)
+          hv::ui::warningBox(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified "
+                                            "by another user, please try again later."));
+        else
+          hv::ui::warningBox(Cell().FailureText);
         return;
       }
       // The issued property's failure is told once the transaction rolled
       // back (the booking gone meanwhile ends the release as it is).
-      bool returned = false;
+      bool returned = false, returnLocked = false;
       QString returnFailure;
       try {
         returned = dm.ReturnIssuedPropertyOnInmateRelease(dm.xsKRNO);
       } catch (const BookingGoneError &) {
         throw;
+      } catch (const ENvDBLockError &) {
+        returnLocked = true;
       } catch (const std::exception &e) {
         returnFailure = errorText(e);
       }
       if (!returned) {
         dm.EndReleaseTransaction(false);
         showAsStored();
-        if (!returnFailure.isEmpty()) hv::ui::warningBox(returnFailure);
-        hv::ui::warningBox(QStringLiteral("Unable to set property as returned.  They are being modified by another "
-                                          "user, please try again later."));
+        // One box, with the real cause.
+        if (returnFailure.isEmpty() || returnLocked)
+          hv::ui::warningBox(QStringLiteral("Unable to set property as returned.  They are being modified by another "
+                                            "user, please try again later."));
+        else
+          hv::ui::warningBox(returnFailure);
         return;
       }
       dm.GoReleaseInmate();

@@ -164,7 +164,7 @@ void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
 
 void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,
                                  std::function<void()> printAudit, TNvUserFormPrint *printInfo,
-                                 hv::db::DataSet *employeeTable) {
+                                 hv::db::DataSet *employeeTable, const std::function<void()> &shown) {
   hv::forms::RegisterStreamClasses();
   auto *form = new TfrmClassificationInterview;
   auto cleanUp = [form] {
@@ -211,6 +211,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
                                              "offers, or delete it, then save the form.")
                             : QStringLiteral("Such a control is shown empty and takes no input; the rest of the form "
                                              "is filled in as always. The form designer can mend the form.")));
+    if (shown) shown();
     form->exec();
   } catch (...) {
     cleanUp();

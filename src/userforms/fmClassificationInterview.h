@@ -81,7 +81,8 @@ class TfrmClassificationInterview : public QDialog {
 // Opens the interview over a stored form (its FORM_DFM field) and the data
 // set to edit; returns when the form closes. The print-audit call runs after
 // a print that ran. A stored form that cannot be read or is not allowed
-// raises after the clean-up.
+// raises after the clean-up, before anything is shown; `shown`, when
+// given, runs once the form is about to be shown.
 void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,
                                  std::function<void()> printAudit, TNvUserFormPrint *printInfo,
-                                 hv::db::DataSet *employeeTable);
+                                 hv::db::DataSet *employeeTable, const std::function<void()> &shown = {});

@@ -446,6 +446,8 @@ class TestHubUserForm : public QObject {
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral(" / procedure: TfrmAssesSelection.actViewRecordExecute")), qPrintable(text));
     QCOMPARE(nokName(key), QStringLiteral("Smith"));
+    // Nothing was shown: no view row.
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 0);
   }
 
   // A control bound to a field the designer does not offer (the site's

@@ -467,7 +467,9 @@ class TestCellAssignment : public QObject {
     QVERIFY(boxes.texts().front().endsWith(QStringLiteral(" Location: TfrmKRCellAssigment.AssignCell")));
     QCOMPARE(w->result(), int(mrCancel));
     QCOMPARE(snapshot(), before);
-    QCOMPARE(audits(QStringLiteral("Cancel Assign (Cell Assignment)"), etCancel), 1);
+    // The failure was told with its cause; no cancel row for an
+    // assignment the officer did not cancel.
+    QCOMPARE(audits(QStringLiteral("Cancel Assign (Cell Assignment)"), etCancel), 0);
     QCOMPARE(dm().tblKarrow.state(), hv::db::DataSetState::Browse);
   }
 

@@ -133,6 +133,42 @@ class TestSqlServerPaths : public QObject {
     QCOMPARE(markchecks_test::scalar(dtmMove->dbJail, QStringLiteral("SELECT @@TRANCOUNT")).toInt(), 0);
   }
 
+  // The connection lost as the mark's COMMIT was on the way: the server
+  // stored the flag and its audit row, the answer never came. The officer
+  // is told that it may have been saved (not that nothing was), the list
+  // is read again on the new session and shows the movement as stored,
+  // completed; the officer's retry writes nothing more.
+  void aCommitWhoseAnswerWasLost() {
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString moveNo = field("MOVENO");
+    const int before = marks.auditRows(13, moveNo);
+    server->loseAnswerToNextCommit();
+    {
+      ScopedMessageResponder boxes;
+      action(true)->execute();
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().front().startsWith(QStringLiteral(
+                   "The connection to the database JAIL was lost as the change was being saved: it may have been saved. "
+                   "What is stored now is shown again: check it before you change anything again.")),
+               qPrintable(boxes.texts().front()));
+      QVERIFY2(!boxes.texts().front().contains(QLatin1String("nothing was saved")), qPrintable(boxes.texts().front()));
+    }
+    QCOMPARE(marks.storedFlags(key), QStringLiteral("10"));
+    QCOMPARE(marks.auditRows(13, moveNo), before + 1);
+    QCOMPARE(field("UNIQUEKEY"), key);
+    QVERIFY(list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
+    QVERIFY(!list().fieldByName(QStringLiteral("CANCELED")).asBoolean());
+    QVERIFY(!dtmMove->dbJail.inTransaction());
+    {
+      ScopedMessageResponder boxes;
+      action(true)->execute();
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The status of a completed move cannot be changed.")});
+    }
+    QCOMPARE(marks.auditRows(13, moveNo), before + 1);
+    QCOMPARE(marks.lockTables(), QString());
+  }
+
   // A saved search at a site: saved under the first free name in the
   // officer's rows of the person database, reopened (the search runs
   // through the server and the list holds the rows it names), deleted.
@@ -202,6 +238,78 @@ class TestSqlServerPaths : public QObject {
     QCOMPARE(listed(false), expected);
     const QString log = server->log().join(u'\n');
     QVERIFY2(log.contains(QLatin1String("CONVERT(time, M.SchMovTime) BETWEEN '08:00:00.000' AND '10:15:59.999'")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("-> ERROR")), qPrintable(log));
+    QCOMPARE(boxes.texts(), QStringList());
+    search.actClearAll->execute();
+  }
+
+  // Each date and time filter of the list's Date/Time page at a site: the
+  // program's own date literals ('20270102 00:00:00') are read by the
+  // server as dates, so the list holds exactly the movements of the
+  // unfiltered list whose value lies within the range asked for (a date
+  // range from the first day's midnight to the last day's, a time range
+  // to the last second of its minute, whatever the date), neither none
+  // nor all of them.
+  void dateAndTimeFilters_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("date");
+    QTest::newRow("entry date") << "DATE" << true;
+    QTest::newRow("entry time") << "TIME" << false;
+    QTest::newRow("scheduled date") << "SCHMOVDATE" << true;
+    QTest::newRow("scheduled time") << "SCHMOVTIME" << false;
+  }
+  void dateAndTimeFilters() {
+    QFETCH(QString, column);
+    QFETCH(bool, date);
+    TfraHalvernSearch &search = *w->fraHalvernSearch;
+    ScopedMessageResponder boxes;
+    search.actClearAll->execute();
+    search.RunSearch();
+    QList<QDateTime> values;
+    for (list().first(); !list().eof(); list().next()) values << list().fieldByName(column).value().toDateTime();
+    QList<QDateTime> known;
+    for (const QDateTime &v : std::as_const(values))
+      if (v.isValid()) known << v;
+    QVERIFY(known.size() > 10);
+    std::sort(known.begin(), known.end(), [&](const QDateTime &a, const QDateTime &b) {
+      return date ? a < b : a.time() < b.time();
+    });
+    // A range around the middle of the values.
+    const QDateTime middle = known[known.size() / 2];
+    const QDate fromDate = middle.date().addDays(-2), toDate = middle.date().addDays(2);
+    const QTime fromTime(middle.time().hour(), 0), toTime(qMin(23, middle.time().hour() + 2), 30);
+    auto within = [&](const QDateTime &v) {
+      if (!v.isValid()) return false;
+      if (date) return v >= QDateTime(fromDate, QTime(0, 0)) && v <= QDateTime(toDate, QTime(0, 0));
+      return v.time() >= fromTime && v.time() <= QTime(toTime.hour(), toTime.minute(), 59, 999);
+    };
+    QStringList expected;
+    int i = 0;
+    for (list().first(); !list().eof(); list().next(), ++i)
+      if (within(values[i])) expected << field("UNIQUEKEY");
+    expected.sort();
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(expected.size() < list().recordCount());
+    server->clearLog();
+    search.pcSearch->setCurrentWidget(search.tsDateTime);
+    const bool entry = column == QLatin1String("DATE") || column == QLatin1String("TIME");
+    if (date) {
+      (entry ? search.dtpEntryFromDate : search.dtpScheduledFromDate)->setDate(fromDate);
+      (entry ? search.dtpEntryToDate : search.dtpScheduledToDate)->setDate(toDate);
+    } else {
+      (entry ? search.dtpEntryFromTime : search.dtpScheduledFromTime)->setTime(fromTime);
+      (entry ? search.dtpEntryToTime : search.dtpScheduledToTime)->setTime(toTime);
+    }
+    search.RunSearch();
+    QStringList listed;
+    for (list().first(); !list().eof(); list().next()) listed << field("UNIQUEKEY");
+    listed.sort();
+    QCOMPARE(listed, expected);
+    const QString log = server->log().join(u'\n');
+    if (date)
+      QVERIFY2(log.contains(QStringLiteral(" BETWEEN '%1 00:00:00' AND '%2 00:00:00'")
+                                .arg(fromDate.toString(QStringLiteral("yyyyMMdd")), toDate.toString(QStringLiteral("yyyyMMdd")))),
+               qPrintable(log));
     QVERIFY2(!log.contains(QLatin1String("-> ERROR")), qPrintable(log));
     QCOMPARE(boxes.texts(), QStringList());
     search.actClearAll->execute();

@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <memory>
+#include <vector>
+
 #include "platform/db/connection.h"
 #include "support/suite_fixture.h"
 #include "support/testsql.h"
@@ -36,6 +39,87 @@ class TestStartupDialogs : public QObject {
       if (child.state() == QProcess::NotRunning || t.elapsed() > 120000) return {};
       child.waitForReadyRead(200);
     }
+  }
+
+  // Damages the suite as `fault` says ("cut EMPMAST", "random JAIL", ...).
+  static void damage(hv::test::TempSuite &suite, const QString &fault) {
+    auto overwrite = [](const QString &file, const QByteArray &bytes) {
+      for (const QString &extra : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(file + extra);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+    };
+    if (fault == QLatin1String("no ini")) QVERIFY(QFile::remove(suite.iniFile()));
+    if (fault == QLatin1String("empty CFG")) overwrite(suite.databaseFile(QStringLiteral("CFG")), {});
+    if (fault == QLatin1String("empty JAIL")) overwrite(suite.databaseFile(QStringLiteral("JAIL")), {});
+    if (fault == QLatin1String("empty EMPMAST")) overwrite(suite.databaseFile(QStringLiteral("EMPMAST")), {});
+    for (const QString &name : {QStringLiteral("JAIL"), QStringLiteral("EMPMAST")}) {
+      if (fault == QStringLiteral("random ") + name) {
+        QByteArray bytes(64 * 1024, '\0');
+        QRandomGenerator random(42);
+        for (char &c : bytes) c = char(random.bounded(256));
+        overwrite(suite.databaseFile(name), bytes);
+      }
+    }
+    if (fault == QLatin1String("cut EMPMAST")) {
+      const QString file = suite.databaseFile(QStringLiteral("EMPMAST"));
+      QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      const QByteArray whole = f.readAll();
+      f.close();
+      QVERIFY(whole.size() >= 3 * 4096);
+      overwrite(file, whole.left(whole.size() / 3));
+    }
+    if (fault == QLatin1String("damaged EMPMAST")) {
+      // Its whole length, the header whole, every page after the first of
+      // random bytes.
+      const QString file = suite.databaseFile(QStringLiteral("EMPMAST"));
+      QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QByteArray whole = f.readAll();
+      f.close();
+      QVERIFY(whole.size() >= 3 * 4096);
+      QRandomGenerator random(56);
+      for (qsizetype i = 4096; i < whole.size(); ++i) whole[i] = char(random.bounded(256));
+      overwrite(file, whole);
+    }
+  }
+
+  // The program copied where a site installs it, so that it finds the suite.
+  static QString installProgram(hv::test::TempSuite &suite) {
+    const QString appDir = suite.root() + QStringLiteral("/NOLVANE.APP/Halvern");
+    const QString program = appDir + QStringLiteral("/halvern");
+    if (QFile::exists(program)) return program;
+    [&] {
+      QVERIFY(QDir().mkpath(appDir));
+      QVERIFY(QFile::copy(QStringLiteral(HALVERN_PROGRAM), program));
+      QFile(program).setPermissions(QFile(QStringLiteral(HALVERN_PROGRAM)).permissions());
+    }();
+    return program;
+  }
+
+  // The program's environment: the offscreen platform, its error reports
+  // (and the record a crash leaves for the next run) in a folder of this
+  // run, and the observer that reports its dialogs.
+  static QProcessEnvironment programEnvironment(hv::test::TempSuite &suite) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString data = suite.root() + QStringLiteral("/data");
+    QDir().mkpath(data);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVERN_WINDOW_OBSERVER));
+#ifdef __SANITIZE_ADDRESS__
+    // In the sanitizer build the observer loads before the sanitizer's
+    // runtime, which then refuses to start unless told it may.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+#endif
+    env.insert(QStringLiteral("HALVERN_OBSERVER_IGNORE"), QStringLiteral("TfrmSplash,TfrmJail_Progress"));
+    env.remove(QStringLiteral("HALVERN_TEST_NAME"));
+    return env;
   }
 
  private slots:
@@ -91,75 +175,15 @@ class TestStartupDialogs : public QObject {
       jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
       if (fault == QLatin1String("no KRMOVE")) jail.execute(QStringLiteral("DROP TABLE KRMOVE"));
     }
-    auto overwrite = [](const QString &file, const QByteArray &bytes) {
-      for (const QString &extra : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(file + extra);
-      QFile f(file);
-      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(bytes);
-    };
-    if (fault == QLatin1String("no ini")) QVERIFY(QFile::remove(suite.iniFile()));
-    if (fault == QLatin1String("empty CFG")) overwrite(suite.databaseFile(QStringLiteral("CFG")), {});
-    if (fault == QLatin1String("empty JAIL")) overwrite(suite.databaseFile(QStringLiteral("JAIL")), {});
-    for (const QString &name : {QStringLiteral("JAIL"), QStringLiteral("EMPMAST")}) {
-      if (fault == QStringLiteral("random ") + name) {
-        QByteArray bytes(64 * 1024, '\0');
-        QRandomGenerator random(42);
-        for (char &c : bytes) c = char(random.bounded(256));
-        overwrite(suite.databaseFile(name), bytes);
-      }
-    }
-    if (fault == QLatin1String("cut EMPMAST")) {
-      const QString file = suite.databaseFile(QStringLiteral("EMPMAST"));
-      QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
-      QFile f(file);
-      QVERIFY(f.open(QIODevice::ReadOnly));
-      const QByteArray whole = f.readAll();
-      f.close();
-      QVERIFY(whole.size() >= 3 * 4096);
-      overwrite(file, whole.left(whole.size() / 3));
-    }
-    if (fault == QLatin1String("damaged EMPMAST")) {
-      // Its whole length, the header whole, every page after the first of
-      // random bytes.
-      const QString file = suite.databaseFile(QStringLiteral("EMPMAST"));
-      QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
-      QFile f(file);
-      QVERIFY(f.open(QIODevice::ReadOnly));
-      QByteArray whole = f.readAll();
-      f.close();
-      QVERIFY(whole.size() >= 3 * 4096);
-      QRandomGenerator random(56);
-      for (qsizetype i = 4096; i < whole.size(); ++i) whole[i] = char(random.bounded(256));
-      overwrite(file, whole);
-    }
+    damage(suite, fault);
     if (QTest::currentTestFailed()) return;
 
     // The program where a site installs it, so that it finds the suite.
-    const QString appDir = suite.root() + QStringLiteral("/NOLVANE.APP/Halvern");
-    QVERIFY(QDir().mkpath(appDir));
-    const QString program = appDir + QStringLiteral("/halvern");
-    QVERIFY(QFile::copy(QStringLiteral(HALVERN_PROGRAM), program));
-    QFile(program).setPermissions(QFile(QStringLiteral(HALVERN_PROGRAM)).permissions());
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The program's error reports (and the record a crash leaves for the
-    // next run) go into a folder of this run.
+    const QString program = installProgram(suite);
+    if (QTest::currentTestFailed()) return;
     const QString data = suite.root() + QStringLiteral("/data");
-    QVERIFY(QDir().mkpath(data));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVERN_WINDOW_OBSERVER));
-#ifdef __SANITIZE_ADDRESS__
-    // In the sanitizer build the observer loads before the sanitizer's
-    // runtime, which then refuses to start unless told it may.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
-#endif
-    env.insert(QStringLiteral("HALVERN_OBSERVER_IGNORE"), QStringLiteral("TfrmSplash,TfrmJail_Progress"));
-    env.remove(QStringLiteral("HALVERN_TEST_NAME"));
-    child.setProcessEnvironment(env);
+    QProcess child;
+    child.setProcessEnvironment(programEnvironment(suite));
     child.start(program, arguments);
     QVERIFY(child.waitForStarted());
     QStringList seen;
@@ -195,6 +219,101 @@ class TestStartupDialogs : public QObject {
     const QStringList crashes = QDir(data + QStringLiteral("/halvern/ErrorReports"))
                                     .entryList({QStringLiteral("*crash*")}, QDir::Files);
     QVERIFY2(crashes.isEmpty(), qPrintable(crashes.join(u' ')));
+  }
+
+  // The box that tells a damaged sign-in database at start-up is shown at
+  // every start, however the start-up window's going and the box's
+  // showing fall (the box belongs to the start-up window, which goes while
+  // the box is being shown): the program is started many times on each
+  // damaged file, several at once so that they compete for the
+  // processors, and each start shows the box, waits for the answer and
+  // then ends with its failure.
+  void startUpBoxShownAtEveryStart_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("arguments");  // the launching module's, or none: the program's own sign-in
+    const QStringList launched{QStringLiteral("DEMO_FA"), QStringLiteral("FA")};
+    QTest::newRow("sign-in database cut to a third") << "cut EMPMAST" << launched;
+    QTest::newRow("sign-in database of random bytes") << "random EMPMAST" << launched;
+    QTest::newRow("sign-in database empty") << "empty EMPMAST" << launched;
+    QTest::newRow("sign-in database cut to a third, the program's own sign-in") << "cut EMPMAST" << QStringList();
+    QTest::newRow("sign-in database empty, the program's own sign-in") << "empty EMPMAST" << QStringList();
+  }
+  void startUpBoxShownAtEveryStart() {
+    QFETCH(QString, fault);
+    QFETCH(QStringList, arguments);
+    constexpr int kStarts = 12, kAtOnce = 4;
+    hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
+    size.now = QDateTime();
+    hv::test::TempSuite suite(hv::test::TempSuite::Demo, size);
+    {
+      const hv::test::TestOwnSql own;
+      hv::db::Connection jail;
+      jail.setConnectionString(suite.jailConnectionString());
+      // One facility: no chooser at start-up.
+      jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
+    }
+    damage(suite, fault);
+    if (QTest::currentTestFailed()) return;
+    const QString program = installProgram(suite);
+    if (QTest::currentTestFailed()) return;
+    const QProcessEnvironment env = programEnvironment(suite);
+    struct Start {
+      std::unique_ptr<QProcess> child;
+      QStringList seen;
+      bool answered = false;
+    };
+    int started = 0, ended = 0;
+    QStringList failures;
+    std::vector<Start> running;
+    QElapsedTimer clock;
+    clock.start();
+    while (ended < kStarts && clock.elapsed() < 240000) {
+      while (started < kStarts && int(running.size()) < kAtOnce) {
+        Start s;
+        s.child = std::make_unique<QProcess>();
+        s.child->setProcessEnvironment(env);
+        s.child->start(program, arguments);
+        QVERIFY(s.child->waitForStarted());
+        running.push_back(std::move(s));
+        ++started;
+      }
+      running.front().child->waitForReadyRead(50);
+      for (auto it = running.begin(); it != running.end();) {
+        Start &s = *it;
+        while (s.child->canReadLine()) s.seen << QString::fromUtf8(s.child->readLine()).trimmed();
+        const bool shown = !s.seen.filter(QRegularExpression(QStringLiteral("^shown: .*EMPMAST\\.db"))).isEmpty();
+        const bool waiting = s.seen.contains(QStringLiteral("waiting: 1"));
+        const bool notShown = s.seen.contains(QStringLiteral("waiting: 0"));
+        QString failure;
+        if (notShown || (s.child->state() == QProcess::NotRunning && !s.answered))
+          failure = QStringLiteral("start %1: the box was not on screen").arg(ended + 1);
+        if (failure.isEmpty() && shown && waiting && !s.answered) {
+          s.child->write("answer\n");
+          s.answered = true;
+        }
+        if (failure.isEmpty() && s.answered && s.child->state() == QProcess::NotRunning &&
+            (s.child->exitStatus() != QProcess::NormalExit || s.child->exitCode() != 1))
+          failure = QStringLiteral("start %1: ended with %2").arg(ended + 1).arg(s.child->exitCode());
+        if (!failure.isEmpty() || s.child->state() == QProcess::NotRunning) {
+          if (!failure.isEmpty()) failures << failure + QStringLiteral(":\n  ") + s.seen.join(QStringLiteral("\n  "));
+          if (s.child->state() != QProcess::NotRunning) {
+            s.child->kill();
+            s.child->waitForFinished();
+          }
+          ++ended;
+          it = running.erase(it);
+          continue;
+        }
+        ++it;
+      }
+    }
+    for (Start &s : running) {
+      failures << QStringLiteral("a start still running after 4 minutes:\n  ") + s.seen.join(QStringLiteral("\n  "));
+      s.child->kill();
+      s.child->waitForFinished();
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QCOMPARE(ended, kStarts);
   }
 };
 

@@ -54,8 +54,8 @@ const QString kChangedElsewhere =
     QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 const QString kCaseGone =
     QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
-// ... met before anything was changed.
-const QString kCaseDeleted = QStringLiteral("This case no longer exists: another user has deleted it.");
+// The same told by an action that had changed nothing yet.
+const QString kCaseNoLongerExists = QStringLiteral("This case no longer exists: another user has deleted it.");
 // The report imported into the case by another workstation meanwhile.
 const QString kImportedHere = QStringLiteral(
     "Arrest No TESTARR0092 has been imported into this Inmate Case \r\nby another user meanwhile. \r\n\nImport "
@@ -385,6 +385,63 @@ class TestCasesAsStored : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
+  // Open, Close, Cancel, Bond Satisfied and Fine Satisfied of the cases
+  // grid's popup menu on a case another workstation deleted after the tab
+  // read it: told once, nothing written, and the tab then shows the cases
+  // as stored: the deleted case is no longer listed, and the bond totals
+  // under the grid no longer count it.
+  void caseDeletedElsewhereLeavesTheTab_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("activeShown");
+    for (const char *suffix : {"", ", SQL Server"}) {
+      QTest::addRow("Close%s", suffix) << "Close" << true;
+      QTest::addRow("Cancel%s", suffix) << "Cancel" << true;
+      QTest::addRow("Open%s", suffix) << "Open" << false;
+      QTest::addRow("Bond Satisfied%s", suffix) << "Bond Satisfied" << true;
+      QTest::addRow("Fine Satisfied%s", suffix) << "Fine Satisfied" << true;
+    }
+  }
+  void caseDeletedElsewhereLeavesTheTab() {
+    QFETCH(QString, item);
+    QFETCH(bool, activeShown);
+    TdtmKarrow &d = s->dm();
+    TfraRecViewButtons *b = view->fraKRInmRecView1->fraCasesGenericGrid.buttons;
+    hv::ui::DataGrid *grid = view->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    const auto totals = [&] {
+      return QStringList{b->lblLEOBondAmount->text(), b->lblJudgeBondAmount->text(), b->lblBondsTotalAmount->text(),
+                         grid->footerText(QStringLiteral("BONDLEOAMOUNT")),
+                         grid->footerText(QStringLiteral("TOTALBONDS"))};
+    };
+    // The totals without this case's bond.
+    RefreshAndRelocate(&d.qryCases);
+    const QStringList without = totals();
+    own(QStringLiteral("UPDATE KRCASE SET ACTIVE = :a, BONDLEO = 1, BONDLEOAMOUNT = 7654321 WHERE UNIQUEKEY = :k"),
+        {{"a", activeShown}, {"k", kCaseKey}});
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    hv::ui::Action::updateAll();
+    QVERIFY2(totals() != without, qPrintable(totals().join(u'/')));
+    QAction *menuItem = nullptr;
+    for (QAction *a : view->pmCases->actions())
+      if (a->text() == item) menuItem = a;
+    QVERIFY(menuItem);
+    QVERIFY(menuItem->isEnabled());
+    deleteElsewhere();
+    const auto before = s->tableDigests();
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    menuItem->trigger();
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(QStringLiteral("another user has deleted it")),
+             qPrintable(boxes.texts().front()));
+    QCOMPARE(s->tableDigests(), before);
+    QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+    // The tab shows the cases as stored.
+    QVERIFY(!d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QCOMPARE(totals(), without);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
   // The cases grid's Exclude From Live Scan box on a case (or one of its
   // charges) another workstation holds: nothing is written and the officer
   // is told of the lock once, as the popup's Bond Satisfied tells it.
@@ -426,9 +483,12 @@ class TestCasesAsStored : public QObject {
 
   // A charge's save whose bond would follow to a case another workstation
   // holds is refused with the lock's message; the charge keeps the
-  // officer's values, its lock and the ways to save it: saved again, the
-  // charge is stored alone and the case keeps its bond.
-  void chargeSaveRefusedByTheCaseLockCanBeSavedAgain() {
+  // officer's values, its lock and the ways to save it. The case window
+  // then shows the case view only: saved again, while the other
+  // workstation still holds the case or after it let go, the charge is not
+  // stored alone (its case's bond would no longer follow the charges): told
+  // once each time, nothing stored, the officer's values kept.
+  void chargeSaveRefusedByTheCaseLockIsNotStoredAlone() {
     const QString chargeKey = QStringLiteral("TCHARGEKEY000000000092");
     own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 100 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
     own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
@@ -441,7 +501,8 @@ class TestCasesAsStored : public QObject {
     std::unique_ptr<hv::test::OtherWorkstation> other;
     bool refusedInEdit = false, savable = false, closed = false;
     QString typedAfterRefusal;
-    QStringList told;
+    QStringList told, toldAgain, toldAfterLetGo;
+    QString typedAtTheEnd;
     hv::test::whenModal([&](QWidget *w) {
       auto *editor = qobject_cast<TfrmKRCharges *>(w);
       if (!editor) return;
@@ -465,12 +526,28 @@ class TestCasesAsStored : public QObject {
       savable = saveSoFar && saveSoFar->isEnabled() && saveAndExit && saveAndExit->isEnabled() &&
                 editor->dbedtBondAmount->isEnabled();
       if (savable) {
-        ScopedMessageResponder answers({hv::ui::mrYes});
-        QTest::mouseClick(saveAndExit, Qt::LeftButton);
-        QApplication::processEvents();
+        {
+          ScopedMessageResponder answers({hv::ui::mrYes});
+          QTest::mouseClick(saveAndExit, Qt::LeftButton);
+          QApplication::processEvents();
+          toldAgain = answers.texts();
+        }
+        // The other workstation lets the case go.
+        other.reset();
+        hv::ui::Action::updateAll();
+        if (w->isVisible()) {
+          ScopedMessageResponder answers({hv::ui::mrYes});
+          QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save So Far")), Qt::LeftButton);
+          QApplication::processEvents();
+          toldAfterLetGo = answers.texts();
+        }
+        typedAtTheEnd = editor->dbedtBondAmount->text();
       }
       closed = !w->isVisible();
-      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+      if (w->isVisible()) {
+        ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+      }
     });
     click(button("btnViewCharge"));
     QApplication::processEvents();
@@ -478,10 +555,17 @@ class TestCasesAsStored : public QObject {
     QVERIFY(refusedInEdit);
     QVERIFY2(typedAfterRefusal.contains(QStringLiteral("600")), qPrintable(typedAfterRefusal));
     QVERIFY(savable);
-    QVERIFY(closed);
+    const QString notAlone = QStringLiteral(
+        "The case's bond follows its charges' bonds, and this window shows the case view only (another user was "
+        "editing it). Nothing was saved: close the case window and open it again to save this charge.");
+    QCOMPARE(toldAgain, QStringList{notAlone});
+    QCOMPARE(toldAfterLetGo, QStringList{notAlone});
+    QVERIFY2(typedAtTheEnd.contains(QStringLiteral("600")), qPrintable(typedAtTheEnd));
+    QVERIFY(!closed);
+    // Nothing stored: the charge and the case's bond still agree.
     QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
                  .toDouble(),
-             600.0);
+             100.0);
     QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), 100.0);
     other.reset();
   }
@@ -533,20 +617,156 @@ class TestCasesAsStored : public QObject {
     }
   }
 
+  // Delete on the Cases tab asks its questions on what the case holds
+  // (the charges' question only when it has charges); another workstation
+  // that stores a charge, a disposition with its court movement or a
+  // victim under the case while a question is on screen, or takes one
+  // away, refuses the delete once the questions are answered: told once,
+  // nothing deleted, no audit row, the case and its rows shown as stored.
+  // Nothing changed meanwhile, the case goes with what it holds.
+  void deleteRestsOnWhatTheCaseHolds_data() {
+    QTest::addColumn<bool>("withCharge");   // the case holds a charge when the tab reads it
+    QTest::addColumn<QString>("meanwhile"); // what the other workstation stores or deletes
+    QTest::addColumn<int>("atQuestion");    // the question (1 = the first) on screen meanwhile
+    for (const char *suite : {"", ", SQL Server"}) {
+      QTest::addRow("nothing meanwhile%s", suite) << false << "" << 1;
+      QTest::addRow("a charge stored while asked%s", suite) << false << "charge" << 1;
+      QTest::addRow("a disposition and its movement stored while asked%s", suite) << false << "disposition" << 2;
+      QTest::addRow("a victim stored while asked%s", suite) << true << "victim" << 3;
+      QTest::addRow("a second charge stored while the charges are asked about%s", suite) << true << "charge" << 1;
+      QTest::addRow("the charge deleted while asked%s", suite) << true << "no charge" << 2;
+    }
+  }
+  void deleteRestsOnWhatTheCaseHolds() {
+    QFETCH(bool, withCharge);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, atQuestion);
+    const QString chargeSql = QStringLiteral(
+        "INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES (:n, :i, :b, :c, :e, :k)");
+    if (withCharge)
+      own(chargeSql, {{"n", "CHRG0001"}, {"i", 1}, {"b", book}, {"c", kCase}, {"e", person}, {"k", "TCHARGEKEY000000000092"}});
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const auto countsNow = [&] {
+      return QStringLiteral("%1 %2 %3 %4")
+          .arg(rowsUnderCase("KRCHARGE"))
+          .arg(rowsUnderCase("KRDISPO"))
+          .arg(rowsUnderCase("KRVICTIM"))
+          .arg(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE MOVELINK = 'TDISPOKEY0000000000092'")).toInt());
+    };
+    const auto storeMeanwhile = [&] {
+      if (meanwhile == QLatin1String("charge"))
+        own(chargeSql, {{"n", "CHRG0002"}, {"i", 2}, {"b", book}, {"c", kCase}, {"e", person}, {"k", "TCHARGEKEY000000000093"}});
+      else if (meanwhile == QLatin1String("no charge"))
+        own(QStringLiteral("DELETE FROM KRCHARGE WHERE UNIQUEKEY = 'TCHARGEKEY000000000092'"));
+      else if (meanwhile == QLatin1String("disposition")) {
+        own(QStringLiteral("INSERT INTO KRDISPO (BOOKNO, CASENO, DISPODESC, UNIQUEKEY) VALUES (:b, :c, 'CONTINUED', "
+                           "'TDISPOKEY0000000000092')"),
+            {{"b", book}, {"c", kCase}});
+        own(QStringLiteral("INSERT INTO KRMOVE (MOVENO, MOVEINT, BOOKNO, ECSOID, DEST, MOVETYPE, COURT, MOVELINK, "
+                           "FK_DISPO, COMPLETE, CANCELED, UNIQUEKEY) VALUES ('MOV0092', 92, :b, :e, 'Disposition Move', "
+                           "'D', 'NONE', 'TDISPOKEY0000000000092', 'TDISPOKEY0000000000092', 0, 0, "
+                           "'TDISPOMOVEKEY000000092')"),
+            {{"b", book}, {"e", person}});
+      } else if (meanwhile == QLatin1String("victim"))
+        own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, ECSOID, VICECSOID, UNIQUEKEY) VALUES (:b, :c, :e, "
+                           "'VICTIM92', 'TVICTIMKEY000000000092')"),
+            {{"b", book}, {"c", kCase}, {"e", person}});
+    };
+    const QString before = countsNow();
+    const int logBefore = logRows();
+    // The officer answers Yes to every question; the other workstation
+    // works while the question `atQuestion` is on screen.
+    QStringList asked;
+    int question = 0;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.buttons == hv::ui::mbYesNo && ++question == atQuestion && !meanwhile.isEmpty()) storeMeanwhile();
+      return r.buttons == hv::ui::mbYesNo ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      QAbstractButton *del = view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbDeleteRecord;
+      hv::ui::Action::updateAll();
+      click(del);
+    }
+    const QStringList told = asked.filter(QStringLiteral("another user"), Qt::CaseInsensitive);
+    if (meanwhile.isEmpty()) {
+      QCOMPARE(caseValue(QStringLiteral("COUNT(*)")).toInt(), 0);
+      QCOMPARE(audits(QStringLiteral("Delete Case Record")), 1);
+      QCOMPARE(told, QStringList());
+      return;
+    }
+    // Nothing deleted, nothing logged; the other workstation's rows stay.
+    QCOMPARE(caseValue(QStringLiteral("COUNT(*)")).toInt(), 1);
+    QVERIFY(countsNow() != before || meanwhile == QLatin1String("no charge"));
+    QCOMPARE(audits(QStringLiteral("Delete Case Record")), 0);
+    QCOMPARE(logRows(), logBefore);
+    QCOMPARE(told, QStringList{QStringLiteral("Another user has changed the charges, dispositions, victims or movements "
+                                              "of this case meanwhile. Nothing was deleted.")});
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE MOVELINK = 'TDISPOKEY0000000000092'")).toInt(),
+             meanwhile == QLatin1String("disposition") ? 1 : 0);
+  }
+
+  // Delete Charge asks its question on the case as the window loaded it:
+  // another workstation that closes or cancels the case while the question
+  // is on screen keeps the charge (refused once in the case's words, no
+  // audit row); the case left open, the charge goes.
+  void deleteChargeRestsOnTheCaseAsStored_data() {
+    QTest::addColumn<QString>("column");  // what the other workstation sets meanwhile; empty: nothing
+    QTest::addColumn<QVariant>("value");
+    for (const char *suite : {"", ", SQL Server"}) {
+      QTest::addRow("nothing meanwhile%s", suite) << QString() << QVariant();
+      QTest::addRow("closed while asked%s", suite) << "ACTIVE" << QVariant(false);
+      QTest::addRow("cancelled while asked%s", suite) << "CANCEL" << QVariant(true);
+    }
+  }
+  void deleteChargeRestsOnTheCaseAsStored() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES "
+                       "('CHRG0001', 1, :b, :c, :e, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    openFrame();
+    QVERIFY(s->dm().qryCharges.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TCHARGEKEY000000000092")));
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.buttons == hv::ui::mbYesNo && !column.isEmpty()) changeElsewhere(column, value);
+      return r.buttons == hv::ui::mbYesNo ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      click(button("btnDeleteCharge"));
+    }
+    const bool changed = !column.isEmpty();
+    QCOMPARE(asked.size(), changed ? 2 : 1);
+    QVERIFY2(asked.front().startsWith(QStringLiteral("Delete Charge Record: CHRG0001")), qPrintable(asked.front()));
+    if (changed) QCOMPARE(asked.back(), kCaseClosed);
+    QCOMPARE(rowsUnderCase("KRCHARGE"), changed ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Delete Charge Record CHRG0001")), changed ? 0 : 1);
+  }
+
   // Add Charge on a case another workstation closed, cancelled or deleted
   // after the window loaded it: refused with one message (the refusal's
   // own words, no handler named) before anything opens; no charge, no
-  // audit row.
+  // audit row. A deleted case is told as such, no change being said lost
+  // (nothing was changed yet); so does Edit Case Record.
   void addChargeOnACaseChangedElsewhere_data() {
     QTest::addColumn<QString>("elsewhere");  // closed, cancelled, deleted
     QTest::addColumn<QString>("told");
-    QTest::newRow("closed") << "closed" << kCaseClosed;
-    QTest::newRow("cancelled") << "cancelled" << kCaseClosed;
-    QTest::newRow("deleted") << "deleted" << kCaseDeleted;
+    QTest::addColumn<QString>("press");
+    QTest::newRow("closed") << "closed" << kCaseClosed << "btnAddCharge";
+    QTest::newRow("cancelled") << "cancelled" << kCaseClosed << "btnAddCharge";
+    QTest::newRow("deleted") << "deleted" << kCaseNoLongerExists << "btnAddCharge";
+    QTest::newRow("deleted, Edit Case Record") << "deleted" << kCaseNoLongerExists << "btnEditCaseRecord";
   }
   void addChargeOnACaseChangedElsewhere() {
     QFETCH(QString, elsewhere);
     QFETCH(QString, told);
+    QFETCH(QString, press);
     openFrame();
     if (elsewhere == QLatin1String("closed"))
       changeElsewhere(QStringLiteral("ACTIVE"), false);
@@ -564,7 +784,7 @@ class TestCasesAsStored : public QObject {
       if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
     });
     ScopedMessageResponder answers({hv::ui::mrYes});
-    click(button("btnAddCharge"));
+    click(button(press.toLatin1().constData()));
     QCOMPARE(opened, QString());
     // Told in its own words, as every refusal, in a Warning box.
     QCOMPARE(answers.texts(), QStringList{told});
@@ -739,7 +959,7 @@ class TestCasesAsStored : public QObject {
     QTest::newRow("the same report imported before the Import press") << "imported first" << kImportedHere << 2;
     QTest::newRow("case closed meanwhile") << "closed" << kCaseClosed << 0;
     QTest::newRow("case cancelled meanwhile") << "cancelled" << kCaseClosed << 0;
-    QTest::newRow("case deleted meanwhile") << "deleted" << kCaseDeleted << 0;
+    QTest::newRow("case deleted meanwhile") << "deleted" << kCaseGone << 0;
     QTest::newRow("imported again, nothing new") << "again" << QString() << 2;
     // The report as the arrest program stores it when the import starts.
     QTest::newRow("a charge's bond changed on the report meanwhile") << "bond" << QString() << 2;

@@ -841,6 +841,51 @@ class TestCasesDialogs : public QObject {
              QStringLiteral("stored"));
   }
 
+  // Edit on a victim another workstation deleted after the dialog read it:
+  // told once that it was deleted (no change was made, so none is said to
+  // be lost), no audit row, and the dialog shows the victims as stored;
+  // Edit then edits a victim still stored.
+  void victimsListEditOfAVictimDeletedElsewhere() {
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE VICECSOID IN ('VICTIM-51', 'VICTIM-52')"));
+    for (int i = 1; i <= 2; ++i)
+      own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                         "ENTRYDATE, MESSAGE, UNIQUEKEY) VALUES (:b, :e, :c, :v, 'FRIEND', 0, '2026-12-01 00:00:00', "
+                         "'stored', :k)"),
+          {{"b", book}, {"e", person}, {"c", kCase}, {"v", QStringLiteral("VICTIM-5%1").arg(i)},
+           {"k", QStringLiteral("TVICTIMKEY00000000005%1").arg(i)}});
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000051")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000051'"));
+    const int edits = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Victim Record'")).toInt();
+    {
+      ScopedMessageResponder answers;
+      click(dialog.btnEdit);
+      QApplication::processEvents();
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("This victim no longer exists: another user has deleted it.")});
+    }
+    QVERIFY(!editing(d.qryVictims));
+    QVERIFY(!dialog.pnlVictim->isEnabled());
+    QVERIFY(!d.qryVictims.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TVICTIMKEY000000000051")));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Victim Record'")).toInt(), edits);
+    // The next Edit is of a victim stored.
+    QVERIFY(d.qryVictims.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TVICTIMKEY000000000052")));
+    {
+      ScopedMessageResponder answers;
+      hv::ui::Action::updateAll();
+      click(dialog.btnEdit);
+      QApplication::processEvents();
+      QCOMPARE(answers.texts(), QStringList());
+    }
+    QVERIFY(editing(d.qryVictims));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Victim Record'")).toInt(),
+             edits + 1);
+    click(dialog.btnClose);
+  }
+
   // When the victim cannot be saved on closing, the officer may throw the
   // change away and close instead of being held in the dialog.
   void victimsListCancelAfterAFailedSave() {

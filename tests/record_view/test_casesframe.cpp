@@ -1068,13 +1068,15 @@ class TestCasesFrame : public QObject {
   // Add Record on the Cases tab opens the real case window on the new row:
   // Save And Exit stores a new case with what was typed (the booking's
   // other cases untouched, also on a booking without cases); the window's
-  // close box or Cancel stores nothing.
+  // close box or Cancel stores nothing. One save of the new case (Save And
+  // Exit, its button or Alt+X) writes one audit row about it, the add's.
   void addsACaseThroughTheRealFrame_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("withoutCases");
     QTest::addColumn<bool>("stored");
     QTest::newRow("save and exit") << "save" << false << true;
     QTest::newRow("save and exit, booking without cases") << "save" << true << true;
+    QTest::newRow("Alt+X") << "Alt+X" << false << true;
     QTest::newRow("close box") << "close box" << false << false;
     QTest::newRow("cancel button") << "cancel" << false << false;
   }
@@ -1123,6 +1125,10 @@ class TestCasesFrame : public QObject {
       hv::ui::Action::updateAll();
       if (how == QLatin1String("save"))
         QTest::mouseClick(f->btnSaveAndExit, Qt::LeftButton);
+      else if (how == QLatin1String("Alt+X")) {
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(offense, Qt::Key_X, Qt::AltModifier);
+      }
       else if (how == QLatin1String("cancel"))
         QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
       else
@@ -1147,6 +1153,12 @@ class TestCasesFrame : public QObject {
                  .toInt(),
              blank);
     QCOMPARE(audits(QStringLiteral("Add Case Record")), stored ? 1 : 0);
+    // The new case's rows: the add's alone.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRCASE' AND KEY3 IN "
+                                   "(SELECT CASENO FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = 'OFF-ADDED-1')"),
+                    {{"b", target}})
+                 .toInt(),
+             stored ? 1 : 0);
   }
 
   // ---- Saving the detail rows ---------------------------------------------------------------
@@ -1619,6 +1631,60 @@ class TestCasesFrame : public QObject {
                  .toInt(),
              adding ? 1 : 0);
     QVERIFY(!editing(d.qryVictims));
+    ScopedMessageResponder closing({hv::ui::mrNo});
+    click(frame->fraJailCloseCancelBtn->bbButton);
+  }
+
+  // Add Victim From MNI checks "already on the victims list" on the list
+  // the window read, then asks for the relationship: another workstation
+  // that lists the same person on the case meanwhile is found again where
+  // the victim is stored (under the case's lock): told once, the person
+  // listed once, no audit row of the add. Nobody listing meanwhile, the
+  // victim is stored with its audit row.
+  void victimListedWhileTheRelationshipIsPicked_data() {
+    QTest::addColumn<bool>("listedMeanwhile");
+    QTest::newRow("nobody meanwhile") << false;
+    QTest::newRow("listed meanwhile") << true;
+  }
+  void victimListedWhileTheRelationshipIsPicked() {
+    QFETCH(bool, listedMeanwhile);
+    UnloadLinkLibraries();
+    hv::test::LoadedDouble link(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    QVERIFY(link.isLoaded());
+    link.fn<void (*)(const char *)>("TestDouble_SetAnswer")("VICTIM-NEW");
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    hv::test::whenModal([&](QWidget *w) {
+      auto *relationship = qobject_cast<hv::ui::LookupDialog *>(w);
+      if (!relationship) return;
+      if (listedMeanwhile)
+        own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                           "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, 'VICTIM-NEW', 'SPOUSE', 0, '2026-12-01 00:00:00', "
+                           "'TVICTIMKEY000000000099')"),
+            {{"b", book}, {"e", person}, {"c", kCase}});
+      relationship->okButton()->click();
+    });
+    QStringList told;
+    {
+      ScopedMessageResponder answers;
+      click(button("btnAddVictimFromMNI"));
+      told = answers.texts();
+    }
+    QCOMPARE(told, listedMeanwhile ? QStringList{QStringLiteral("This person is already on the victims list.")}
+                                   : QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE CASENO = :c AND BOOKNO = :b AND VICECSOID = "
+                                   "'VICTIM-NEW'"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             1);
+    QCOMPARE(audits(QStringLiteral("Add Victim Record: VICTIM-NEW")), listedMeanwhile ? 0 : 1);
+    QVERIFY(!editing(d.qryVictims));
+    // The list shows the victims as stored.
+    QVERIFY(d.qryVictims.locate(QStringLiteral("VICECSOID"), QStringLiteral("VICTIM-NEW")));
     ScopedMessageResponder closing({hv::ui::mrNo});
     click(frame->fraJailCloseCancelBtn->bbButton);
   }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -747,6 +748,54 @@ class TestClassification : public QObject {
              1);
     QCOMPARE(audits(QStringLiteral("Add Move Record")), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Move Record'")).toString(), moveNo);
+    w->hide();
+  }
+
+  // A movement added from the Transportation tab shows the inmate as a
+  // stored movement does: his name, race, sex, date of birth and SSN, from
+  // the moment it is added and after Save So Far.
+  void addedMovementShowsTheInmate() {
+    hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrYes));
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    const QString book = s->dm().xsKRNO;
+    QStringList expected;
+    for (const char *column : {"LNAME", "FNAME", "RACE", "SEX"})
+      expected << s->scalar(QStringLiteral("SELECT %1 FROM KARROW WHERE BOOKNO = :b").arg(QLatin1String(column)),
+                            {{"b", book}})
+                      .toString()
+                      .trimmed();
+    expected << QStringLiteral("DOB") << QStringLiteral("SSN");
+    QVERIFY2(!expected.first().isEmpty(), "the demo booking has a name");
+    QVERIFY(!s->scalar(QStringLiteral("SELECT DOB FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).isNull());
+    QVERIFY(!s->scalar(QStringLiteral("SELECT SSN FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString().isEmpty());
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    hv::ui::Action::updateAll();
+    QStringList added, saved;
+    hv::test::whenModal([&](QWidget *m) {
+      auto shown = [m] {
+        QStringList out;
+        for (const char *name : {"edtLastName", "edtFirstName", "edtRace", "edtSex"}) {
+          auto *e = m->findChild<QLineEdit *>(QLatin1String(name));
+          out << (e ? e->text().trimmed() : QStringLiteral("no %1").arg(QLatin1String(name)));
+        }
+        for (const char *name : {"edtDOB", "edtSSN"}) {
+          auto *e = m->findChild<QLineEdit *>(QLatin1String(name));
+          out << (e && !e->text().trimmed().isEmpty() ? QString::fromLatin1(name).mid(3) : QStringLiteral("empty"));
+        }
+        return out;
+      };
+      added = shown();
+      hv::ui::Action::updateAll();
+      recordview_test::ClickEnabled(hv::test::findButton(m, QStringLiteral("Save So Far")));
+      QApplication::processEvents();
+      saved = shown();
+      if (m->isVisible())
+        if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+    });
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->execute());
+    QCOMPARE(added, expected);
+    QCOMPARE(saved, expected);
     w->hide();
   }
 

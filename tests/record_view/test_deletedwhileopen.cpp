@@ -663,8 +663,8 @@ class TestDeletedWhileOpen : public QObject {
     QTest::newRow("incident persons, Add Person") << "incident persons" << kReportGone + kNothingSaved;
     QTest::newRow("disciplinary report, Save So Far") << "disciplinary" << rowGone;
     QTest::newRow("property, Edit Record") << "property" << rowGone;
-    QTest::newRow("case, Add Charge")
-        << "case" << QStringLiteral("This case no longer exists: another user has deleted it.");
+    // Nothing was changed yet: no change is said to be lost.
+    QTest::newRow("case, Add Charge") << "case" << QStringLiteral("This case no longer exists: another user has deleted it.");
   }
   void refusalToldInItsOwnWords() {
     QFETCH(QString, window);

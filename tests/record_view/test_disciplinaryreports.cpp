@@ -474,6 +474,60 @@ class TestDisciplinaryReports : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), 0);
   }
 
+  // The list's Print Report and the editor's Print Completed Form on a
+  // report another workstation deleted after the list read it: told once
+  // that it was deleted, nothing printed, no audit row; the list no longer
+  // shows it (the editor closes, as it does when an edit finds it gone).
+  void printOfAReportDeletedElsewhere_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("list, Print Report") << "list" << int(Mode::Current);
+    QTest::newRow("editor opened read-only, Print Completed Form") << "editor" << int(Mode::ViewOnly);
+  }
+  void printOfAReportDeletedElsewhere() {
+    QFETCH(QString, where);
+    QFETCH(int, mode);
+    prepare(QStringLiteral("DEMO_FA"), Mode(mode));
+    const QString key = addReport(QStringLiteral("DSP0001"), 1);
+    int printed = 0;
+    TfrmKRDISPLN::PrintWithData() = [&printed](const QString &, const QString &) {
+      ++printed;
+      return true;
+    };
+    const auto deleteElsewhere = [&] {
+      s->execute(QStringLiteral("DELETE FROM KRDISPLN WHERE UNIQUEKEY = :k"), {{"k", key}});
+    };
+    ScopedMessageResponder boxes;
+    int listedAfter = -1;
+    bool editorLeft = false;
+    withList([&](TfrmKRDISPLN &list) {
+      if (where == QLatin1String("list")) {
+        deleteElsewhere();
+        QVERIFY(list.bbPrintReport->isEnabled());
+        QTest::mouseClick(list.bbPrintReport, Qt::LeftButton);
+      } else {
+        withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+          deleteElsewhere();
+          QApplication::setActiveWindow(&ed);
+          QVERIFY(ed.PRINTCOMPLETEDFORM1->isEnabled());
+          QTest::keyClick(&ed, Qt::Key_F1, Qt::ShiftModifier);
+          QTRY_VERIFY(!ed.isVisible());
+          editorLeft = true;
+        });
+      }
+      QApplication::processEvents();
+      listedAfter = list.dgrdDispln->model()->rowCount();
+    });
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("This disciplinary report no longer exists: another user has deleted it.")});
+    QCOMPARE(printed, 0);
+    QCOMPARE(listedAfter, 0);
+    QCOMPARE(editorLeft, where == QLatin1String("editor"));
+    for (const char *note : {"Print Disciplinary Report", "Print Completed Form (Disciplinary Report)",
+                             "View Disciplinary Record"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
+  }
+
   // A print's audit row says it printed, from the list and from the
   // editor, filled in and blank: one row once the form was previewed, none
   // when the printer's dialog is cancelled or the preview fails (the

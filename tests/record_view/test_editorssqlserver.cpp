@@ -388,6 +388,54 @@ class TestEditorsSqlServer : public QObject {
     other.cancel();
   }
 
+  // The connection lost as Save And Exit's COMMIT was on the way (the
+  // server stored the comment and its audit rows, the answer never came):
+  // the officer is told once that it may have been saved, never that
+  // nothing was; the window stays with the event read again as stored,
+  // no longer in edit, so that nothing is saved or audited a second time;
+  // its lock on the lost session went with it, and closing the window
+  // writes nothing.
+  void eventSaveWhoseAnswerWasLost_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("SQL Server") << true;
+  }
+  void eventSaveWhoseAnswerWasLost() {
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    QStringList told;
+    hv::db::DataSetState after = hv::db::DataSetState::Inactive;
+    QString shown;
+    bool open = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      QTest::keyClick(f.dmmComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f.dmmComments, QStringLiteral(" Ice on the floor"));
+      server->loseAnswerToNextCommit();
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+      told = boxes.texts();
+      boxes.clear();
+      open = w.isVisible();
+      after = s->dm().qryEvent.state();
+      shown = s->dm().qryEvent.fieldByName(QStringLiteral("COMMENTS")).asString();
+    });
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().startsWith(QStringLiteral("The connection to the database JAIL was lost as the change was being saved: "
+                                                    "it may have been saved.")),
+             qPrintable(told.front()));
+    QVERIFY(open);
+    QCOMPARE(after, hv::db::DataSetState::Browse);
+    QVERIFY2(shown.endsWith(QLatin1String(" Ice on the floor")), qPrintable(shown));
+    QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}})
+                .toString()
+                .endsWith(QLatin1String(" Ice on the floor")));
+    QCOMPARE(audits(QStringLiteral("Save and Exit")).size(), 1);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(lockTables(), 0);
+  }
+
   // The event window's Edit Record on an event another workstation holds
   // as the program asks for its lock, and lets go of before the program
   // reads who holds it: the row is free by then, so the edit takes it

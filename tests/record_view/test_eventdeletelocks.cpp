@@ -152,8 +152,9 @@ class TestEventDeleteLocks : public QObject {
     QTest::mouseClick(f.dgrdEVNPer->viewport(), Qt::LeftButton, {}, cell.center());
   }
   // The event window: Edit Record, the person's row, Delete (asked Yes),
-  // then Exit when the window is still up. Whether it was.
-  bool deletePersonThroughWindow(const QString &personNo) {
+  // then Exit when the window is still up. Whether it was; `standsOn`,
+  // when given, the person the grid's current row shows after the Delete.
+  bool deletePersonThroughWindow(const QString &personNo, QString *standsOn = nullptr) {
     s->selectEvent(event_);
     bool stillUp = true;
     s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
@@ -161,6 +162,12 @@ class TestEventDeleteLocks : public QObject {
       clickPerson(f, personNo);
       QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
       QApplication::processEvents();
+      if (standsOn) {
+        hv::db::DataSet *ds = f.dgrdEVNPer->dataSet();
+        const int row = f.dgrdEVNPer->currentIndex().row();
+        *standsOn = row == ds->recNo() ? ds->fieldByName(QStringLiteral("PERECSOID")).asString()
+                                       : QStringLiteral("grid row %1, data row %2").arg(row).arg(ds->recNo());
+      }
       stillUp = w.isVisible();
       if (stillUp) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
@@ -176,7 +183,8 @@ class TestEventDeleteLocks : public QObject {
   }
 
   // An officer's delete from the event takes his event copy and incident
-  // copy along; either held elsewhere refuses it all.
+  // copy along; either held elsewhere refuses it all, and the persons list
+  // stays on the officer.
   void personDeleteRefusedWhileACopyIsHeld_data() {
     QTest::addColumn<bool>("sqlServer");
     QTest::addColumn<QString>("table");
@@ -196,7 +204,10 @@ class TestEventDeleteLocks : public QObject {
     heldElsewhere(table, key);
     if (QTest::currentTestFailed()) return;
     ScopedMessageResponder boxes({hv::ui::mrYes});
-    QVERIFY(deletePersonThroughWindow(QStringLiteral("9002")));
+    QString standsOn;
+    QVERIFY(deletePersonThroughWindow(QStringLiteral("9002"), &standsOn));
+    // The grid stays on the person chosen.
+    QCOMPARE(standsOn, QStringLiteral("9002"));
     QCOMPARE(boxes.texts().size(), 2);
     QVERIFY2(boxes.texts().value(0).startsWith(QLatin1String("Delete person: [Marsh, Lena ]")),
              qPrintable(boxes.texts().value(0)));

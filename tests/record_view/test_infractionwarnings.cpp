@@ -453,6 +453,34 @@ class TestInfractionWarnings : public QObject {
     }
   }
 
+  // Print Report of a warning another workstation deleted while its window
+  // showed it: told once that it was deleted, nothing printed, and the
+  // window closes; the list no longer shows it.
+  void printOfAWarningDeletedElsewhere() {
+    prepare();
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), false);
+    addTicket(eventNo(), 1);
+    Previews previews;
+    ScopedMessageResponder boxes;
+    int listedAfter = -1;
+    bool left = false;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnEdit, [&](TfrmMinorWarning &ed) {
+        s->execute(QStringLiteral("DELETE FROM KRTICKET WHERE BOOKNO = :b"), {{"b", s->book()}});
+        clickPrintItem(ed, ed.Report1);
+        QTRY_VERIFY(!ed.isVisible());
+        left = true;
+      });
+      QApplication::processEvents();
+      listedAfter = list.dgrdTickets->model()->rowCount();
+    });
+    QVERIFY(left);
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("This minor infraction warning no longer exists: another user has deleted it.")});
+    QCOMPARE(previews.texts, QStringList());
+    QCOMPARE(listedAfter, 0);
+  }
+
   // As an officer does it: a new warning from the event window, saved,
   // then its report signed by the inmate and the officer on the on-screen
   // pads and stored as the booking's attachment.

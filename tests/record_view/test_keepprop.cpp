@@ -1,6 +1,7 @@
 // The record window's keep-from list, cell and transfer actions, property
 // release and issued property, and its File > Identifications menu, each
 // run through the window on a demo booking.
+#include <QAbstractButton>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
 #include "reports/labels/identificationsmenu.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -144,6 +146,7 @@ class TestKeepProp : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
   void cleanup() { s.reset(); }
 
@@ -276,6 +279,62 @@ class TestKeepProp : public QObject {
     const bool editors = editRight == QLatin1String("FA") && (picked || hadRows);
     QCOMPARE(w->fraKRInmRecView1->dbmmKeepFrom->isReadOnly(), !editors);
     QCOMPARE(w->fraKRInmRecView1->grpbxKeepFrom->isEnabled(), editors);
+  }
+
+  // Add Record of a pair whose write fails: its audit row refused (the
+  // pair and its row commit together) or the disk full. Told once, with
+  // the cause; nothing of the pair stored, no audit row, the booking's
+  // flag as it was.
+  void addKeepFromFailureToldOnceNothingStored_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("audit row refused") << "audit" << "audit row refused";
+    QTest::newRow("disk full") << "disk" << "full";
+  }
+  void addKeepFromFailureToldOnceNothingStored() {
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    setKpFrom(a, false);
+    setKpFrom(b, false);
+    if (failure == QLatin1String("audit"))
+      own(QStringLiteral("CREATE TRIGGER test_refuse_keepfrom_row BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = "
+                         "'Add Keep From Record' BEGIN SELECT RAISE(ABORT, 'audit row refused'); END"));
+    auto dropTrigger = qScopeGuard([&] { own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_keepfrom_row")); });
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    struct Search {
+      void *handle;
+      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
+      ~Search() {
+        UnloadLinkLibraries();
+        if (handle) dlclose(handle);
+      }
+    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    QVERIFY(search.handle);
+    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(eb.toUtf8().constData());
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk});
+    if (failure == QLatin1String("disk")) hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QAbstractButton *add = nullptr;
+    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
+      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    QVERIFY(add);
+    recordview_test::ClickEnabled(add);
+    QApplication::processEvents();
+    hv::test::stopFailingWrites();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(told), qPrintable(boxes.texts().front()));
+    QCOMPARE(rowsOf(ea), 0);
+    QCOMPARE(rowsOf(eb), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+    QCOMPARE(kpFrom(a), 0);
+    QCOMPARE(kpFrom(b), 0);
   }
 
   // The entry shown was deleted by another workstation after the list was
@@ -792,6 +851,78 @@ class TestKeepProp : public QObject {
     toldOnceBookingGone(boxes, released);
     QVERIFY(closed);
     QCOMPARE(others(), before);
+  }
+
+  // Assign Cell on a full disk (the data and the record locks alike): told
+  // once, that the database is full and nothing was saved; nothing of the
+  // placement written.
+  void assignCellOnAFullDiskToldOnce() {
+    const QString book =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
+                              "IFNULL(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND "
+                              "IFNULL(CELLKEY, 0) IN (SELECT CELLKEY FROM CFGCELL)"))
+            .toString();
+    QVERIFY(!book.isEmpty());
+    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL"));
+    const int ownCell = scalar(QStringLiteral("SELECT IFNULL(CELLKEY, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actAssignCell->isEnabled());
+    QMap<QString, QByteArray> before;
+    bool reached = false, picked = false;
+    QStringList told;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    hv::test::whenModal([&](QWidget *m) {
+      auto *cells = qobject_cast<TfrmKRCellAssigment *>(m);
+      if (!cells) return;
+      reached = true;
+      cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
+      auto freeBed = [&] {
+        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next())
+          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
+              cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
+            return true;
+        return false;
+      };
+      auto freeCell = [&] {
+        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
+          const auto &c = cells->QryCfgCell;
+          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
+              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
+              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
+              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
+              freeBed())
+            return true;
+        }
+        return false;
+      };
+      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
+        if ((picked = freeCell())) break;
+      if (!picked) {
+        cells->reject();
+        return;
+      }
+      before = s->tableDigests();
+      boxes.clear();
+      hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+      QTest::mouseClick(cells->bbAssignCell, Qt::LeftButton);
+      QApplication::processEvents();
+      if (cells->isVisible()) cells->reject();
+    });
+    QVERIFY(w->actAssignCell->execute());
+    QApplication::processEvents();
+    hv::test::stopFailingWrites();
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;  // told, not asked
+    QVERIFY(reached);
+    QVERIFY2(picked, "no free bed of another cell in the demo suite");
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral("\n----\n"))));
+    QVERIFY2(told.front().startsWith(QStringLiteral("The database ")) &&
+                 told.front().contains(QStringLiteral(" is full: nothing was saved.")),
+             qPrintable(told.front()));
+    QVERIFY2(!told.front().contains(QStringLiteral("transaction log")), qPrintable(told.front()));
+    QCOMPARE(s->tableDigests(), before);
   }
 
   void transferNeedsTwoFacilities_data() {

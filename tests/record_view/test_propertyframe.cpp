@@ -1692,11 +1692,62 @@ class TestPropertyFrame : public QObject {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       click(button(caption));
     }
-    // To a relative the money stays, and with it the group held.
+    // To a relative the money stays, and with it the group held, with no
+    // return stored for it.
     QCOMPARE(group("PROPRELEASE").toInt(), toRelative ? 0 : 1);
-    QCOMPARE(group("RETOFFNAME").toString(), name);
-    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(group("RETOFFNAME").toString(), toRelative ? QString() : name);
+    QCOMPARE(group("RETOFFNO").toString(), toRelative ? QString() : QStringLiteral("9002"));
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
+  }
+
+  // Release To A Relative of a group with money in it (which cannot be
+  // released from here), with the return date, time and officer typed for
+  // the group's return: the other items go, the group stays held, and it
+  // is not stored with a return it did not have; the officer is told once
+  // that the record stays held.
+  void relativeReleaseLeavingMoneyStoresNoReturn() {
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = NULL, RETTIME = NULL, RETOFFNAME = NULL, RETOFFNO = NULL "
+                       "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    QVERIFY(!name.isEmpty());
+    hostFrame();
+    click(frame->chkReleaseAll);
+    QTest::mouseClick(frame->dtpRetDate->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(frame->dtpRetDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame->dtpRetDate->lineEdit(), QStringLiteral("12/15/2026"));
+    QTest::keyClick(frame->dtpRetDate->lineEdit(), Qt::Key_Tab);
+    QTest::mouseClick(frame->dtpRetTime->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(frame->dtpRetTime->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame->dtpRetTime->lineEdit(), QStringLiteral("10:30"));
+    QTest::keyClick(frame->dtpRetTime->lineEdit(), Qt::Key_Tab);
+    chooseOfficer(frame->cboRetOffName, name, true);
+    hv::test::whenModal([&](QWidget *d) {
+      auto *r = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(r);
+      QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+      QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(QStringLiteral("Release To A Relative")));
+      told = yes.texts();
+    }
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.at(1), QStringLiteral("The items listed were released to DOE, MARY. The money of this property record "
+                                        "can't be released from here: the record stays held until it is released to "
+                                        "the inmate."));
+    // The other items went; the money and the group stay held.
+    QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("DOE, MARY"));
+    for (const char *money : {"PROPITEM0003", "PROPITEM0004"}) QCOMPARE(item(money, "RELEASE").toInt(), 0);
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    // No return stored for a group not returned.
+    for (const char *column : {"RETDATE", "RETTIME", "RETOFFNAME", "RETOFFNO"})
+      QVERIFY2(group(column).toString().isEmpty(), column);
+    QVERIFY(!frame->chkReleaseAll->isChecked());
   }
 
   // A group release refused because an item changed elsewhere: the return
@@ -1794,16 +1845,17 @@ class TestPropertyFrame : public QObject {
     QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0001")));
     QCOMPARE(dm().qryPropItems.fieldByName(column).asInteger(), item("PROPITEM0001", qPrintable(column)).toInt());
     // Seen, the release goes through with the officer's values (to a
-    // relative the money stays, and with it the group held).
+    // relative the money stays, and with it the group held, told so, with
+    // no return stored for it).
     if (toRelative) answerDialogs();
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       click(button(caption));
-      QCOMPARE(boxes.texts().size(), 1);
+      QCOMPARE(boxes.texts().size(), toRelative ? 2 : 1);
     }
     QCOMPARE(group("PROPRELEASE").toInt(), toRelative ? 0 : 1);
-    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
-    QCOMPARE(group("RETDATE").toDateTime().date(), QDate(2026, 12, 15));
+    QCOMPARE(group("RETOFFNO").toString(), toRelative ? QString() : QStringLiteral("9002"));
+    QCOMPARE(group("RETDATE").toDateTime().date(), toRelative ? QDate() : QDate(2026, 12, 15));
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
     QCOMPARE(groupLocks(), 0);
   }

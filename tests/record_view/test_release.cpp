@@ -1080,16 +1080,28 @@ class TestRelease : public QObject {
     QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
   }
 
-  // The issued property's return refused inside the release's transaction
-  // (not the booking gone): the release rolls back, and only then tells
-  // the cause and that the property could not be set as returned; nothing
-  // is written and the release can be tried again.
+  // The property's or the issued property's return refused inside the
+  // release's transaction by something else than another user's hold (not
+  // the booking gone either): the release rolls back, and only then tells
+  // the cause, in one box (not that another user is modifying the
+  // property); nothing is written and the release can be tried again.
+  void issuedPropertyRefusedIsToldAfterTheRollback_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("issued property") << "KRISSUEDPROP" << "issued property refused"
+                                     << " Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease";
+    QTest::newRow("property") << "KRIPROP" << "property refused" << " Error On:ReleasePropertyOnInmateRelease";
+  }
   void issuedPropertyRefusedIsToldAfterTheRollback() {
+    QFETCH(QString, table);
+    QFETCH(QString, cause);
+    QFETCH(QString, where);
     const ReleaseWrites before = releaseWrites();
     QVERIFY(before.property > 0);
     QVERIFY(before.issued > 0);
-    execute(QStringLiteral("CREATE TRIGGER TestIssuedRefused BEFORE UPDATE ON KRISSUEDPROP BEGIN SELECT "
-                           "RAISE(ABORT, 'issued property refused'); END"));
+    execute(QStringLiteral("CREATE TRIGGER TestReturnRefused BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+                .arg(table, cause));
     auto w = open();
     const int audited = count("JAILTRANSLOG", "KEY1 = :b");
     // A box shown while the transaction is open fails the test (the
@@ -1106,15 +1118,12 @@ class TestRelease : public QObject {
     QStringList told;
     for (const auto &r : boxes.requests())
       if (r.orderedButtons().size() <= 1) told << r.text;
-    // The last two boxes (the demo suite's link to the CIC service may
-    // have failed before, outside the transaction).
-    QVERIFY2(told.size() >= 2, qPrintable(told.join(u'|')));
-    told = told.mid(told.size() - 2);
-    QVERIFY2(told[0].contains(QStringLiteral("issued property refused")) &&
-                 told[0].endsWith(QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease")),
-             qPrintable(told[0]));
-    QCOMPARE(told[1], QStringLiteral("Unable to set property as returned.  They are being modified by another user, "
-                                     "please try again later."));
+    // The last box (the demo suite's link to the CIC service may have
+    // failed before, outside the transaction) tells the cause; none says
+    // another user modifies the property.
+    QVERIFY2(!told.isEmpty(), "nothing told");
+    QVERIFY2(told.last().contains(cause) && told.last().endsWith(where), qPrintable(told.join(u'|')));
+    QVERIFY2(told.filter(QStringLiteral("modified by another user")).isEmpty(), qPrintable(told.join(u'|')));
     QVERIFY(!inTransactionWhileTold.contains(true));
     // Nothing of the release written.
     QVERIFY(!released());

@@ -30,6 +30,7 @@ QList<QByteArray> g_targets;  // "<file>-wal"
 int g_remaining = 0;
 int g_code = SQLITE_FULL;
 int g_failed = 0;
+QByteArray g_readOnly;  // a database file opened read-only
 
 sqlite3_file *inner(sqlite3_file *p) { return reinterpret_cast<LogFile *>(p)->inner; }
 const sqlite3_io_methods *methods(sqlite3_file *p) { return inner(p)->pMethods; }
@@ -87,6 +88,14 @@ const sqlite3_io_methods kMethods = {3,        xClose,        xRead,     xWrite,
 int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *p, int flags, int *outFlags) {
   // Database files, journals and temporary files are the suite layer's
   // own, in place.
+  if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
+    // As SQLite's own layer opens a file it may not write: read-only.
+    QMutexLocker lock(&g_mutex);
+    const size_t n = std::strlen(name);
+    if (!g_readOnly.isEmpty() && n >= size_t(g_readOnly.size()) &&
+        std::memcmp(name + n - size_t(g_readOnly.size()), g_readOnly.constData(), size_t(g_readOnly.size())) == 0)
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   if (!(flags & SQLITE_OPEN_WAL)) return g_inner->xOpen(g_inner, name, p, flags, outFlags);
   auto *f = reinterpret_cast<LogFile *>(p);
   f->inner = reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(p) + kInnerOffset);
@@ -130,6 +139,11 @@ void stopFailingWrites() {
   QMutexLocker lock(&g_mutex);
   g_remaining = 0;
   g_targets.clear();
+}
+
+void openReadOnly(const QString &fileName) {
+  QMutexLocker lock(&g_mutex);
+  g_readOnly = fileName.toUtf8();
 }
 
 int failedWrites() {

@@ -22,6 +22,10 @@ void failWritesTo(const QString &fileName, int count = -1, int sqliteCode = 0);
 // writes refused to any of them.
 void failWritesTo(const QStringList &fileNames, int count = -1, int sqliteCode = 0);
 void stopFailingWrites();
+// Databases whose file name ends with `fileName` are opened from now on as
+// a file the program may only read (a read-only file or share), until
+// called with an empty name.
+void openReadOnly(const QString &fileName);
 // Writes refused since the last failWritesTo.
 int failedWrites();
 

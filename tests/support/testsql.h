@@ -12,9 +12,10 @@
 
 namespace hv::test {
 
-// Nor does a hold of the program's writes (writehold.h) refuse them.
+// Nor does a hold of the program's writes (writehold.h) refuse them, nor
+// does a tap (sqlcapturetap.h) hear them.
 struct TestOwnSql {
-  hv::db::SqlCapturePause capture;
+  hv::db::SqlCaptureTestsOwn capture;
   hv::db::WriteHoldPause holds;
 };
 

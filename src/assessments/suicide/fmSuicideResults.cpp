@@ -36,16 +36,20 @@ TdtmKarrow &dm() { return *dtmKarrow; }
 DataSet &history() { return dm().qrySuiSummary; }
 
 // The run's answers: by the run's key, or, for a run another program
-// wrote without one, by its booking, date and start time.
+// wrote without one, by its booking, date and start time. The start time
+// as read is held within the steps of SQL Server's datetime (1/300 s): a
+// datetime read through the driver and bound again as a datetime2 need
+// not equal the stored value to the millisecond.
 const QString kRunCondition = QStringLiteral(
     "(SUISUM_FKEY = :RUNKEY OR (SUISUM_FKEY IS NULL AND BOOKNO = :BOOKNO AND SURVEYDATE = :SURVEYDATE AND "
-    "SURVEYTIME = :SURVEYTIME))");
+    "SURVEYTIME >= :SURVEYTIMEFROM AND SURVEYTIME <= :SURVEYTIMETO))");
 
 hv::db::ParamValues runParams() {
   return {{QStringLiteral("RUNKEY"), SuicideTestRunKey},
           {QStringLiteral("BOOKNO"), dm().xsKRNO},
           {QStringLiteral("SURVEYDATE"), QDateTime(SuicideTestDate, QTime(0, 0))},
-          {QStringLiteral("SURVEYTIME"), SuicideTestStart}};
+          {QStringLiteral("SURVEYTIMEFROM"), SuicideTestStart.addMSecs(-3)},
+          {QStringLiteral("SURVEYTIMETO"), SuicideTestStart.addMSecs(3)}};
 }
 
 TextHandler guarded(const char *handler, std::function<void(const TextEvent &, QString &)> body) {
@@ -330,10 +334,10 @@ void TfrmSuicideResults::build() {
   s.count().at(36, 2, 20, 5);
   s.label(QString()).named(QStringLiteral("lblTriggers")).at(0, 8, 120, 5)
       .onGetText(guarded("lblTriggersGetText", [this](const TextEvent &, QString &t) {
-        int n = 0;
-        for (qryRunAnswers.first(); !qryRunAnswers.eof(); qryRunAnswers.next())
-          if (qryRunAnswers.fieldByName(QStringLiteral("HIGHRISK")).asBoolean()) ++n;
-        t = QStringLiteral("Total of Trigger Questions Answered: ") + QString::number(n);
+        // The count the window shows: in a high-risk run the trigger
+        // questions answered (Yes or No alike), in a points run the Yes
+        // answers that score.
+        t = QStringLiteral("Total of Trigger Questions Answered: ") + QString::number(triggers_);
       }));
   s.label(QString()).named(QStringLiteral("lblSummaryScore")).at(0, 14, 203.3, 5)
       .onGetText(guarded("lblSummaryScoreGetText", [this](const TextEvent &, QString &t) {

@@ -16,6 +16,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/db/connection.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/messagebox.h"
@@ -537,6 +538,16 @@ QString TdtmAttachments::AddInTransaction(const QString &fileName, const QByteAr
     if (!comments.isNull()) qryOneAttachment->fieldByName(QStringLiteral("Comments")).setValue(comments);
     qryOneAttachment->post();
     connection_->commit();
+  } catch (const hv::db::DbCommitAnswerLostError &) {
+    // The attachment may be stored: the list is read again on the new
+    // session and shows what is, so that the officer does not add it twice.
+    try {
+      qryOneAttachment->close();
+      RefreshDataSet();
+      LocateAttachment(key);
+    } catch (...) {
+    }
+    throw;
   } catch (...) {
     if (connection_->inTransaction()) connection_->rollback();
     throw;

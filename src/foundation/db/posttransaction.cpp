@@ -1,4 +1,6 @@
 #include "foundation/db/posttransaction.h"
+#include "platform/db/commitanswerlost.h"
+#include "platform/db/dberror.h"
 #include "platform/db/heldedit.h"
 #include "platform/db/rowchangederror.h"
 
@@ -22,8 +24,10 @@ void TPendingRecord::Restore(hv::db::DataSet &ds) const {
   if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
   ds.close();
   ds.open();
+  // A new record found stored was stored by the save whose answer was
+  // lost with the connection: it is edited from now on, never added twice.
   const bool found = !key_.isEmpty() && !ds.isEmpty() && ds.locate(QStringLiteral("UNIQUEKEY"), key_);
-  if (found && !inserting_)
+  if (found)
     ds.edit();
   else
     ds.append();
@@ -43,12 +47,15 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 
 namespace {
 
-// Whether the error being handled is a row found changed by another user
-// since it was read (nothing of the change written).
-bool RowChangedMeanwhile() {
+// Whether the error being handled is an `Error`: a row found changed by
+// another user since it was read (hv::db::RowChangedError, nothing of the
+// change written), a COMMIT whose answer was lost with the connection
+// (hv::db::DbCommitAnswerLostError, the change may be stored).
+template <class Error>
+bool Handling() {
   try {
     throw;
-  } catch (const hv::db::RowChangedError &) {
+  } catch (const Error &) {
     return true;
   } catch (...) {
     return false;
@@ -120,10 +127,15 @@ void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &
     }
     if (posted || (record.pending() && dataSet.state() == DataSetState::Browse)) {
       try {
+        // A save whose answer was lost with the connection that is found
+        // stored as the officer gave it is shown as stored, not left in
+        // edit to be saved (and audited) a second time.
         record.Restore(dataSet);
+        if (Handling<hv::db::DbCommitAnswerLostError>() && dataSet.state() == DataSetState::Edit && !dataSet.modified())
+          dataSet.cancel();
       } catch (...) {
       }
-    } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && RowChangedMeanwhile()) {
+    } else if (!record.inserting() && dataSet.state() == DataSetState::Edit && Handling<hv::db::RowChangedError>()) {
       try {
         RestOnStoredRow(dataSet);
       } catch (...) {

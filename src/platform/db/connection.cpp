@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/db/dataset.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/db/odbcbackend.h"
 #include "platform/db/sessioncheck.h"
@@ -219,6 +220,12 @@ void Connection::doConnect() {
     const QString file = connectionStringValue(connStr_, QStringLiteral("Data Source"));
     backend_ = createSqliteBackend(file, writeWaitMs_, this);
   } else {
+    // FreeTDS would give up before signing in, told as a lost connection.
+    if (asksForWindowsAuthentication(connStr_)) {
+      QString database = connectionStringValue(connStr_, QStringLiteral("Initial Catalog"));
+      if (database.isEmpty()) database = connectionStringValue(connStr_, QStringLiteral("Database"));
+      throw DbError(windowsAuthenticationMessage(database));
+    }
     backend_ = createOdbcBackend(odbcConnectionString(connStr_), lockTimeout_);
   }
 }
@@ -364,10 +371,22 @@ void Connection::startTransaction() {
 void Connection::commit() {
   if (transactionLost_) throw DbConnectionLostError(lostText_);
   if (!backend_) throw DbError(QStringLiteral("Connection is not open"));
+  const bool wasInTransaction = backend_->inTransaction();
+  QString database;
+  try {
+    database = backend_->databaseName();
+  } catch (const DbError &) {
+  }
   try {
     backend_->commit();
   } catch (const DbConnectionLostError &e) {
     sessionLost(e);
+    // The COMMIT may have reached the server before the connection went:
+    // the change may be stored. Not told as "nothing was saved".
+    if (wasInTransaction && !backend_) {
+      endOwnTransaction(this);
+      throw DbCommitAnswerLostError(commitAnswerLostMessage(database, e.message()), e.nativeCode(), e.nativeCodeText());
+    }
     throw;
   } catch (...) {
     // A commit that failed and ended the transaction (SQL Server) ends it

@@ -1,4 +1,5 @@
 #include "platform/db/dberror.h"
+#include "platform/db/commitanswerlost.h"
 #include "platform/db/rowchangederror.h"
 
 #include <QRegularExpression>
@@ -51,6 +52,18 @@ QString connectionLostMessage(const QString &database, const QString &driverText
          driverText;
 }
 
+QString commitAnswerLostMessage(const QString &database, const QString &lostMessage) {
+  static const QRegularExpression lost(QStringLiteral(
+      "The connection to the database [^\\r\\n]*was lost: nothing was saved\\. Check the network or ask the site's "
+      "administrator, then try again\\.(?:\\r\\n\\r\\n)?"));
+  QString driverText = lostMessage;
+  driverText.remove(lost);
+  return QStringLiteral("The connection to the database %1was lost as the change was being saved: it may have been "
+                        "saved. What is stored now is shown again: check it before you change anything again.")
+             .arg(database.isEmpty() ? QString() : database + u' ') +
+         QStringLiteral("\r\n\r\n") + driverText.trimmed();
+}
+
 QString lockTimeOutMessage(const QString &database, const QString &driverText) {
   if (driverText.contains(QLatin1String("is being changed by another workstation"))) return driverText;
   return QStringLiteral("The database %1is being changed by another workstation, which holds what this change needs: "
@@ -76,6 +89,32 @@ QString signInRefusedMessage(const QString &database, const QString &driverText)
                         "connection's sign-in.")
              .arg(database.isEmpty() ? QString() : database + u' ') +
          QStringLiteral("\r\n\r\n") + driverText;
+}
+
+bool asksForWindowsAuthentication(const QString &connectionString) {
+  bool windows = false, user = false;
+  for (const QString &item : connectionString.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = item.section(u'=', 0, 0).trimmed();
+    const QString value = item.section(u'=', 1).trimmed();
+    auto is = [&](const char *n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    auto oneOf = [&](std::initializer_list<const char *> values) {
+      for (const char *v : values)
+        if (value.compare(QLatin1String(v), Qt::CaseInsensitive) == 0) return true;
+      return false;
+    };
+    if (is("Integrated Security")) windows = oneOf({"SSPI", "true", "yes"});
+    else if (is("Trusted_Connection")) windows = oneOf({"yes", "true"});
+    else if (is("User ID") || is("UID") || is("User")) user = !value.isEmpty();
+  }
+  return windows && !user;
+}
+
+QString windowsAuthenticationMessage(const QString &database) {
+  return QStringLiteral("The connection to the database %1asks for Windows authentication (Integrated Security or "
+                        "Trusted_Connection in its connection string), which this program does not support: nothing "
+                        "was read or saved. Ask the site's administrator to give the connection a SQL Server user name "
+                        "and password (User ID and Password).")
+      .arg(database.isEmpty() ? QString() : database + u' ');
 }
 
 QString rowGoneMessage() {
@@ -105,8 +144,9 @@ QString databaseErrorMessage(const QString &message, int nativeCode, const QStri
   if (!isDatabaseFullError(nativeCode, nativeCodeText, message)) {
     // A lost connection is told once, and first, whatever wraps it again.
     static const QRegularExpression lost(QStringLiteral(
-        "The connection to the database [^\\r\\n]*was lost: nothing was saved\\. Check the network or ask the site's "
-        "administrator, then try again\\.(?:\\r\\n\\r\\n)?"));
+        "The connection to the database [^\\r\\n]*was lost(?: as the change was being saved: it may have been "
+        "saved\\. What is stored now is shown again: check it before you change anything again\\.|: nothing was "
+        "saved\\. Check the network or ask the site's administrator, then try again\\.)(?:\\r\\n\\r\\n)?"));
     const auto m = lost.match(message);
     if (!m.hasMatch() || m.capturedStart() == 0) return message;
     QString rest = message;

@@ -59,8 +59,9 @@ bool databaseDamaged(sqlite3 *db, const QByteArray &schema) {
 // pages hold something else than what the database wrote): the handle's
 // own file or one attached to it, each checked by SQLite until its first
 // finding. Empty when none is found damaged.
-QString damagedFile(sqlite3 *db) {
-  QList<std::pair<QByteArray, QString>> databases;  // schema name, file
+// The handle's databases with a file: schema name and file, its own first.
+QList<std::pair<QByteArray, QString>> databaseFiles(sqlite3 *db) {
+  QList<std::pair<QByteArray, QString>> databases;
   sqlite3_stmt *list = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK) {
     while (sqlite3_step(list) == SQLITE_ROW) {
@@ -70,7 +71,11 @@ QString damagedFile(sqlite3 *db) {
     }
   }
   sqlite3_finalize(list);
-  for (const auto &[schema, file] : std::as_const(databases))
+  return databases;
+}
+
+QString damagedFile(sqlite3 *db) {
+  for (const auto &[schema, file] : databaseFiles(db))
     if (databaseDamaged(db, schema)) return file;
   return {};
 }
@@ -86,6 +91,27 @@ bool namesDamagedFile(const DbError &e) {
   return isDamage(e.nativeCode()) && e.message().startsWith(QLatin1String("Cannot read database"));
 }
 
+bool isReadOnly(int code) { return (code & 0xff) == SQLITE_READONLY; }
+
+// The file of the handle the program may only read (its own or one
+// attached to it); empty when none is.
+QString readOnlyFile(sqlite3 *db) {
+  for (const auto &[schema, file] : databaseFiles(db))
+    if (sqlite3_db_readonly(db, schema.constData()) == 1) return file;
+  return {};
+}
+
+QString readOnlyFileMessage(const QString &file) {
+  return QStringLiteral("Cannot write to database \"%1\": the file is read-only; the program may not change it. "
+                        "Nothing was saved. It was left as it is.")
+      .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+}
+
+// Whether an error already names the read-only file it met.
+bool namesReadOnlyFile(const DbError &e) {
+  return isReadOnly(e.nativeCode()) && e.message().startsWith(QLatin1String("Cannot write to database"));
+}
+
 // An error of the handle: a full database is told with the name of the
 // handle's own database ("JAIL" for JAIL.db); a damaged file with its name.
 // `reading`: met while opening, or for a statement that only reads
@@ -99,6 +125,8 @@ bool namesDamagedFile(const DbError &e) {
   }
   if (db && isDamage(code))
     if (const QString file = damagedFile(db); !file.isEmpty()) throw DbError(damagedFileMessage(file), code);
+  if (db && isReadOnly(code))
+    if (const QString file = readOnlyFile(db); !file.isEmpty()) throw DbError(readOnlyFileMessage(file), code);
   const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
   const QString name = file && *file ? QFileInfo(QString::fromUtf8(file)).completeBaseName() : QString();
   throw DbError(databaseErrorMessage(msg, code, {}, name, reading), code);
@@ -409,7 +437,7 @@ void attach(Handle &h, const QString &name, bool reading = false) {
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
-    if (namesDamagedFile(e) || e.nativeCode() == SQLITE_FULL) throw;
+    if (namesDamagedFile(e) || namesReadOnlyFile(e) || e.nativeCode() == SQLITE_FULL) throw;
     // A file whose table of tables is damaged cannot be attached at all
     // ("unable to open database"): checked on a handle of its own.
     if (!h.attached.contains(upper)) {
@@ -453,7 +481,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
-    if (namesDamagedFile(e) || e.nativeCode() == SQLITE_FULL) throw;
+    if (namesDamagedFile(e) || namesReadOnlyFile(e) || e.nativeCode() == SQLITE_FULL) throw;
     // "file is not a database" and the like: say which file.
     throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(QDir::toNativeSeparators(file), e.message()),
                   e.nativeCode());

@@ -136,6 +136,54 @@ void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_int64(ctx, tsql::dateDiff(*part, *a, *b));
 }
 
+// DATEPART's number of a part, as SQL Server gives it under us_english
+// (DATEFIRST 7: weeks start on Sunday, Sunday is weekday 1; week 1 holds
+// 1 January).
+qint64 datePartNumber(tsql::DatePart part, const DateTime &d) {
+  using P = tsql::DatePart;
+  const int sundayBased = d.date.dayOfWeek() % 7;  // Sunday 0 ... Saturday 6
+  switch (part) {
+    case P::Year: return d.date.year();
+    case P::Quarter: return (d.date.month() - 1) / 3 + 1;
+    case P::Month: return d.date.month();
+    case P::DayOfYear: return d.date.dayOfYear();
+    case P::Day: return d.date.day();
+    case P::Week: {
+      const int firstDay = QDate(d.date.year(), 1, 1).dayOfWeek() % 7;
+      return (d.date.dayOfYear() - 1 + firstDay) / 7 + 1;
+    }
+    case P::Weekday: return sundayBased + 1;
+    case P::Hour: return d.time.hour();
+    case P::Minute: return d.time.minute();
+    case P::Second: return d.time.second();
+    case P::Millisecond: return d.time.msec();
+  }
+  return 0;
+}
+
+void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  const auto part = datePartArg(ctx, argv[0], "datepart");
+  if (!part) return;
+  if (isNull(argv[1])) return sqlite3_result_null(ctx);
+  if (const auto d = dateArg(ctx, argv[1])) sqlite3_result_int64(ctx, datePartNumber(*part, *d));
+}
+
+// DATENAME: the month's and the weekday's English names, any other part's
+// number as text.
+void fnDateName(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  const auto part = datePartArg(ctx, argv[0], "datename");
+  if (!part) return;
+  if (isNull(argv[1])) return sqlite3_result_null(ctx);
+  const auto d = dateArg(ctx, argv[1]);
+  if (!d) return;
+  static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  static const char *const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  if (*part == tsql::DatePart::Month) return resultText(ctx, QLatin1String(months[d->date.month() - 1]));
+  if (*part == tsql::DatePart::Weekday) return resultText(ctx, QLatin1String(days[d->date.dayOfWeek() - 1]));
+  resultText(ctx, QString::number(datePartNumber(*part, *d)));
+}
+
 void datePartOf(sqlite3_context *ctx, sqlite3_value *v, int (QDate::*part)() const) {
   if (isNull(v)) return sqlite3_result_null(ctx);
   if (auto d = dateArg(ctx, v)) sqlite3_result_int(ctx, (d->date.*part)());
@@ -504,6 +552,8 @@ void registerSuiteFunctions(sqlite3 *db) {
   define(db, "GETDATE", 0, fnGetDate, varying);
   define(db, "DATEADD", 3, fnDateAdd, pure);
   define(db, "DATEDIFF", 3, fnDateDiff, pure);
+  define(db, "DATEPART", 2, fnDatePart, pure);
+  define(db, "DATENAME", 2, fnDateName, pure);
   define(db, "CONVERT", 2, fnConvert, pure);
   define(db, "CONVERT", 3, fnConvert, pure);
   define(db, "CHARINDEX", 2, fnCharIndex, pure);

@@ -441,7 +441,8 @@ Tokens rewriteNames(const Tokens &in, const TranslateContext &ctx, QStringList &
   return out;
 }
 
-// The type of CONVERT and CAST, and the datepart of DATEADD and DATEDIFF,
+// The type of CONVERT and CAST, and the datepart of DATEADD, DATEDIFF,
+// DATEPART and DATENAME,
 // become text arguments; ISNULL becomes IFNULL; "= ANY (" becomes "IN (";
 // "DELETE t" gets its FROM.
 void rewriteFunctions(Tokens &t) {
@@ -489,7 +490,7 @@ void rewriteFunctions(Tokens &t) {
       t.remove(i, close - i + 1);
       insertTokens(t, i, repl);
       i += int(repl.size()) - 1;
-    } else if (isWordIn(t[i], {"DATEADD", "DATEDIFF"})) {
+    } else if (isWordIn(t[i], {"DATEADD", "DATEDIFF", "DATEPART", "DATENAME"})) {
       const int part = nextSig(t, open);
       if (part >= 0 && t[part].kind == TokenKind::Word && nextSig(t, part) >= 0 && t[nextSig(t, part)].isSymbol(","))
         t[part] = make(TokenKind::String, quotedSqlString(t[part].text));

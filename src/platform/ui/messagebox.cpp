@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTimer>
 
 namespace hv::ui {
 
@@ -201,7 +202,14 @@ void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answer
     });
   do {
     // Leaving the window hides the dialog and ends its run: it shows again.
+    // A window that goes before the run's event loop has started (its
+    // deletion handled while the dialog is being shown) hides the dialog
+    // with no run to end yet: the run's first pass shows it again, so
+    // that it never waits for an answer with nothing on screen.
     ownerGone = false;
+    QTimer::singleShot(0, &dialog, [&dialog, answered] {
+      if (!dialog.isVisible() && !answered()) dialog.show();
+    });
     dialog.exec();
   } while (ownerGone && !answered());
 }

@@ -149,13 +149,16 @@ bool AddKeepFromExecute(const TBookingActionContext &c, bool &editorsEditable) {
   TdtmKarrow &k = c.karrow;
   hv::ui::BusyCursor busy;
   const int before = KeepFromRowCount(k, k.xsKRMNINO);
-  k.AddKpFromFromMNI();
+  // The pair and its audit row commit together.
+  const bool told = !k.AddKpFromFromMNI([&c](const QString &otherBooking) {
+    c.auditBooking(otherBooking, QStringLiteral("Add Keep From Record"), QStringLiteral("KRKPFROM"), etAdd);
+  });
+  editorsEditable = TBookingActionContext::granted(k.xsEditKeepFromAccess) && hasRow(k.qryKpFrom);
+  // An add that failed was told once, with its cause; nothing was stored,
+  // so the booking has nothing new to save either.
+  if (told) return false;
   const int after = KeepFromRowCount(k, k.xsKRMNINO);
   const bool added = after > before;
-  if (added)
-    c.auditBooking(hasRow(k.qryKpFrom) ? text(k.qryKpFrom, "KPF_BOOKNO") : QString(),
-                   QStringLiteral("Add Keep From Record"), QStringLiteral("KRKPFROM"), etAdd);
-  editorsEditable = TBookingActionContext::granted(k.xsEditKeepFromAccess) && hasRow(k.qryKpFrom);
   DataSet &booking = c.bookingRow();
   if (booking.state() != DataSetState::Edit && booking.state() != DataSetState::Insert) booking.edit();
   booking.fieldByName(QStringLiteral("KPFROM")).setAsBoolean(after > 0);

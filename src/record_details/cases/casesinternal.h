@@ -94,6 +94,9 @@ void ShowAsMoney(hv::ui::DBEdit *box);
 // double keeps 15 significant digits), and the suite's money type holds it
 // with room to spare.
 inline constexpr double kLargestMoney = 999999999999.99;
+
+// A victim another workstation deleted after the list read it.
+inline constexpr char kVictimGone[] = "This victim no longer exists: another user has deleted it.";
 // An amount from 0 up to kLargestMoney (compared in cents).
 bool MoneyFits(double amount);
 // kLargestMoney as the case screens show money.

@@ -25,7 +25,6 @@
 #include <cmath>
 
 #include "booking_data/caseasstored.h"
-#include "platform/db/dberror.h"
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "devices/reports/nvreportlist.h"
@@ -41,6 +40,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/validation/jailpermissions.h"
+#include "platform/db/dberror.h"
 #include "platform/db/heldedit.h"
 #include "platform/db/readagain.h"
 #include "platform/ui/action.h"
@@ -291,9 +291,14 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
   if (firstAppearanceDone) moves = d.LockPendingInmMoves(text(c, "BOOKNO"), lockNames);
   const auto unlock = qScopeGuard([&] { UnlockRecords(&d.dbJAIL, lockNames); });
   int completed = 0;
+  // A case added from the Cases tab is stored with the add's own row: its
+  // first save writes no second row for the same change.
+  const bool addedRowWaiting = c.state() == hv::db::DataSetState::Insert &&
+                               TFirstStoreStep::waitingFor(TRecordNumberKind::Case, text(c, "UNIQUEKEY"));
   PostNumberedWithAudit(
       d.qryCases, TRecordNumberKind::Case,
       [&](bool added) {
+        if (added && addedRowWaiting) return;
         // A new case is stored with the number it got.
         WriteCaseAudit(added ? text(c, "CASENO") : caseNo, note, QStringLiteral("KRCASE"), event);
       },
@@ -1047,8 +1052,9 @@ void TfraCases::RequireCaseNotHeldElsewhere() {
     throw;
   }
   // A lock is had on a row that is gone too: a case another workstation
-  // deleted meanwhile takes nothing.
-  RequireCaseAsStored(d, text(c, "UNIQUEKEY"), false, true);
+  // deleted meanwhile takes nothing (and nothing was changed yet).
+  if (!CaseAsStoredRefusal(d, text(c, "UNIQUEKEY"), false).isEmpty())
+    throw hv::db::RowNotChangedError(CaseNoLongerExistsText());
 }
 
 bool TfraCases::IsCaseLevelOk() {
@@ -1215,8 +1221,8 @@ void TfraCases::actEditCaseRecordExecute() {
       const hv::ui::BeginningEdit beginning;
       d.qryCases.edit();
     } catch (const hv::db::RowGoneError &) {
-      // Nothing was changed yet: the case is gone, and that is the news.
-      throw hv::db::RowNotChangedError(CaseDeletedText());
+      // Nothing was changed yet: the case is told gone, not a change lost.
+      throw hv::db::RowNotChangedError(CaseNoLongerExistsText());
     }
     // The edit starts on the case's dispositions and victims as stored,
     // not as they were listed when the window opened.

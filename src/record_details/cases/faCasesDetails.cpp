@@ -870,8 +870,10 @@ void TfraCases::actAddVictimFromMNIExecute() {
   // first, with its audit row.
   SaveVictim();
   if (editing(d.qryVictims)) return;  // the save was refused and told
-  if (d.AddVictimFromMNI())
+  // The victim and its audit row: one transaction.
+  d.AddVictimFromMNI([&] {
     WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
+  });
   showVictimPanel();
 }
 
@@ -882,9 +884,7 @@ void TfraCases::actDeleteVictimExecute() {
   if (!hasRow(q)) return;
   // One deleted elsewhere is told once, before any question, and the list
   // shows the victims as stored.
-  if (!StillStoredBeforeEditor(d.qryVictims, text(q, "UNIQUEKEY"),
-                               "This victim no longer exists: another user has deleted it."))
-    return;
+  if (!StillStoredBeforeEditor(d.qryVictims, text(q, "UNIQUEKEY"), kVictimGone)) return;
   const QString name = text(q, "VICLNAME") + QStringLiteral(", ") + text(q, "VICFNAME") + u' ' + text(q, "VICMNAME");
   if (hv::ui::messageDlg(QStringLiteral("Delete victim: ") + name + QStringLiteral(" from the list?"),
                          hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes ||

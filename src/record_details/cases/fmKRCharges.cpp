@@ -518,9 +518,25 @@ void TfrmKRCharges::SaveRecord() {
       return;
     }
     // The case's bond is set or followed only where the case may be
-    // changed: one held view-only (another workstation holds it, told once
-    // already) keeps its bond, and the charge is saved alone.
+    // changed. A case this window holds view-only (another workstation held
+    // it, told once already) cannot take its bond along: a charge whose
+    // save would set or change the case's bond is not stored alone, and
+    // the officer keeps his values.
     const bool caseChangeable = editing(c) || !c.readOnly();
+    if (!caseChangeable) {
+      const bool bondSet = flag(c, "BONDLEO") || flag(c, "BONDJUD");
+      const char *side = d.xbLeoBond ? "BONDLEOAMOUNT" : d.xbJudgeBond ? "BONDJUDGEAMOUNT" : nullptr;
+      const bool wouldAsk = !bondSet && qRound64(totalBonds * 100) != 0;
+      const bool wouldFollow = bondSet && qRound64(totalBonds) != 0 && totalBonds > 0 && side &&
+                               qRound64(c.fieldByName(QLatin1String(side)).asFloat() * 100) != qRound64(totalBonds * 100);
+      if (wouldAsk || wouldFollow) {
+        hv::ui::warningBox(QStringLiteral(
+            "The case's bond follows its charges' bonds, and this window shows the case view only (another user was "
+            "editing it). Nothing was saved: close the case window and open it again to save this charge."));
+        refuse(dbedtBondAmount);
+        return;
+      }
+    }
     if (caseChangeable && !flag(c, "BONDLEO") && !flag(c, "BONDJUD") && qRound64(totalBonds * 100) != 0 &&
         hv::ui::messageDlg(QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) == hv::ui::mrYes) {

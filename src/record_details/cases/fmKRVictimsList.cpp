@@ -250,7 +250,18 @@ void TfrmKRVictimsList::EditClick() {
     // in the log).
     DataSet &q = dm().qryVictims;
     if (!MayEdit() || Masked() || editing(q)) return;
-    q.edit();
+    const QString key = text(q, "UNIQUEKEY");
+    try {
+      q.edit();
+    } catch (const std::exception &) {
+      // A victim another workstation deleted has nothing to edit: told
+      // once, and the list shows the victims as stored.
+      if (!StillStoredBeforeEditor(dm().qryVictims, key, kVictimGone)) {
+        showVictim();
+        return;
+      }
+      throw;
+    }
     btnSpellCheck->setEnabled(true);
     pnlVictim->setEnabled(true);
     Audit(QStringLiteral("Victims"), QStringLiteral("Edit Victim Record"), etUpdate);

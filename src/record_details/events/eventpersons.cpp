@@ -163,6 +163,8 @@ void TfraEvents::pbDelInc_PerClick() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &persons = dm.qryEvnPer;
   QString shownEvent;
+  // The person chosen: a delete refused leaves the list on him.
+  const QString chosen = persons.active() && !persons.isEmpty() ? FieldText(persons, "UNIQUEKEY") : QString();
   bool deleted = false;
   try {
     const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
@@ -197,7 +199,10 @@ void TfraEvents::pbDelInc_PerClick() {
     warn(e, "pbDelInc_PerClick");
   }
   try {
-    if (persons.active()) persons.refresh();
+    if (persons.active()) {
+      persons.refresh();
+      if (!deleted && !chosen.isEmpty()) persons.locate(QStringLiteral("UNIQUEKEY"), chosen);
+    }
     dgrdEVNPer->viewport()->update();
     // The event's own inmate took the event along: the window has nothing
     // left to show or edit, and its event is not read again here (it is

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/shownrecordgone.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/dialogs/choicedialogs.h"
@@ -542,6 +543,16 @@ void TfrmKRDISPLNedit::PRINTCOMPLETEDFORM1Click() {
   } catch (const std::exception &e) {
     // A refused save ends here, with the officer's values: nothing prints.
     warn(e, "PRINTCOMPLETEDFORM1Click");
+    return;
+  }
+  // A report another workstation deleted has nothing left to print: told
+  // once, nothing printed or written, and the window closes as it does
+  // when an edit finds it gone.
+  if (ShownRecordDeletedElsewhere(dtmKarrow->qryKRDispln)) {
+    if (!toldGone) hv::ui::warningBox(QLatin1String(kDisplnGone));
+    toldGone = true;
+    SetReadOnly();
+    QMetaObject::invokeMethod(this, [this] { EXIT1Click(); }, Qt::QueuedConnection);
     return;
   }
   try {

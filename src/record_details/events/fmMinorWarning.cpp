@@ -15,7 +15,9 @@
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/shownrecordgone.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/heldedit.h"
@@ -191,6 +193,7 @@ TfrmMinorWarning::TfrmMinorWarning(QWidget *parent) : TOrnThemeForm(parent), rep
   setMouseTracking(true);
   TdtmKarrow &dm = *dtmKarrow;
   DataSet *row = &dm.qryKRTickets;
+  if (row->state() == DataSetState::Insert) filedUnder_ = FieldText(dm.qryEvent, "UNIQUEKEY");
 
   dsInmateSig = new TSignatureDataSet(QStringLiteral("dsInmateSig"), 1, -1, this);
   dsOfficerSig = new TSignatureDataSet(QStringLiteral("dsOfficerSig"), 2, -1, this);
@@ -416,13 +419,29 @@ void TfrmMinorWarning::SaveWarning(const QString &note) {
   };
   if (q.state() == DataSetState::Insert) {
     // A failed save leaves the new warning on screen as the officer left it.
-    PostInTransaction(
-        dm.dbJAIL, dm.qryKRTickets, [&] { PostWithRecordNumber(q, TRecordNumberKind::Ticket); },
-        [&] {
-          dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "TICKETNO"), QStringLiteral("Add Ticket Record"),
-                                   kTable, etAdd);
-          audit();
-        });
+    // It is filed under its event as stored: an event deleted elsewhere
+    // meanwhile takes no warning, and the window then only shows what was
+    // typed (no save offered; its way out drops it without a question).
+    try {
+      const TParentRecordLock eventLock(dm.dbJAIL, QStringLiteral("KREVENT"), filedUnder_);
+      PostInTransaction(
+          dm.dbJAIL, dm.qryKRTickets,
+          [&] {
+            RequireEventStored(filedUnder_);
+            PostWithRecordNumber(q, TRecordNumberKind::Ticket);
+          },
+          [&] {
+            dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "TICKETNO"),
+                                     QStringLiteral("Add Ticket Record"), kTable, etAdd);
+            audit();
+          });
+    } catch (const RecordGoneError &) {
+      viewOnly_.holdDeleted({&q}, [this] {
+        pnlWarning->setEnabled(false);
+        UpdateActions();
+      });
+      throw;
+    }
   } else {
     PostInTransaction(dm.dbJAIL, dm.qryKRTickets, audit);
   }
@@ -527,6 +546,17 @@ void TfrmMinorWarning::Report1Click() {
         SaveWarning(QStringLiteral("Save So Far (Minor Infraction Warning)"));
         if (pnlWarning->isEnabled()) EditWarning("Report1Click");
       }
+    }
+    // A warning another workstation deleted has nothing left to print:
+    // told once, nothing printed, and the window closes as it does when an
+    // edit finds it gone.
+    if (ShownRecordDeletedElsewhere(dm.qryKRTickets)) {
+      if (!toldGone) hv::ui::warningBox(QLatin1String(kTicketGone));
+      toldGone = true;
+      pnlWarning->setEnabled(false);
+      QMetaObject::invokeMethod(this, [this] { actCloseExecute(); }, Qt::QueuedConnection);
+      UpdateActions();
+      return;
     }
     Report &report = rptMinorInfraction();
     // A released booking's warning prints directly.

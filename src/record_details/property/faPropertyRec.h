@@ -131,8 +131,10 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // The group released to that person (no number: none stored) with its
   // unreleased items, or only the items `listed` when given (those the
   // release dialog said it releases), its containers given back and the
-  // audit row `note`, in one transaction.
-  void ReleaseGroupTo(const QString &name, const QString &mni, const QString &note,
+  // audit row `note`, in one transaction. False when items stayed held
+  // (money the dialog could not release): the group is then not released,
+  // and its return date, time and officer stay as stored.
+  bool ReleaseGroupTo(const QString &name, const QString &mni, const QString &note,
                       const QStringList *listed = nullptr);
   // After a group release, done or refused: the group and its items as
   // stored, the release box as the group holds it.

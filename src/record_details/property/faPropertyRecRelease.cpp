@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <iterator>
+
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertygroupstore.h"
@@ -383,7 +385,7 @@ void TfraPropertyRec::GiveContainersBack() {
                                    &dm_.dbJAIL);
 }
 
-void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, const QString &note,
+bool TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, const QString &note,
                                      const QStringList *listed) {
   DataSet &prop = dm_.qryProperty;
   const QString propertyNo = text(prop, "PROPERTYNO");
@@ -391,9 +393,14 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
   // release the database fails gives it back so, in edit, to try again.
   const bool wasEditing = editing(prop);
   static const char *const kReleaseFields[] = {"RELEASETOMNINO", "RELEASETONAME", "PROPRELEASE"};
-  QVariantList before;
+  // The group's return, as typed for it: stored only with the group's
+  // release.
+  static const char *const kReturnFields[] = {"RETDATE", "RETTIME", "RETOFFNO", "RETOFFNAME"};
+  QVariantList before, typedReturn;
+  bool groupReleased = true;
   if (!wasEditing) prop.edit();
   for (const char *f : kReleaseFields) before << prop.fieldByName(QLatin1String(f)).value();
+  for (const char *f : kReturnFields) typedReturn << prop.fieldByName(QLatin1String(f)).value();
   prop.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(mni.isEmpty() ? QVariant() : QVariant(mni));
   prop.fieldByName(QStringLiteral("RELEASETONAME")).setValue(name);
   prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
@@ -429,10 +436,19 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
               throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
           }
           // Items still held keep the group held: it is not marked released
-          // while anything of it is left in the jail's keeping.
-          if (PropertyGroupHoldsItems(dm_.dbJAIL, dm_.xsKRNO, propertyNo))
+          // while anything of it is left in the jail's keeping, nor given a
+          // return it did not have (its return fields stay as stored).
+          groupReleased = !PropertyGroupHoldsItems(dm_.dbJAIL, dm_.xsKRNO, propertyNo);
+          if (!groupReleased) {
             for (int i = 0; i < before.size(); ++i)
               prop.fieldByName(QLatin1String(kReleaseFields[i])).setValue(before.at(i));
+            const auto stored = dm_.dbJAIL.select(
+                QStringLiteral("SELECT RETDATE, RETTIME, RETOFFNO, RETOFFNAME FROM KRIPROP WHERE UNIQUEKEY = :UNIQUEKEY"),
+                {{QStringLiteral("UNIQUEKEY"), text(prop, "UNIQUEKEY")}});
+            for (int i = 0; i < int(std::size(kReturnFields)); ++i)
+              prop.fieldByName(QLatin1String(kReturnFields[i]))
+                  .setValue(stored.rows.empty() ? QVariant() : stored.rows.front().value(i));
+          }
           prop.post();
         },
         [&] {
@@ -448,12 +464,15 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
     if (editing(prop)) {
       if (wasEditing) {
         for (int i = 0; i < before.size(); ++i) prop.fieldByName(QLatin1String(kReleaseFields[i])).setValue(before.at(i));
+        for (int i = 0; i < typedReturn.size(); ++i)
+          prop.fieldByName(QLatin1String(kReturnFields[i])).setValue(typedReturn.at(i));
       } else {
         prop.cancel();
       }
     }
     throw;
   }
+  return groupReleased;
 }
 
 void TfraPropertyRec::ShowGroupAsStored(const QString &keepKey) {
@@ -550,7 +569,8 @@ void TfraPropertyRec::ReleaseToRelative() {
     ShowGroupAsStored(keep);
     return;
   }
-  bool released = false, refused = false;
+  bool released = false, refused = false, groupHeld = false;
+  TMniResult to;
   // Marked for the dialog only, whatever comes of the release.
   auto unmark = qScopeGuard([this] { grdItems->unmarkAllRows(); });
   WithItemsLocked([&] {
@@ -568,18 +588,24 @@ void TfraPropertyRec::ReleaseToRelative() {
     ReloadItems(keep);
     grdItems->markAllRows();
     const QList<TItemForRelease> all = CollectItems(true, true);
-    TMniResult to;
     ShowPropertyReleaseDialog(InmateName(), all, &dm_, to);
     if (to.PersonName.isEmpty()) return;
     // Only the items the dialog said it releases.
     const QStringList listed = keysWithoutReason(all);
-    released = UnlessRefused(
-        [&] { ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"), &listed); });
+    released = UnlessRefused([&] {
+      groupHeld = !ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"), &listed);
+    });
     refused = !released;
   });
   unmark.dismiss();
   grdItems->unmarkAllRows();
   if (released || (refused && !KeepsGroupEdit())) ShowGroupAsStored(keep);
+  // Told once the items are free again.
+  if (released && groupHeld)
+    hv::ui::informationBox(
+        QStringLiteral("The items listed were released to ") + to.PersonName +
+        QStringLiteral(". The money of this property record can't be released from here: the record stays held "
+                       "until it is released to the inmate."));
 }
 
 void TfraPropertyRec::SwapContainer() {

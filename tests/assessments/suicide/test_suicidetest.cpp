@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "../booking_for_assessments.h"
@@ -228,6 +229,40 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
                     {{"r", run}})
                  .toInt(),
              3);
+    w->close();
+  }
+
+  // A run another program wrote without its run key is found by its
+  // booking, date and start time, the start time held to the value read
+  // within the steps of SQL Server's datetime (1/300 s), as the program's
+  // other checks of a value read hold it: its answers stored 2 ms from the
+  // start time as read are the run's; those of a run a second later are not.
+  void runWithoutItsKeyFoundWithinDatetimeSteps() {
+    own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, SURVEYTIMEEND, "
+                       "HIGH_RISK, UNIQUEKEY) VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00.997', "
+                       "'1899-12-30 08:10:00', 0, 'keptrunxxxxxxxxxxxxxxx')"),
+        {{"b", b.bookNo}, {"m", b.ecsoid}});
+    const char *answer = "INSERT INTO KRSURRES (BOOKNO, ECSOID, SURVEYDATE, SURVEYTIME, QUESTION, QUESTDESC, ANSWER, HIGHRISK, "
+                         "CORRECT, POINTS, UNIQUEKEY) VALUES (:b, :m, '2026-11-30 00:00:00', :t, :q, 'Question', 1, 0, 1, 2, :k)";
+    own(QLatin1String(answer), {{"b", b.bookNo}, {"m", b.ecsoid}, {"t", QStringLiteral("1899-12-30 08:00:00.995")}, {"q", 1},
+                                {"k", QStringLiteral("keptanswer1xxxxxxxxxxx")}});
+    own(QLatin1String(answer), {{"b", b.bookNo}, {"m", b.ecsoid}, {"t", QStringLiteral("1899-12-30 08:00:00.999")}, {"q", 2},
+                                {"k", QStringLiteral("keptanswer2xxxxxxxxxxx")}});
+    own(QLatin1String(answer), {{"b", b.bookNo}, {"m", b.ecsoid}, {"t", QStringLiteral("1899-12-30 08:00:02")}, {"q", 1},
+                                {"k", QStringLiteral("otheranswerxxxxxxxxxxx")}});
+    auto w = window(3, true);
+    QVERIFY(w->dbgrdHistory->dataSet()->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("keptrunxxxxxxxxxxxxxxx")));
+    QString questions, total;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *r = qobject_cast<TfrmSuicideResults *>(m);
+      if (!r) return;
+      questions = r->lblNumberOfQuestions->text();
+      total = r->lblTestResults->text();
+      r->close();
+    });
+    QTest::mouseClick(w->bbViewResults, Qt::LeftButton);
+    QCOMPARE(questions, QStringLiteral("2"));
+    QCOMPARE(total, QStringLiteral("4"));
     w->close();
   }
 
@@ -543,16 +578,22 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("scoreLine");
+    // The trigger questions of a points run: those answered Yes that
+    // score; the window and its printout count the same.
+    QTest::addColumn<QString>("triggers");
     QTest::newRow("Yes to 4 and 3 points") << QList<bool>{true, true, false, false, false, false} << "7"
-                                           << "Score: 7.  Scores with the range of 5 to 10 indicate Suicidal Tendencies";
+                                           << "Score: 7.  Scores with the range of 5 to 10 indicate Suicidal Tendencies"
+                                           << "2";
     QTest::newRow("Yes only to the 0-point question") << QList<bool>{false, false, false, false, false, true} << "0"
                                                       << "Score: 0.  Scores with the range of 5 to 10 indicate Suicidal "
-                                                         "Tendencies";
+                                                         "Tendencies"
+                                                      << "0";
   }
   void results() {
     QFETCH(QList<bool>, answers);
     QFETCH(QString, total);
     QFETCH(QString, scoreLine);
+    QFETCH(QString, triggers);
     auto w = window(3, true);
     ScopedMessageResponder boxes;
     QTest::mouseClick(w->bbStart, Qt::LeftButton);
@@ -565,11 +606,12 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     dtmJAILCFG->tblCFGSUICTEST.close();
     dtmJAILCFG->tblCFGSUICTEST.open();
     dtmJAILCFG->tblCFGSUICTEST.first();
-    QString shownTotal, shownLow, shownHigh, printed;
+    QString shownTotal, shownLow, shownHigh, shownTriggers, printed;
     hv::test::whenModal([&](QWidget *m) {
       auto *r = qobject_cast<TfrmSuicideResults *>(m);
       if (!r) return;
       shownTotal = r->lblTestResults->text();
+      shownTriggers = r->lblTriggerAnswered->text();
       shownLow = r->lblLow->text();
       shownHigh = r->lblHigh->text();
       auto doc = r->rptSuiResults.generate();
@@ -585,6 +627,10 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QCOMPARE(shownLow, QStringLiteral("5"));
     QCOMPARE(shownHigh, QStringLiteral("10"));
     QVERIFY2(printed.contains(scoreLine), qPrintable(printed));
+    QCOMPARE(shownTriggers, triggers);
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("Total of Trigger Questions Answered: ") + triggers +
+                                                 QStringLiteral("(?!\\d)"))),
+             qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Suicide Test - Based On Points")));
     QVERIFY(printed.contains(QStringLiteral("Question 6")));
     // Each answer prints with the box of the answer given ticked.

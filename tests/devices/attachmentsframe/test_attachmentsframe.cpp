@@ -6,6 +6,7 @@
 // and the scanner's, the recorder's and a camera's results as new rows.
 #include "devices/attachmentsframe/cameracapture.h"
 #include "devices/attachmentsframe/faAttachments.h"
+#include "tds/tdstestserver.h"
 #include "devices/capture/audiodevice.h"
 #include "devices/capture/fmScanImage.h"
 #include "devices/capture/fmSoundRcr.h"
@@ -492,6 +493,34 @@ class TestAttachmentsFrame : public QObject {
     QCOMPARE(boxes.requests().size(), 1);
     QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Error);
     QVERIFY(boxes.texts().first().startsWith(QStringLiteral("Error opening URL \"https://www.example.org/policies/visiting-rules\"")));
+  }
+
+  // At a site, the connection lost as the link's COMMIT was on the way
+  // (the server stored it, its answer never came): the officer is told
+  // that it may have been saved, not that nothing was; the list is read
+  // again on the new session and shows the stored link, current; the
+  // link is stored once.
+  void linkWhoseCommitAnswerWasLost() {
+    hv::test::TdsTestServer server(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
+    HV_NEED_TDS_SERVER(server);
+    hv::db::Connection onServer;
+    onServer.setConnectionString(server.connectionString(QStringLiteral("JAIL")));
+    Host h(&onServer, otherBook);
+    QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->recordCount(), 0);
+    server.loseAnswerToNextCommit();
+    hv::ui::ScopedMessageResponder boxes;
+    answerInput(QStringLiteral("https://www.example.org/policies/visiting-rules"));
+    h.frame->actAddURL->execute();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().startsWith(QStringLiteral(
+                 "The connection to the database JAIL was lost as the change was being saved: it may have been saved. "
+                 "What is stored now is shown again: check it before you change anything again.\r\n\r\n")),
+             qPrintable(boxes.texts().first()));
+    QVERIFY2(!boxes.texts().first().contains(QLatin1String("nothing was saved")), qPrintable(boxes.texts().first()));
+    QCOMPARE(rowsOf(otherBook), 1);
+    QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->recordCount(), 1);
+    QCOMPARE(h.frame->dtmAttachments()->CurrentAttachment().FileName, QStringLiteral("visiting-rules.url"));
+    QVERIFY2(server.log().join(u'\n').contains(QLatin1String("answer lost")), qPrintable(server.log().join(u'\n')));
   }
 
   void saveAsWritesTheFile() {

@@ -5,12 +5,15 @@
 // SQLite had rolled it back already; nothing of either is stored. And a
 // large transaction rolled back keeps, through a crash, the rows that
 // commit on their own.
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include "support/failingwrites.h"
 #include "support/sessioncheckpause.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -220,6 +223,59 @@ class TestFailedWrites : public QObject {
   // (nothing was being saved), never as a damaged file (which would send
   // the administrator to restore a sound one); the file is read as before
   // once there is room again.
+  // A database the program may only read (a read-only file or share): a
+  // write is refused with the file's name, saying that nothing was saved
+  // and the file was left as it is, as for a damaged file; the
+  // connection's own file and one a statement names alike.
+  void aReadOnlyFileIsToldByItsName_data() {
+    QTest::addColumn<bool>("attached");
+    QTest::addRow("the connection's own file") << false;
+    QTest::addRow("a file a statement names") << true;
+  }
+  void aReadOnlyFileIsToldByItsName() {
+    QFETCH(bool, attached);
+    hv::test::installFailingWrites();
+    QTemporaryDir suite;
+    const QString own = suite.filePath(QStringLiteral("JAIL.db"));
+    const QString other = suite.filePath(QStringLiteral("EMPMAST.db"));
+    for (const QString &f : {own, other}) {
+      createSqliteDatabase(f);
+      Connection c;
+      c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + f);
+      hv::test::ownSql([&] {
+        c.execute(QStringLiteral("CREATE TABLE EMPMAST (PERNO varchar(10))"));
+        c.execute(QStringLiteral("INSERT INTO EMPMAST VALUES ('9001')"));
+        return 0;
+      });
+      c.close();
+    }
+    const QString readOnly = attached ? other : own;
+    hv::test::openReadOnly(QFileInfo(readOnly).fileName());
+    auto writable = qScopeGuard([] { hv::test::openReadOnly(QString()); });
+    Connection c;
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + own);
+    const QString sql = attached ? QStringLiteral("UPDATE EMPMAST.dbo.EMPMAST SET PERNO = '9002'")
+                                 : QStringLiteral("UPDATE EMPMAST SET PERNO = '9002'");
+    QString told;
+    try {
+      hv::test::ownSql([&] { return c.execute(sql); });
+    } catch (const DbError &e) {
+      told = e.message();
+    }
+    QCOMPARE(told, QStringLiteral("Cannot write to database \"%1\": the file is read-only; the program may not change "
+                                  "it. Nothing was saved. It was left as it is.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(readOnly).absoluteFilePath())));
+    c.close();
+    hv::test::openReadOnly(QString());
+    Connection check;
+    check.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + readOnly);
+    QCOMPARE(hv::test::ownSql([&] { return check.select(QStringLiteral("SELECT PERNO FROM EMPMAST")); })
+                 .rows.front()
+                 .value(0)
+                 .toString(),
+             QStringLiteral("9001"));
+  }
+
   void aFullDiskAtTheFirstReadIsToldAsFull_data() {
     QTest::addColumn<bool>("attached");
     QTest::addRow("the connection's own file") << false;

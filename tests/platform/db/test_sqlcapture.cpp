@@ -8,7 +8,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlcapture.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/db/sqlitebackend.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -29,6 +31,20 @@ class TestSqlCapture : public QObject {
         if (line.trimmed().isEmpty()) continue;
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         out << qMakePair(o.value(QStringLiteral("sql")).toString(), o.value(QStringLiteral("origin")).toString());
+      }
+    }
+    return out;
+  }
+  // Whether the lines of `sql` are marked as a test's own.
+  QList<bool> marks(const QString &sql) {
+    QList<bool> out;
+    const QStringList files = QDir(captured.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files);
+    for (const QString &name : files) {
+      QFile f(QDir(captured.path()).filePath(name));
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      for (const QByteArray &line : f.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value(QStringLiteral("sql")).toString() == sql) out << o.value(QStringLiteral("tests")).toBool();
       }
     }
     return out;
@@ -81,6 +97,27 @@ class TestSqlCapture : public QObject {
     }
     QCOMPARE(timesWritten(sql), 0);
     QCOMPARE(timesWritten(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)")), 0);
+  }
+
+  // A test's own statements (its set-up, its checks) are written marked,
+  // so that the check sets them apart from the program's and counts them;
+  // a tap, which checks what the program sent, does not hear them. The
+  // program's texts around them are written unmarked.
+  void testsOwnTextsWrittenMarked() {
+    const QString own = QStringLiteral("SELECT COUNT(*) AS OwnCheck FROM KRMOVE");
+    const QString program = QStringLiteral("SELECT COUNT(*) AS ProgramsOwn FROM KRMOVE");
+    QStringList tapped;
+    const SqlCaptureTap tap([&tapped](const QString &sql) { tapped << sql; });
+    hv::test::ownSql([&] { return conn->select(own); });
+    {
+      const hv::test::TestOwnSql check;
+      conn->select(own + QStringLiteral(" WHERE 1 = 1"));
+    }
+    conn->select(program);
+    QCOMPARE(marks(own), QList<bool>{true});
+    QCOMPARE(marks(own + QStringLiteral(" WHERE 1 = 1")), QList<bool>{true});
+    QCOMPARE(marks(program), QList<bool>{false});
+    QCOMPARE(tapped, QStringList{program});
   }
 };
 

@@ -569,6 +569,85 @@ class TestTdsWire : public QObject {
                                                              << "SELECT CONVERT(datetime, '17530101')" << none;
     QTest::newRow("ISNULL's text replacement of a number") << "SELECT ISNULL(LVL, 'none') FROM KRWIRE" << none << 245
                                                            << "SELECT ISNULL(LVL, 0) FROM KRWIRE" << none;
+    QTest::newRow("ORDER BY item not in a DISTINCT list") << "SELECT DISTINCT NAME FROM KRWIRE ORDER BY N" << none << 145
+                                                          << "SELECT DISTINCT NAME, N FROM KRWIRE ORDER BY N" << none;
+    QTest::newRow("HAVING on a column neither grouped nor aggregated")
+        << "SELECT NAME, COUNT(*) FROM KRWIRE GROUP BY NAME HAVING N > 1" << none << 8121
+        << "SELECT NAME, COUNT(*) FROM KRWIRE GROUP BY NAME HAVING MAX(N) > 1" << none;
+    QTest::newRow("ORDER BY a column neither grouped nor aggregated")
+        << "SELECT NAME, COUNT(*) FROM KRWIRE GROUP BY NAME ORDER BY N" << none << 8127
+        << "SELECT NAME, COUNT(*) AS Times FROM KRWIRE GROUP BY NAME ORDER BY Times, NAME" << none;
+    QTest::newRow("text that is no date compared with a datetime") << "SELECT KEYCOL FROM KRWIRE WHERE STAMP > 'yesterday'" << none
+                                                                   << 241 << "SELECT KEYCOL FROM KRWIRE WHERE STAMP > '20260101 00:00:00'"
+                                                                   << none;
+    QTest::newRow("a day that does not exist") << "SELECT KEYCOL FROM KRWIRE WHERE STAMP < '20270231 00:00:00'" << none << 242
+                                               << "SELECT KEYCOL FROM KRWIRE WHERE STAMP < '20270228 00:00:00'" << none;
+    QTest::newRow("text parameter into an integer column") << "UPDATE KRWIRE SET N = :V WHERE KEYCOL = 'A'" << QVariant("x") << 245
+                                                           << "UPDATE KRWIRE SET N = :V WHERE KEYCOL = 'A'" << QVariant(8);
+    QTest::newRow("a column alone as a condition") << "SELECT KEYCOL FROM KRWIRE WHERE FLAG AND N = 7" << none << 4145
+                                                   << "SELECT KEYCOL FROM KRWIRE WHERE FLAG = 1 AND N = 7" << none;
+    QTest::newRow("a function given too few arguments") << "SELECT SUBSTRING(NAME, 1) FROM KRWIRE" << none << 174
+                                                         << "SELECT SUBSTRING(NAME, 1, 3) FROM KRWIRE" << none;
+    QTest::newRow("SQLite's IFNULL") << "SELECT IFNULL(NAME, 'x') FROM KRWIRE" << none << 195
+                                     << "SELECT ISNULL(NAME, 'x') FROM KRWIRE" << none;
+    QTest::newRow("SQLite's LIMIT") << "SELECT KEYCOL FROM KRWIRE ORDER BY KEYCOL LIMIT 1" << none << 102
+                                    << "SELECT TOP 1 KEYCOL FROM KRWIRE ORDER BY KEYCOL" << none;
+    QTest::newRow("SQLite's ||") << "SELECT NAME || 'x' FROM KRWIRE" << none << 102 << "SELECT CONCAT(NAME, 'x') FROM KRWIRE" << none;
+    QTest::newRow("an alias in WHERE") << "SELECT N * 2 AS Twice FROM KRWIRE WHERE Twice > 1" << none << 207
+                                       << "SELECT N * 2 AS Twice FROM KRWIRE WHERE N * 2 > 1" << none;
+    QTest::newRow("SQLite's rowid") << "SELECT _rowid_ FROM KRWIRE" << none << 207 << "SELECT KEYCOL FROM KRWIRE" << none;
+    QTest::newRow("SQLite's catalogue") << "SELECT name FROM sqlite_master" << none << 208 << "SELECT OBJECT_ID('KRWIRE')" << none;
+    QTest::newRow("a division by zero") << "SELECT N / 0 FROM KRWIRE" << none << 8134 << "SELECT N / 2 FROM KRWIRE" << none;
+  }
+
+  // What SQL Server computes otherwise than the embedded suite: texts
+  // compared without regard to case and trailing blanks, the program's
+  // date-time literals compared as dates, AVG of an integer an integer,
+  // DATEPART and DATENAME as SQL Server gives them (us_english: weeks from
+  // Sunday). Rows 'A' (N 7, NAME 'first', STAMP 2 January 2027 08:15) and
+  // 'B' (N 8, NAME 'Second ').
+  void computedAsTheServerComputes_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("case of a literal") << "SELECT COUNT(*) FROM KRWIRE WHERE NAME = 'FIRST'" << QVariant(1);
+    QTest::newRow("trailing blanks") << "SELECT COUNT(*) FROM KRWIRE WHERE NAME = 'second'" << QVariant(1);
+    QTest::newRow("a literal on the left") << "SELECT COUNT(*) FROM KRWIRE WHERE 'First  ' = NAME" << QVariant(1);
+    QTest::newRow("IN of literals") << "SELECT COUNT(*) FROM KRWIRE WHERE NAME IN ('FIRST', 'SECOND')" << QVariant(2);
+    QTest::newRow("NOT IN of literals") << "SELECT COUNT(*) FROM KRWIRE WHERE NAME NOT IN ('FIRST')" << QVariant(1);
+    QTest::newRow("ordered as texts") << "SELECT COUNT(*) FROM KRWIRE WHERE NAME < 'S'" << QVariant(1);
+    QTest::newRow("a date range") << "SELECT COUNT(*) FROM KRWIRE WHERE STAMP BETWEEN '20270101 00:00:00' AND '20270102 23:59:59'"
+                                   << QVariant(1);
+    QTest::newRow("a date range that ends before") << "SELECT COUNT(*) FROM KRWIRE WHERE STAMP BETWEEN '20270101 00:00:00' AND "
+                                                      "'20270102 00:00:00'"
+                                                   << QVariant(0);
+    QTest::newRow("a date compared") << "SELECT COUNT(*) FROM KRWIRE WHERE STAMP > '20261231 23:59:59.997'" << QVariant(1);
+    QTest::newRow("AVG of an integer") << "SELECT AVG(N) FROM KRWIRE" << QVariant(7);
+    QTest::newRow("DATEPART week") << "SELECT DATEPART(week, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant(1);
+    QTest::newRow("DATEPART week of the first Sunday") << "SELECT DATEPART(wk, DATEADD(day, 1, STAMP)) FROM KRWIRE WHERE KEYCOL = 'A'"
+                                                       << QVariant(2);
+    QTest::newRow("DATEPART weekday") << "SELECT DATEPART(weekday, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant(7);
+    QTest::newRow("DATEPART hour") << "SELECT DATEPART(hh, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant(8);
+    QTest::newRow("DATEPART quarter") << "SELECT DATEPART(quarter, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant(1);
+    QTest::newRow("DATENAME month") << "SELECT DATENAME(month, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant("January");
+    QTest::newRow("DATENAME weekday") << "SELECT DATENAME(dw, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant("Saturday");
+    QTest::newRow("DATENAME year") << "SELECT DATENAME(year, STAMP) FROM KRWIRE WHERE KEYCOL = 'A'" << QVariant("2027");
+  }
+  void computedAsTheServerComputes() {
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral("UPDATE KRWIRE SET STAMP = '2027-01-02 08:15:00' WHERE KEYCOL = 'A'"));
+      local.execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, N, NAME) VALUES ('B', 1, 4, 8, 'Second ')"));
+    }
+    try {
+      const ResultSet rs = conn_->select(sql);
+      QCOMPARE(rs.rows.front().value(0).toString(), expected.toString());
+    } catch (const DbError &e) {
+      QFAIL(qPrintable(e.message()));
+    }
   }
   void serverRules() {
     QFETCH(QString, refused);
@@ -767,6 +846,44 @@ class TestTdsWire : public QObject {
                qPrintable(e.message()));
       QVERIFY2(e.message().contains(QLatin1String("Login failed for user 'jail'.")), qPrintable(e.message()));
       QVERIFY2(!e.message().contains(QLatin1String("was lost")), qPrintable(e.message()));
+    }
+  }
+
+  // A site's connection string that asks for Windows authentication,
+  // which this program does not support (it signs in with a user name and
+  // password only): the officer is told so, naming the database, and
+  // nothing goes to the server; not a lost connection, nor a refused
+  // sign-in. With a SQL Server sign-in of its own, the string signs in.
+  void windowsAuthenticationIsToldAsSuch_data() {
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Integrated Security=SSPI") << "Integrated Security=SSPI;Persist Security Info=False" << true;
+    QTest::newRow("Trusted_Connection=yes") << "Trusted_Connection=yes" << true;
+    QTest::newRow("Integrated Security=true, case aside") << "integrated security=True" << true;
+    QTest::newRow("with a user name and password of its own") << "Integrated Security=SSPI;User ID=halvern;Password=test"
+                                                               << false;
+  }
+  void windowsAuthenticationIsToldAsSuch() {
+    QFETCH(QString, asked);
+    QFETCH(bool, refused);
+    const QString string = QStringLiteral("Provider=SQLOLEDB.1;Data Source=127.0.0.1,%1;Initial Catalog=JAIL;%2").arg(server_->port()).arg(asked);
+    server_->clearLog();
+    Connection other;
+    other.setConnectionString(string);
+    try {
+      other.open();
+      QVERIFY2(!refused, "signed in");
+      QCOMPARE(other.select(QStringLiteral("SELECT 2")).rows.front().value(0).toInt(), 2);
+    } catch (const DbConnectionLostError &e) {
+      QFAIL(qPrintable(QStringLiteral("told as lost: ") + e.message()));
+    } catch (const DbError &e) {
+      QVERIFY2(refused, qPrintable(e.message()));
+      QCOMPARE(e.message(), QStringLiteral("The connection to the database JAIL asks for Windows authentication (Integrated "
+                                           "Security or Trusted_Connection in its connection string), which this program "
+                                           "does not support: nothing was read or saved. Ask the site's administrator to give "
+                                           "the connection a SQL Server user name and password (User ID and Password)."));
+      QVERIFY(!other.connected());
+      QCOMPARE(requests().filter(QStringLiteral("LOGIN")), QStringList());
     }
   }
 

@@ -3,14 +3,33 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
+
+namespace {
+// Deletes a window as soon as a box is being shown: the window goes
+// before the box's event loop has started.
+class DeleteOnBoxShow : public QObject {
+ public:
+  explicit DeleteOnBoxShow(QPointer<QWidget> &window) : window_(window) { qApp->installEventFilter(this); }
+  ~DeleteOnBoxShow() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Show && qobject_cast<QMessageBox *>(o) && window_) delete window_;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> &window_;
+};
+}  // namespace
 
 Q_DECLARE_METATYPE(hv::ui::MsgButtons)
 Q_DECLARE_METATYPE(hv::ui::MsgButton)
@@ -121,22 +140,43 @@ class TestMessageBox : public QObject {
   // main window frees before sign-in: the box's own event loop deletes
   // it), or deleted while the box is up. The box stays, without the
   // window, until the officer answers it, and the answer counts.
+  // Or it goes while the box is being shown, before the box's event loop
+  // has started: the box is shown all the same, at once.
   void boxOutlivesItsWindow_data() {
     QTest::addColumn<bool>("deletedLater");
     QTest::addColumn<bool>("givenAsParent");  // else it is the active window
-    QTest::newRow("active window freed later") << true << false;
-    QTest::newRow("given window freed later") << true << true;
-    QTest::newRow("given window deleted while the box waits") << false << true;
+    QTest::addColumn<bool>("goneAsShown");
+    QTest::newRow("active window freed later") << true << false << false;
+    QTest::newRow("given window freed later") << true << true << false;
+    QTest::newRow("given window deleted while the box waits") << false << true << false;
+    QTest::newRow("active window gone as the box is shown") << false << false << true;
+    QTest::newRow("given window gone as the box is shown") << false << true << true;
   }
   void boxOutlivesItsWindow() {
     QFETCH(bool, deletedLater);
     QFETCH(bool, givenAsParent);
+    QFETCH(bool, goneAsShown);
     QPointer<QWidget> window = new QWidget;
     window->setWindowTitle(QStringLiteral("Initializing..."));
     window->show();
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     if (deletedLater) window->deleteLater();
+    std::unique_ptr<DeleteOnBoxShow> goes;
+    if (goneAsShown) goes = std::make_unique<DeleteOnBoxShow>(window);
+    // A box that waits with nothing on screen is found, told, and shown,
+    // so that the test ends.
+    bool unseen = false;
+    QTimer watch;
+    watch.setInterval(1000);
+    connect(&watch, &QTimer::timeout, this, [&] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && !box->isVisible()) {
+          unseen = true;
+          box->show();
+        }
+    });
+    watch.start();
     QStringList seen;  // what the officer finds each time a box is up
     QPointer<QWidget> answered;
     std::function<void(QWidget *)> act = [&](QWidget *w) {
@@ -144,7 +184,7 @@ class TestMessageBox : public QObject {
                   .arg(qobject_cast<QMessageBox *>(w) ? qobject_cast<QMessageBox *>(w)->text() : QString(),
                        window ? QStringLiteral("there") : QStringLiteral("gone"))
                   .arg(int(w->isVisible()));
-      if (window) {
+      if (window && !goneAsShown) {
         // Closed by the program while the officer reads the box.
         delete window;
         hv::test::whenModal(act);
@@ -158,9 +198,10 @@ class TestMessageBox : public QObject {
                                         "It was left as it is.");
     const int result = messageDlg(text, MsgKind::Error, mbOK, mbNone, givenAsParent ? window.data() : nullptr);
     QVERIFY(!window);
+    QVERIFY2(!unseen, "the box waited with nothing on screen");
     QCOMPARE(result, int(mrOk));
     QStringList expected;
-    if (!deletedLater) expected << text + QStringLiteral(" | window there | box visible 1");
+    if (!deletedLater && !goneAsShown) expected << text + QStringLiteral(" | window there | box visible 1");
     expected << text + QStringLiteral(" | window gone | box visible 1");
     QCOMPARE(seen, expected);
     // The box is gone with its answer.

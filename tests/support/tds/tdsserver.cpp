@@ -372,6 +372,13 @@ class Session {
       }
       if (commit) {
         if (const auto e = failureAsked(QStringLiteral("COMMIT"))) {
+          if (e->number == 0) {
+            // The answer lost (TdsTestServer::loseAnswerToNextCommit): the
+            // transaction is stored, then the session ends without a word.
+            commitTransaction();
+            log(QStringLiteral("-> COMMIT stored, its answer lost with the session"));
+            throw std::runtime_error("the answer to a COMMIT lost on purpose");
+          }
           // The server ends the transaction it could not commit.
           rollbackTransaction();
           envChange(w, 10, descriptor(0), descriptor(old));

@@ -83,6 +83,10 @@ class TdsTestServer {
   // the transaction as the server does (rolled back). "LOGIN": the next
   // sign-in is refused so.
   void failNext(const QString &request, int number, const QString &message);
+  // The next COMMIT is stored, and then its session ends before it is
+  // answered, as a network gone at that moment would end it: the client
+  // cannot know whether it was stored.
+  void loseAnswerToNextCommit() { failNext(QStringLiteral("COMMIT"), 0, QStringLiteral("answer lost")); }
 
  private:
   bool start(const QStringList &extraArguments);

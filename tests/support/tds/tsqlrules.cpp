@@ -1,11 +1,16 @@
 #include "tds/tsqlrules.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSet>
 #include <QVector>
 
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
+#include "platform/db/tsqlvalues.h"
+
+#include <tuple>
 
 namespace hv::test::tds {
 
@@ -461,6 +466,139 @@ QVariant paramValue(const hv::db::ParamValues &params, const QString &name) {
   return QVariant();
 }
 
+// What SQL Server refuses by the words alone, though the embedded suite
+// runs it: SQLite's own forms (LIMIT, ||, its functions, rowid, its
+// catalogue), SQL Server's functions given the wrong number of arguments
+// (174), a division by a literal 0 (8134) and a column standing alone where
+// a condition is expected (4145).
+std::optional<RuleError> refusedByTheWords(const Analysis &a) {
+  const QVector<Tok> &t = a.toks();
+  const int n = a.size();
+  static const QSet<QString> sqliteFunctions = {
+      QStringLiteral("IFNULL"),   QStringLiteral("SUBSTR"),       QStringLiteral("INSTR"),     QStringLiteral("LENGTH"),
+      QStringLiteral("PRINTF"),   QStringLiteral("GROUP_CONCAT"), QStringLiteral("JULIANDAY"), QStringLiteral("STRFTIME"),
+      QStringLiteral("TYPEOF"),   QStringLiteral("TOTAL"),        QStringLiteral("RANDOM"),    QStringLiteral("RANDOMBLOB"),
+      QStringLiteral("ZEROBLOB"), QStringLiteral("GLOB"),         QStringLiteral("CHANGES"),   QStringLiteral("LAST_INSERT_ROWID"),
+      QStringLiteral("SQLITE_VERSION"), QStringLiteral("UNLIKELY"), QStringLiteral("LIKELIHOOD")};
+  // SQL Server's built-in functions by their number of arguments (least, most).
+  static const QHash<QString, QPair<int, int>> arity = {
+      {QStringLiteral("SUBSTRING"), {3, 3}}, {QStringLiteral("LEN"), {1, 1}},        {QStringLiteral("DATEADD"), {3, 3}},
+      {QStringLiteral("DATEDIFF"), {3, 3}},  {QStringLiteral("DATEPART"), {2, 2}},   {QStringLiteral("DATENAME"), {2, 2}},
+      {QStringLiteral("ISNULL"), {2, 2}},    {QStringLiteral("LEFT"), {2, 2}},       {QStringLiteral("RIGHT"), {2, 2}},
+      {QStringLiteral("LTRIM"), {1, 1}},     {QStringLiteral("RTRIM"), {1, 1}},      {QStringLiteral("UPPER"), {1, 1}},
+      {QStringLiteral("LOWER"), {1, 1}},     {QStringLiteral("REPLACE"), {3, 3}},    {QStringLiteral("YEAR"), {1, 1}},
+      {QStringLiteral("MONTH"), {1, 1}},     {QStringLiteral("DAY"), {1, 1}},        {QStringLiteral("ABS"), {1, 1}},
+      {QStringLiteral("CHARINDEX"), {2, 3}}, {QStringLiteral("ROUND"), {2, 3}},      {QStringLiteral("NULLIF"), {2, 2}},
+      {QStringLiteral("GETDATE"), {0, 0}},   {QStringLiteral("NEWID"), {0, 0}},      {QStringLiteral("SOUNDEX"), {1, 1}},
+      {QStringLiteral("DIFFERENCE"), {2, 2}}, {QStringLiteral("DATALENGTH"), {1, 1}}, {QStringLiteral("REPLICATE"), {2, 2}},
+      {QStringLiteral("SPACE"), {1, 1}},     {QStringLiteral("STUFF"), {4, 4}},      {QStringLiteral("PATINDEX"), {2, 2}},
+      {QStringLiteral("ISNUMERIC"), {1, 1}}, {QStringLiteral("REVERSE"), {1, 1}}};
+  static const QSet<QString> sqliteCatalogue = {QStringLiteral("SQLITE_MASTER"), QStringLiteral("SQLITE_SCHEMA"),
+                                                QStringLiteral("SQLITE_SEQUENCE"), QStringLiteral("SQLITE_TEMP_MASTER")};
+  auto syntax = [](const QString &near) {
+    return RuleError{102, 15, QStringLiteral("Incorrect syntax near '%1'.").arg(near)};
+  };
+  for (int i = 0; i < n; ++i) {
+    const Tok &k = t[i];
+    const bool call = i + 1 < n && t[i + 1].sym("(") && !(i > 0 && t[i - 1].sym("."));
+    const QString upper = k.kind == TokenKind::Word ? k.text.toUpper() : QString();
+    if (k.kind == TokenKind::Symbol && k.text.startsWith(QLatin1String("||"))) return syntax(QStringLiteral("|"));
+    if (k.is("LIMIT") && i + 1 < n && (t[i + 1].kind == TokenKind::Number || t[i + 1].kind == TokenKind::Param))
+      return syntax(QStringLiteral("LIMIT"));
+    if (call && sqliteFunctions.contains(upper))
+      return RuleError{195, 15, QStringLiteral("'%1' is not a recognized built-in function name.").arg(k.text)};
+    if (call && arity.contains(upper)) {
+      const int close = [&] {
+        for (int j = i + 2; j < n; ++j)
+          if (t[j].sym(")") && t[j].depth == t[i + 1].depth) return j;
+        return -1;
+      }();
+      if (close > 0) {
+        int args = close == i + 2 ? 0 : 1;
+        for (int j = i + 2; j < close; ++j)
+          if (t[j].sym(",") && t[j].depth == t[i + 1].depth + 1) ++args;
+        const auto [least, most] = arity.value(upper);
+        if (args < least || args > most)
+          return RuleError{174, 15, QStringLiteral("The %1 function requires %2 argument(s).")
+                                        .arg(k.text.toLower())
+                                        .arg(least == most ? QString::number(least) : QStringLiteral("%1 to %2").arg(least).arg(most))};
+      }
+    }
+    if (!call && k.kind == TokenKind::Word && (upper == QLatin1String("ROWID") || upper == QLatin1String("_ROWID_")) &&
+        !a.refAt(i))
+      return RuleError{207, 16, QStringLiteral("Invalid column name '%1'.").arg(k.text)};
+    if (k.name() && sqliteCatalogue.contains(k.bare().toUpper()))
+      return RuleError{208, 16, QStringLiteral("Invalid object name '%1'.").arg(k.bare())};
+    if ((k.sym("/") || k.sym("%")) && i + 1 < n && t[i + 1].kind == TokenKind::Number && t[i + 1].text.toDouble() == 0.0)
+      return RuleError{8134, 16, QStringLiteral("Divide by zero error encountered.")};
+  }
+  // A column alone where a condition is expected: "WHERE M.COMPLETE AND
+  // ...". The AND of a BETWEEN is no condition's.
+  auto conditionStart = [&](int i) {
+    if (i < 0) return false;
+    if (t[i].is("WHERE") || t[i].is("OR") || t[i].is("NOT") || t[i].is("ON") || t[i].is("HAVING")) return true;
+    if (!t[i].is("AND")) return false;
+    for (int j = i - 1; j >= 0 && t[j].depth >= t[i].depth; --j) {
+      if (t[j].depth != t[i].depth) continue;
+      if (t[j].is("BETWEEN")) return false;
+      if (t[j].is("AND") || t[j].is("OR") || t[j].is("WHERE") || t[j].is("ON") || t[j].is("HAVING") || t[j].is("WHEN")) break;
+    }
+    return true;
+  };
+  auto conditionEnd = [&](int i) {
+    if (i >= n) return true;
+    return t[i].is("AND") || t[i].is("OR") || t[i].is("ORDER") || t[i].is("GROUP") || t[i].is("HAVING") || t[i].is("UNION") ||
+           t[i].sym(";") || t[i].sym(")");
+  };
+  for (const Ref &r : a.refs()) {
+    int before = r.first - 1;
+    // "(" opening a condition: "WHERE (M.COMPLETE) ..." is as bare.
+    while (before >= 0 && t[before].sym("(") && !(before > 0 && t[before - 1].kind == TokenKind::Word && !keywords().contains(t[before - 1].text.toUpper())))
+      --before;
+    if (conditionStart(before) && conditionEnd(r.last + 1) && !(r.last + 1 < n && t[r.last + 1].sym(")") && before == r.first - 1))
+      return RuleError{4145, 15, QStringLiteral("An expression of non-boolean type specified in a context where a condition is "
+                                                "expected, near '%1'.")
+                                     .arg(r.last + 1 < n ? t[r.last + 1].text : t[r.last].text)};
+  }
+  return std::nullopt;
+}
+
+// A select-list item: its tokens without the alias, and the alias.
+struct ListItem {
+  int first = -1, last = -1;
+  QString alias;
+  QString text;  // upper case, no blanks
+};
+QVector<ListItem> listItems(const Analysis &a, int bi) {
+  const QVector<Tok> &t = a.toks();
+  const Block &b = a.blocks()[bi];
+  QVector<ListItem> items;
+  int start = b.listStart;
+  for (int i = b.listStart; i <= b.listEnd; ++i) {
+    if (i < b.listEnd && !(t[i].sym(",") && t[i].depth == b.depth && a.owner(i) == bi)) continue;
+    ListItem item;
+    item.first = start;
+    item.last = i - 1;
+    if (item.last - 1 >= start && t[item.last - 1].is("AS")) {
+      item.alias = t[item.last].bare();
+      item.last -= 2;
+    } else if (item.last - 1 >= start && t[item.last].name() && !keywords().contains(t[item.last].text.toUpper()) &&
+               !t[item.last - 1].sym(".") && t[item.last - 1].depth == b.depth &&
+               (t[item.last - 1].name() || t[item.last - 1].sym(")") || t[item.last - 1].kind == TokenKind::String ||
+                t[item.last - 1].kind == TokenKind::Number)) {
+      item.alias = t[item.last].bare();
+      item.last -= 1;
+    } else if (item.last - 1 > start && t[start + 1].sym("=") && t[start].name()) {
+      item.alias = t[start].bare();
+      item.first += 2;
+    }
+    for (int k = item.first; k <= item.last; ++k) item.text += t[k].text.toUpper();
+    items << item;
+    start = i + 1;
+  }
+  return items;
+}
+
 }  // namespace
 
 std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::ParamValues &params,
@@ -477,10 +615,19 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
   const Analysis a(sql, types_);
   const QVector<Tok> &t = a.toks();
   const int n = a.size();
+  if (auto e = refusedByTheWords(a)) return e;
   QHash<QString, QString> notNumeric_;  // table.column: a stored value that is no number
 
   // A value as a column would take it: its length, its number, its date.
   auto valueFor = [&](const QString &type, int i) -> std::optional<RuleError> {
+    // A text parameter into an integer column: converted, and refused when
+    // it is no number.
+    if (i >= 0 && i < n && t[i].kind == TokenKind::Param && isInteger(type)) {
+      const QString pt = base(paramTypes.value(t[i].text.mid(1).toUpper()));
+      const QVariant v = paramValue(params, t[i].text.mid(1));
+      if ((isString(pt) || pt.isEmpty()) && v.typeId() == QMetaType::QString && !convertsToInteger(v.toString()))
+        return notConverted(pt.isEmpty() ? QStringLiteral("nvarchar") : pt, v.toString(), base(type));
+    }
     if (i < 0 || i >= n || t[i].kind != TokenKind::String) return std::nullopt;
     const QString v = literal(t[i]);
     if (const int limit = stringLength(type); limit >= 0 && v.size() > limit) return truncated();
@@ -488,6 +635,13 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
     if (isDateTime(type)) {
       const int year = literalYear(v);
       if (year > 0 && year < (base(type) == QLatin1String("smalldatetime") ? 1900 : 1753)) return outOfRange(type);
+      // A text that is no date (241), or a date of SQL Server's own forms
+      // whose day, month or time does not exist (242).
+      if (!v.trimmed().isEmpty() && !hv::db::tsql::parseDateTime(v)) {
+        static const QRegularExpression dateForm(QStringLiteral(R"(^\s*\d{4}-?\d{2}-?\d{2}(\s|T|$)|^\s*\d{1,2}/\d{1,2}/\d{4})"));
+        if (dateForm.match(v).hasMatch()) return outOfRange(type);
+        return RuleError{241, 16, QStringLiteral("Conversion failed when converting date and/or time from character string.")};
+      }
     }
     return std::nullopt;
   };
@@ -637,7 +791,7 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
       }
     }
     if (isDateTime(r.type))
-      if (auto e = valueFor(r.type, other); e && e->number == 242) return e;
+      if (auto e = valueFor(r.type, other); e && (e->number == 242 || e->number == 241)) return e;
   }
 
   for (int bi = 1; bi < a.blocks().size(); ++bi) {
@@ -668,6 +822,55 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
     if (b.depth > 0 && b.orderBy >= 0 && !b.top && !b.offset && !b.forXml)
       return RuleError{1033, 15, QStringLiteral("The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
                                                 "and common table expressions, unless TOP, OFFSET or FOR XML is also specified.")};
+    // A select list's alias is no column of the WHERE clause (SQLite
+    // reads it as the expression it names).
+    bool known = !b.tables.isEmpty();
+    for (const TableRef &ref : b.tables) known = known && !a.typesOf(ref.name).isEmpty();
+    if (b.where >= 0 && !b.derived && known) {
+      QSet<QString> aliases;
+      for (const ListItem &item : listItems(a, bi))
+        if (!item.alias.isEmpty()) aliases << item.alias.toUpper();
+      const int end = a.clauseEnd(bi, b.where);
+      for (int k = b.where + 1; k < end && !aliases.isEmpty(); ++k) {
+        if (a.owner(k) != bi || !t[k].name() || keywords().contains(t[k].text.toUpper())) continue;
+        if ((k + 1 < n && (t[k + 1].sym("(") || t[k + 1].sym("."))) || t[k - 1].sym(".") || t[k - 1].is("AS") || a.refAt(k)) continue;
+        // A type or a datepart: CONVERT(time, ...), DATEADD(day, ...).
+        static const QSet<QString> typeFirst = {QStringLiteral("CONVERT"), QStringLiteral("TRY_CONVERT"), QStringLiteral("DATEADD"),
+                                                QStringLiteral("DATEDIFF"), QStringLiteral("DATEPART"), QStringLiteral("DATENAME")};
+        if (k >= 2 && t[k - 1].sym("(") && t[k - 2].kind == TokenKind::Word && typeFirst.contains(t[k - 2].text.toUpper())) continue;
+        if (aliases.contains(t[k].bare().toUpper()))
+          return RuleError{207, 16, QStringLiteral("Invalid column name '%1'.").arg(t[k].bare())};
+      }
+    }
+    // SELECT DISTINCT sorts by what it selects: an ORDER BY item is a
+    // select-list item, its alias or its position.
+    if (b.distinct && b.orderBy >= 0) {
+      const QVector<ListItem> items = listItems(a, bi);
+      QSet<QString> listed;
+      bool star = false;
+      for (const ListItem &item : items) {
+        listed << item.text;
+        if (!item.alias.isEmpty()) listed << item.alias.toUpper();
+        if (item.text.endsWith(u'*')) star = true;
+        if (item.first == item.last || (item.last == item.first + 2 && t[item.first + 1].sym(".")))
+          if (const auto r = a.refAt(item.last)) listed << QStringLiteral("#") + r->table.toUpper() + u'.' + r->column.toUpper();
+      }
+      const int end = a.clauseEnd(bi, b.orderBy);
+      int first = b.orderBy + 2;
+      for (int i = b.orderBy + 2; i <= end && !star; ++i) {
+        if (i < end && !(t[i].sym(",") && t[i].depth == b.depth)) continue;
+        int last = i - 1;
+        if (last > first && (t[last].is("ASC") || t[last].is("DESC"))) --last;
+        QString item;
+        for (int k = first; k <= last; ++k) item += t[k].text.toUpper();
+        bool found = listed.contains(item) || (first == last && t[first].kind == TokenKind::Number);
+        if (!found && (first == last || (last == first + 2 && t[first + 1].sym("."))))
+          if (const auto r = a.refAt(last)) found = listed.contains(QStringLiteral("#") + r->table.toUpper() + u'.' + r->column.toUpper());
+        if (!found)
+          return RuleError{145, 15, QStringLiteral("ORDER BY items must appear in the select list if SELECT DISTINCT is specified.")};
+        first = i + 1;
+      }
+    }
     // A grouped select list takes grouped columns and aggregates only.
     bool aggregated = false;
     for (int i = b.listStart; i < b.listEnd; ++i)
@@ -707,6 +910,35 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
           }
         }
         itemStart = i + 1;
+      }
+      // So do HAVING (8121) and ORDER BY (8127), beside the select list's
+      // aliases and positions.
+      QSet<QString> aliases;
+      for (const ListItem &item : listItems(a, bi))
+        if (!item.alias.isEmpty()) aliases << item.alias.toUpper();
+      for (const auto &[clause, number, name] :
+           {std::tuple{b.having, 8121, QStringLiteral("HAVING")}, std::tuple{b.orderBy, 8127, QStringLiteral("ORDER BY")}}) {
+        if (clause < 0) continue;
+        const int end = a.clauseEnd(bi, clause);
+        // Item by item (ORDER BY's; HAVING's whole condition is one).
+        int first = clause + (clause == b.orderBy ? 2 : 1);
+        for (int i = first; i <= end; ++i) {
+          if (i < end && !(clause == b.orderBy && t[i].sym(",") && t[i].depth == b.depth)) continue;
+          int last = i - 1;
+          if (last > first && (t[last].is("ASC") || t[last].is("DESC"))) --last;
+          QString item;
+          for (int k = first; k <= last; ++k) item += t[k].text.toUpper();
+          const bool whole = grouped.contains(item) || aliases.contains(item) || (first == last && t[first].kind == TokenKind::Number);
+          for (int k = first; k <= last && !whole; ++k) {
+            const auto r = a.refAt(k);
+            if (!r || r->first != k || r->block != bi || a.owner(k) != bi || a.insideAggregate(k, bi)) continue;
+            if (grouped.contains(r->table.toUpper() + u'.' + r->column.toUpper())) continue;
+            return RuleError{number, 16, QStringLiteral("Column \"%1.%2\" is invalid in the %3 clause because it is not contained "
+                                                        "in either an aggregate function or the GROUP BY clause.")
+                                             .arg(r->qualifier, r->column, name)};
+          }
+          first = i + 1;
+        }
       }
     }
   }
@@ -783,8 +1015,105 @@ static QString embeddedTimesOfDay(QString sql) {
   return sql;
 }
 
+// SQL Server reads its unambiguous date-time literal ('20270102 08:15:00',
+// 'yyyyMMdd hh:mm[:ss[.fff]]') as a date wherever it meets a date: the
+// embedded suite stores and compares 'yyyy-MM-dd hh:mm:ss', so such a
+// literal is given in that form (a text compared as text would be ordered
+// by its digits and match nothing stored).
+static QString embeddedDateLiterals(const QString &sql) {
+  if (!sql.contains(u'\'')) return sql;
+  static const QRegularExpression form(
+      QStringLiteral(R"(^N?'(\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?'$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QVector<Token> tokens = hv::db::tokenize(sql);
+  QString out;
+  out.reserve(sql.size());
+  for (const Token &tok : tokens) {
+    const auto m = tok.kind == TokenKind::String ? form.match(tok.text) : QRegularExpressionMatch();
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
+                  m.captured(7).leftJustified(3, u'0').toInt());
+    if (!m.hasMatch() || !d.isValid() || !t.isValid()) {
+      out += tok.text;
+      continue;
+    }
+    out += hv::db::quotedSqlString(QDateTime(d, t).toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+  return out;
+}
+
+// SQL Server compares texts by the database's collation, without regard
+// to case, and pads the shorter with blanks: 'Active ' = 'ACTIVE'. A
+// string column compared with a string literal (=, <>, <, >, ..., IN of
+// literals) is compared so here; and AVG of an integer column is an
+// integer, cut toward zero, as the server computes it.
+static QString serverComparisons(const QString &sql, const TSqlRules::ColumnTypes &types) {
+  if (!sql.contains(u'\'') && !sql.contains(QLatin1String("AVG"), Qt::CaseInsensitive)) return sql;
+  const Analysis a(sql, types);
+  const QVector<Tok> &t = a.toks();
+  const int n = a.size();
+  QMap<int, QString> inserts;  // source position -> text put before it (in order)
+  auto wrap = [&](int first, int last) {
+    inserts[t[first].pos] += QStringLiteral("UPPER(RTRIM(");
+    const int end = t[last].pos + int(t[last].text.size());
+    inserts[end] = QStringLiteral("))") + inserts.value(end);
+  };
+  QSet<int> wrapped;
+  for (const Ref &r : a.refs()) {
+    if (isInteger(r.type) && r.first >= 2 && t[r.first - 1].sym("(") && t[r.first - 2].is("AVG") && r.last + 1 < n &&
+        t[r.last + 1].sym(")")) {
+      inserts[t[r.first - 2].pos] += QStringLiteral("CAST(");
+      const int end = t[r.last + 1].pos + 1;
+      inserts[end] = QStringLiteral(" AS int)") + inserts.value(end);
+      continue;
+    }
+    if (!isString(r.type)) continue;
+    // A select list's "name = value" names its column: no comparison.
+    const Block &b = a.blocks()[a.owner(r.first)];
+    if (b.select && r.first >= b.listStart && r.first < b.listEnd && r.first > 0 &&
+        (t[r.first - 1].is("SELECT") || t[r.first - 1].is("DISTINCT") || t[r.first - 1].sym(",")))
+      continue;
+    QVector<int> literals;
+    const bool after = r.last + 2 < n && t[r.last + 1].kind == TokenKind::Symbol && !operatorName(t[r.last + 1].text).isEmpty() &&
+                       t[r.last + 2].kind == TokenKind::String && !(r.last + 3 < n && (t[r.last + 3].sym("+") || t[r.last + 3].sym(".")));
+    const bool before = r.first >= 2 && t[r.first - 1].kind == TokenKind::Symbol && !operatorName(t[r.first - 1].text).isEmpty() &&
+                        t[r.first - 2].kind == TokenKind::String && !(r.first >= 3 && t[r.first - 3].sym("+"));
+    // "'Alias' = column" in a select list names its column too.
+    const int lit = r.first - 2;
+    const bool named = before && b.select && lit >= b.listStart && lit < b.listEnd &&
+                       (lit == b.listStart || t[lit - 1].is("SELECT") || t[lit - 1].is("DISTINCT") || t[lit - 1].sym(","));
+    if (named) continue;
+    if (after) literals << r.last + 2;
+    if (before) literals << lit;
+    int in = r.last + 1;
+    if (in < n && t[in].is("NOT")) ++in;
+    if (in + 1 < n && t[in].is("IN") && t[in + 1].sym("(")) {
+      bool onlyLiterals = true;
+      QVector<int> list;
+      int j = in + 2;
+      for (; j < n && !(t[j].sym(")") && t[j].depth == t[in + 1].depth); ++j) {
+        if (t[j].kind == TokenKind::String) list << j;
+        else if (!t[j].sym(",")) onlyLiterals = false;
+      }
+      if (onlyLiterals && !list.isEmpty()) literals += list;
+    }
+    if (literals.isEmpty() || wrapped.contains(r.first)) continue;
+    wrapped << r.first;
+    wrap(r.first, r.last);
+    for (int l : std::as_const(literals)) wrap(l, l);
+  }
+  if (inserts.isEmpty()) return sql;
+  QString out = sql;
+  for (auto it = inserts.constEnd(); it != inserts.constBegin();) {
+    --it;
+    out.insert(it.key(), it.value());
+  }
+  return out;
+}
+
 QString TSqlRules::asServerComputes(const QString &text) {
-  const QString sql = embeddedTimesOfDay(text);
+  const QString sql = serverComparisons(embeddedTimesOfDay(embeddedDateLiterals(text)), types_);
   if (!sql.contains(QLatin1String("ISNULL"), Qt::CaseInsensitive)) return sql;
   const Analysis a(sql, types_);
   const QVector<Tok> &t = a.toks();
