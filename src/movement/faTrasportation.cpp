@@ -492,8 +492,7 @@ bool TfraTrasportation::InitializeMoveRecordForViewing(const QString &sSelectedI
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing"));
     return false;
   }
 }
@@ -522,8 +521,7 @@ void TfraTrasportation::InitializeMoveRecordSecurity(const QString &sUserName, b
     UpdateActions();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordSecurity"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordSecurity"));
   }
 }
 
@@ -602,7 +600,7 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
   } catch (const std::exception &e) {
     if (m.state() == DataSetState::Insert) m.cancel();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure : TfraTrasportation.AddTransportationRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfraTrasportation.AddTransportationRecord"));
     return false;
   }
 }
@@ -635,7 +633,7 @@ void TfraTrasportation::actEditMoveExecute() {
       dtpScheduledDate->setFocus();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.actEditMoveExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.actEditMoveExecute"));
   }
   UpdateActions();
 }
@@ -650,7 +648,7 @@ void TfraTrasportation::CourtCloseUp(bool modified) {
     m.fieldByName(QStringLiteral("STATE")).setValue(court.fieldByName(QStringLiteral("STATE")).value());
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.dblcCourtCloseUp"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.dblcCourtCloseUp"));
   }
 }
 
@@ -664,8 +662,7 @@ void TfraTrasportation::ExclusiveFlagClicked(bool completed, bool checked) {
     if (otherField.asBoolean() || other->isChecked()) otherField.setAsBoolean(false);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       (completed ? QStringLiteral(" / procedure: TfraTrasportation.dbchkCompletedMouseDown")
+    hv::ui::handlerErrorBox(e, (completed ? QStringLiteral(" / procedure: TfraTrasportation.dbchkCompletedMouseDown")
                                   : QStringLiteral(" / procedure: TfraTrasportation.dbChkCanceledMouseDown")));
   }
 }
@@ -704,7 +701,7 @@ bool TfraTrasportation::actSaveSoFarExecute() {
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.bbSaveMoveRecordClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.bbSaveMoveRecordClick"));
     UpdateActions();
     return false;
   }
@@ -718,7 +715,7 @@ bool TfraTrasportation::actSaveAndExitExecute() {
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.bbSaveAndExitClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.bbSaveAndExitClick"));
     UpdateActions();
     return false;
   }
@@ -736,7 +733,7 @@ void TfraTrasportation::actCloseExecute() {
     }
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.bbCLOSEClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.bbCLOSEClick"));
   }
   emit closeRequested(result);
 }
@@ -753,8 +750,7 @@ void TfraTrasportation::actViewKeepFromDetailExecute() {
     RefreshAndRelocate(&qryInmateKeepFromList);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfraTrasportation.actViewKeepFromDetailExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.actViewKeepFromDetailExecute"));
   }
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/bookingcontext.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/incidents/incidentscommon.h"
@@ -517,7 +518,7 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
     // A row the delete would take along is held elsewhere or changed
     // there since it was read, or the database refused: nothing was
     // deleted, told once.
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteEventExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteEventExecute"));
   }
   if (event.active()) event.refresh();
 }

@@ -362,6 +362,48 @@ class TestMoveRecord : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // A save refused because another workstation deleted or changed the
+  // movement while it was in edit is news for the officer: told once, in
+  // its own words and in a Warning box, naming no handler.
+  void saveRefusedToldInItsOwnWords_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("expected");
+    const QString gone =
+        QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved.");
+    const QString changed = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+    for (const char *button : {"Save So Far", "Save And Exit"}) {
+      QTest::addRow("%s, deleted elsewhere", button) << button << "DELETE FROM KRMOVE WHERE UNIQUEKEY = :K" << gone;
+      QTest::addRow("%s, changed elsewhere", button)
+          << button << "UPDATE KRMOVE SET COMMENTS = 'changed elsewhere' WHERE UNIQUEKEY = :K" << changed;
+    }
+  }
+  void saveRefusedToldInItsOwnWords() {
+    QFETCH(QString, button);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, expected);
+    const QString key = addMove(kAdultBook, kAdult, 7, 5, QStringLiteral("REFUSED SAVE"));
+    const auto removed = qScopeGuard([&] { jail.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = :K"), {{"K", key}}); });
+    auto w = recordWindow(key);
+    TfraTrasportation &f = frame(*w);
+    click(w.get(), QStringLiteral("Edit Transportation"));
+    QVERIFY(f.Editing());
+    f.pgcMovement->setCurrentWidget(f.tsComments);
+    f.mmoComments->setFocus();
+    QTest::keyClick(f.mmoComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.mmoComments, QStringLiteral(" and more"));
+    // Another workstation, past this one's lock.
+    jail.execute(elsewhere, {{"K", key}});
+    ScopedMessageResponder boxes;
+    click(w.get(), button);
+    QCOMPARE(boxes.texts(), QStringList{expected});
+    QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Warning);
+    QVERIFY(stored(QStringLiteral("COMMENTS"), key) != QStringLiteral("first comments and more"));
+    if (f.Editing()) f.qrySelectedInmateMoveRecord.cancel();
+    w.reset();
+    QCOMPARE(lockTables(), 0);
+  }
+
   void courtPickCopiesCityAndState() {
     auto w = recordWindow(adultMove1);
     TfraTrasportation &f = frame(*w);
