@@ -44,3 +44,12 @@ bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown,
 // taken as it stands. `edit`, when given, puts the row into edit in place
 // of the dataset's own edit; false from it ends the call with false.
 bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit = {});
+
+// Posts the row a one-click change left in edit (a flag stored as it is
+// ticked). A post refused because another workstation changed or deleted
+// the row meanwhile (while the click's question was on screen, or around
+// the lock) writes nothing: the edit is given up, the officer is told once
+// in the Warning box every refusal takes, the rows are read again (the
+// control shows what is stored) and the answer is false. Any other error
+// passes on.
+bool PostOrRefuse(hv::db::DataSet &ds);
