@@ -113,7 +113,9 @@ class TestInfoFields : public QObject {
     TfraKRInmRecView &f = *w->fraKRInmRecView1;
     auto otherWorkstation = [&] {
       hv::test::ownSql([&] {
-        s->execute(QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME' WHERE BOOKNO = :b"), {{"b", b}});
+        s->execute(federal ? QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME', FEDERAL = 1 WHERE BOOKNO = :b")
+                           : QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME', JUVENILE = 1, ADULT = 0 WHERE BOOKNO = :b"),
+                   {{"b", b}});
         return 0;
       });
     };
@@ -142,11 +144,14 @@ class TestInfoFields : public QObject {
     QCOMPARE(texts, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
     QCOMPARE(told.last().kind, hv::ui::MsgKind::Warning);
     QCOMPARE(bookingValue(b, "LNAME").toString(), QStringLiteral("OTHERNAME"));
-    QCOMPARE(bookingValue(b, "JUVENILE").toBool(), false);
-    QCOMPARE(bookingValue(b, "FEDERAL").toBool(), false);
+    // The other workstation's values stay, and the boxes show them.
+    QCOMPARE(bookingValue(b, "JUVENILE").toBool(), !federal);
+    QCOMPARE(bookingValue(b, "ADULT").toBool(), federal);
+    QCOMPARE(bookingValue(b, "FEDERAL").toBool(), federal);
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), auditsBefore);
-    QCOMPARE(f.dbchkbxJuvenile->isChecked(), false);
-    QCOMPARE(f.DBChkbxFedInmate->isChecked(), false);
+    QCOMPARE(f.dbchkbxJuvenile->isChecked(), !federal);
+    QCOMPARE(f.dbchlbxAdult->isChecked(), federal);
+    QCOMPARE(f.DBChkbxFedInmate->isChecked(), federal);
     w->hide();
   }
 
