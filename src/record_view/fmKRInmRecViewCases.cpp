@@ -350,7 +350,14 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
       // workstation marked meanwhile is told, not unmarked).
       const QString box = QStringLiteral("ExcludeFromLiveScan");
       try {
-        if (!SetOppositeOfShown(cases, box, ShownFlag(cases, box))) return;
+        // The click rests on the case as the grid shows it: another
+        // workstation's change of a shown column refuses it.
+        QStringList shown;
+        for (const hv::ui::DataColumn &c : fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1->columns())
+          if (c.fieldName.compare(box, Qt::CaseInsensitive) != 0 && cases.findField(c.fieldName) &&
+              !cases.fieldByName(c.fieldName).calculated())
+            shown << c.fieldName;
+        if (!SetOppositeOfShown(cases, box, ShownFlag(cases, box), [&] { return EditAsShown(cases, shown); })) return;
       } catch (const hv::sys::EAbort &) {
         return;  // the sealed-case guard refuses silently
       }

@@ -252,7 +252,9 @@ void TfrmKRInmRecView::AgeClassificationClicked(bool adultBox, bool checkedNow) 
   ensureEdit(k);
   k.fieldByName(QStringLiteral("JUVENILE")).setValue(juvenile);
   k.fieldByName(QStringLiteral("ADULT")).setValue(!juvenile);
-  k.post();
+  // The booking changed by another workstation while the question was on
+  // screen: refused, told once, shown as stored.
+  PostOrRefuse(k);
 }
 
 // ---- Officers, mug shot, embassy, federal ------------------------------------------------
@@ -305,7 +307,7 @@ void TfrmKRInmRecView::ShowEmbassyInformation(bool placeOfBirthHeading) {
 void TfrmKRInmRecView::FederalChanged() {
   DataSet &k = *fraKRInmRecView1->DBChkbxFedInmate->link().dataSet();
   if (k.state() != DataSetState::Edit) return;
-  k.post();
+  if (!PostOrRefuse(k)) return;
   dtmKarrow->SynchInmateInfoForCommissaryVendor(dtmKarrow->xsKRNO, dtmKarrow->xsKRMNINO, false);
 }
 

@@ -65,3 +65,21 @@ bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::func
   RefreshAndRelocate(&ds);
   return false;
 }
+
+bool PostOrRefuse(hv::db::DataSet &ds) {
+  using hv::db::DataSetState;
+  if (ds.state() != DataSetState::Edit && ds.state() != DataSetState::Insert) return true;
+  try {
+    ds.post();
+    return true;
+  } catch (const hv::db::RowNotChangedError &e) {
+    const QString text = e.message();
+    try {
+      if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
+    } catch (...) {
+    }
+    hv::ui::refusalBox(text);
+    RefreshAndRelocate(&ds);
+    return false;
+  }
+}

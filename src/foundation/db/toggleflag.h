@@ -53,3 +53,12 @@ QVariantList ShownValues(const hv::db::DataSet &ds, const QStringList &fields);
 // ... and whether the row, as read again, still holds them (a null only
 // equals a null).
 bool StillAsShown(const hv::db::DataSet &ds, const QStringList &fields, const QVariantList &shown);
+
+// Posts the row a one-click change left in edit (a flag stored as it is
+// ticked). A post refused because another workstation changed or deleted
+// the row meanwhile (while the click's question was on screen, or around
+// the lock) writes nothing: the edit is given up, the officer is told once
+// in the Warning box every refusal takes, the rows are read again (the
+// control shows what is stored) and the answer is false. Any other error
+// passes on.
+bool PostOrRefuse(hv::db::DataSet &ds);
