@@ -185,7 +185,16 @@ TCloseOutcome FinishAssessmentOnClose(DataSet &row, bool canEdit) {
   // An edit held since the booking was found gone elsewhere cannot be
   // stored (the officer was told): it is dropped.
   if (canEdit && hv::db::changePending(row) && (state == DataSetState::Insert || row.modified())) {
-    row.post();
+    // Stored as every editor stores its record: a row another workstation
+    // changed meanwhile is refused once and read again under the lock,
+    // with the officer's answers over it, so that the next save rests on
+    // the row as stored instead of being refused again.
+    auto *q = dynamic_cast<TNvMSQuery *>(&row);
+    auto *db = q ? dynamic_cast<TNvSQLDatabase *>(q->connection()) : nullptr;
+    if (q && db)
+      PostInTransaction(*db, *q);
+    else
+      row.post();
     return TCloseOutcome::Posted;
   }
   row.cancel();

@@ -96,7 +96,10 @@ void InitializeNewAssessment(hv::db::DataSet &row, const QString &bookNo, const 
 enum class TCloseOutcome { Nothing, Posted, Cancelled };
 // Ends the row's edit when an interview closes: posts it when the officer
 // may edit and the row is new or changed; cancels any other pending edit or
-// insert. A failed post raises and leaves the row in edit.
+// insert. A failed post raises and leaves the row in edit; one refused
+// because another workstation changed the row since it was read leaves it
+// read again as stored, with the officer's changes over it (the next post
+// rests on it).
 TCloseOutcome FinishAssessmentOnClose(hv::db::DataSet &row, bool canEdit);
 
 // Stores what the officer typed before the interview prints, without

@@ -26,6 +26,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 #include "reports/fmSignatureReporting.h"
 
 using hv::db::DataSet;
@@ -93,7 +94,8 @@ void TfrmKRInmateAssessment::warn(const std::exception &e, const char *handler) 
   const QString where = className_ + u'.' + QLatin1String(handler);
   WriteErrorLog(QStringLiteral("N/A"), text + QStringLiteral(" / procedure : ") + where, 0);
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(text + QStringLiteral(" / procedure: ") + where);
+  // A refusal (the interview changed or deleted elsewhere) in its own words.
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: ") + where);
 }
 
 void TfrmKRInmateAssessment::build() {

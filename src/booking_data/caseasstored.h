@@ -26,3 +26,7 @@ void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBe
 // deleted meanwhile, or closed, dismissed or cancelled with `mustBeOpen`),
 // empty when the case may take the rows.
 QString CaseAsStoredRefusal(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);
+// The text of a case delete refused because another workstation stored or
+// deleted a charge, disposition, victim or movement of the case after the
+// officer was asked.
+QString CaseChangedBeforeDeleteText();

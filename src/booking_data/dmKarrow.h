@@ -341,7 +341,13 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // `alongside` runs in the delete's transaction (its audit row).
   bool DeleteDispo(const std::function<void()> &alongside = {});
   // `alongside` runs in the delete's transaction (its audit row).
+  // What it takes along (charges, dispositions, victims, their movements)
+  // is read before its questions and again, under the case's record lock,
+  // in its transaction: changed meanwhile, nothing is deleted (told once).
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo, const std::function<void()> &alongside = {});
+  // The rows a delete of the case takes along, as stored: "<table> <key>",
+  // sorted by table, then key.
+  QStringList RowsTakenAlongByCase(const QString &sBookno, const QString &sCaseNo, const QString &caseKey);
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
   // `alongside` runs in the delete's transaction (its audit row).
@@ -381,8 +387,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // refused or failed and nothing was stored.
   bool ImportArrestCharges(const QList<int> &selectedCharges, const std::function<void()> &first = {},
                            const std::function<void()> &last = {});
-  bool AddVictimFromMNI();
-  bool AppendVictimFromMNI(const QString &sVictimMNINO);
+  // `alongside` runs in the transaction that stores the victim (its audit
+  // row), which reads the case and its victims again under the case's lock.
+  bool AddVictimFromMNI(const std::function<void()> &alongside = {});
+  bool AppendVictimFromMNI(const QString &sVictimMNINO, const std::function<void()> &alongside = {});
   bool ViewVictimMNIRecord();
   bool ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo);
   bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
@@ -561,10 +569,14 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The person index of a recovery row's person set from the person's
   // jail rows, then the row deleted; errors reach the caller.
   void RepairReleaseRecoveryRow(const QString &recoveryKey, const QString &person);
+  // The pair is decided again where it is written, under the record locks
+  // of both bookings: the person listed meanwhile refuses it with
+  // `alreadyListed`; the two inmates found in one cell when the officer
+  // was not asked about it (`sameCellAsked`) refuse it as changed.
   QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                             const QString &first, const QString &middle, const QString &otherCellNo,
-                            const QString &otherFacility, const QByteArray &picture,
-                            const std::function<void()> &alongside = {});
+                            const QString &otherFacility, const QByteArray &picture, const QString &alreadyListed,
+                            bool sameCellAsked, const std::function<void()> &alongside = {});
   void qryKRHistoDetailRefresh();
 
   bool FKeepFromAtCellLevel = true;

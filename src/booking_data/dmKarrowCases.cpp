@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/caseasstored.h"
@@ -15,6 +17,8 @@
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -183,8 +187,16 @@ bool TdtmKarrow::DeleteCharges(const std::function<void()> &alongside) {
     if (!askYesNo(QStringLiteral("Delete Charge Record: ") + xsKRCHARGENO +
                   QStringLiteral(" from Inmate Booking Record: ") + xsKRNO + QStringLiteral("?")))
       return false;
+    // The question was asked on the case as the window loaded it: under
+    // the case's lock, which every writer of the case and its rows takes,
+    // the case is read again in the delete's transaction; one closed,
+    // cancelled or deleted meanwhile keeps the charge.
+    const QString caseKey =
+        qryCases.state() == DataSetState::Insert ? QString() : fieldText(qryCases, "UNIQUEKEY");
+    const TParentRecordLock caseLock(dbJAIL, QStringLiteral("KRCASE"), caseKey);
     dbJAIL.startTransaction();
     try {
+      RequireCaseAsStored(*this, caseKey, true);
       qryCharges.deleteRecord();
       if (alongside) alongside();
       dbJAIL.commit();
@@ -246,6 +258,32 @@ void TdtmKarrow::DeleteCaseCharges(const QString &sBookno, const QString &sCasen
   ExecSQL(&qryDeleteCaseCharges);
 }
 
+namespace {
+// A delete of a case found what it takes along changed since its questions.
+struct TCaseChangedMeanwhile {};
+}  // namespace
+
+QString CaseChangedBeforeDeleteText() {
+  return QStringLiteral(
+      "Another user has changed the charges, dispositions, victims or movements of this case meanwhile. Nothing was "
+      "deleted.");
+}
+
+QStringList TdtmKarrow::RowsTakenAlongByCase(const QString &sBookno, const QString &sCaseNo, const QString &caseKey) {
+  const hv::db::ParamValues keys{
+      {QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}, {QStringLiteral("MOVELINK"), caseKey}};
+  QStringList rows;
+  const auto add = [&](const char *table, const QString &sql) {
+    for (const QString &key : StoredKeys(dbJAIL, sql, keys)) rows << QLatin1String(table) + u' ' + key;
+  };
+  add("KRCHARGE", QStringLiteral("SELECT UNIQUEKEY FROM KRCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"));
+  add("KRDISPO", QStringLiteral("SELECT UNIQUEKEY FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"));
+  add("KRVICTIM", QStringLiteral("SELECT UNIQUEKEY FROM KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"));
+  add("KRMOVE", QStringLiteral("SELECT M.UNIQUEKEY FROM KRMOVE M WHERE M.MOVELINK = :MOVELINK OR M.MOVELINK IN (SELECT "
+                               "D.UNIQUEKEY FROM KRDISPO D WHERE D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"));
+  return rows;
+}
+
 bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo,
                                   const std::function<void()> &alongside) {
   bool deleting = false;
@@ -265,13 +303,13 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
     if (!StillStoredBeforeEditor(qryCases, fieldText(qryCases, "UNIQUEKEY"),
                                  "This case no longer exists: another user has deleted it."))
       return false;
-    // Every question first; a No anywhere deletes nothing.
-    const int charges = karrow_detail::scalar(dbJAIL,
-                                      QStringLiteral("SELECT COUNT(*) FROM KRCHARGE (READUNCOMMITTED) WHERE BOOKNO = :P1 "
-                                                     "AND CASENO = :P2"),
-                                      {sBookno, sCaseNo})
-                            .toInt();
-    if (charges > 0 &&
+    // Every question first; a No anywhere deletes nothing. The questions
+    // rest on what the delete takes along as stored now.
+    caseKey = fieldText(qryCases, "UNIQUEKEY");
+    const QStringList takenAlong = RowsTakenAlongByCase(sBookno, sCaseNo, caseKey);
+    const bool charges = std::any_of(takenAlong.cbegin(), takenAlong.cend(),
+                                     [](const QString &row) { return row.startsWith(QLatin1String("KRCHARGE ")); });
+    if (charges &&
         !askYesNo(QStringLiteral("Deleting this case will remove all associated charges, dispositions and victims. Are "
                                  "you sure you want to continue?"),
                   hv::ui::MsgKind::Warning, hv::ui::mbNo))
@@ -281,24 +319,41 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
                   hv::ui::MsgKind::Warning) ||
         !askYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral("?  Are you sure?"), hv::ui::MsgKind::Warning))
       return false;
-    caseKey = fieldText(qryCases, "UNIQUEKEY");
     const hv::db::ParamValues keys{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}};
     deleting = true;
-    inTransaction(dbJAIL, [&] {
-      DeleteCaseCharges(sBookno, sCaseNo);
-      DeleteCaseVictims(sBookno, sCaseNo);
-      // The movements of each disposition, the dispositions, the
-      // movements tied to the case itself, then the case.
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK IN (SELECT D.UNIQUEKEY FROM KRDISPO D WHERE "
-                                    "D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"),
-                     keys);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), keys);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK = :MOVELINK"),
-                     {{QStringLiteral("MOVELINK"), caseKey}});
-      qryCases.deleteRecord();
-      CheckIfCasesPending();
-      if (alongside) alongside();
-    });
+    try {
+      // Under the case's lock, which every writer of a charge, disposition
+      // or victim of the case takes too, what the delete takes along is
+      // read again in its transaction: a row stored or gone since the
+      // questions were answered refuses the whole delete.
+      const TParentRecordLock caseLock(dbJAIL, QStringLiteral("KRCASE"), caseKey);
+      inTransaction(dbJAIL, [&] {
+        if (RowsTakenAlongByCase(sBookno, sCaseNo, caseKey) != takenAlong) throw TCaseChangedMeanwhile{};
+        DeleteCaseCharges(sBookno, sCaseNo);
+        DeleteCaseVictims(sBookno, sCaseNo);
+        // The movements of each disposition, the dispositions, the
+        // movements tied to the case itself, then the case.
+        dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK IN (SELECT D.UNIQUEKEY FROM KRDISPO D WHERE "
+                                      "D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"),
+                       keys);
+        dbJAIL.execute(QStringLiteral("DELETE FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), keys);
+        dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK = :MOVELINK"),
+                       {{QStringLiteral("MOVELINK"), caseKey}});
+        qryCases.deleteRecord();
+        CheckIfCasesPending();
+        if (alongside) alongside();
+      });
+    } catch (const TCaseChangedMeanwhile &) {
+      // Nothing was deleted: told once, the case and its rows shown as
+      // stored, for the officer to decide again on what they hold now.
+      cancelPending(qryCases);
+      hv::ui::refusalBox(CaseChangedBeforeDeleteText());
+      for (DataSet *rows : {static_cast<DataSet *>(&qryCharges), static_cast<DataSet *>(&qryKRDispo),
+                            static_cast<DataSet *>(&qryVictims)})
+        if (rows->active() && rows->state() == DataSetState::Browse) rows->refresh();
+      RefreshAndRelocate(&qryCases);
+      return false;
+    }
     if (qryKRDispo.active()) qryKRDispo.refresh();
     if (qryCharges.active()) qryCharges.refresh();
     return true;
@@ -449,7 +504,7 @@ bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
   }
 }
 
-bool TdtmKarrow::AddVictimFromMNI() {
+bool TdtmKarrow::AddVictimFromMNI(const std::function<void()> &alongside) {
   try {
     const QString person =
         LinkMasterNameIndex(QString(), xsKRUserName, QStringLiteral("Inmate Victims List"), false).trimmed();
@@ -466,12 +521,12 @@ bool TdtmKarrow::AddVictimFromMNI() {
       if (askYesNo(QStringLiteral("This person is on the visitors list of the inmate.  Do\r\nyou still wish to add "
                                   "this person as a victim?"),
                    hv::ui::MsgKind::Warning))
-        result = AppendVictimFromMNI(person);
+        result = AppendVictimFromMNI(person, alongside);
     } else if (qryVictims.active() && qryVictims.locate(QStringLiteral("VICECSOID"), person)) {
       hv::ui::warningBox(QStringLiteral("This person is already on the victims list."));
       return false;
     } else {
-      result = AppendVictimFromMNI(person);
+      result = AppendVictimFromMNI(person, alongside);
     }
     QCoreApplication::processEvents();
     return result;
@@ -481,7 +536,7 @@ bool TdtmKarrow::AddVictimFromMNI() {
   }
 }
 
-bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO) {
+bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO, const std::function<void()> &alongside) {
   try {
     xsVICMNINO = sVictimMNINO;
     if (!inEditOrInsert(qryVictims)) qryVictims.append();
@@ -501,11 +556,41 @@ bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO) {
     while (!lkpdlgRelationship.Execute()) {
     }
     setCopied(qryVictims, "RELATIONSHIP", fieldText(*lkpdlgRelationship.LookupTable, "RELATIONSHIP"));
-    qryVictims.post();
+    // Once every question and picker is answered, the victim rests on its
+    // case and the case's victims as stored: under the case's lock, which
+    // every writer of the case's rows takes too, a case deleted meanwhile
+    // or the person listed meanwhile refuses it, with its audit row.
+    const QString caseKey =
+        qryCases.state() == DataSetState::Insert ? QString() : fieldText(qryCases, "UNIQUEKEY");
+    const QString caseNo = fieldText(qryVictims, "CASENO"), bookNo = fieldText(qryVictims, "BOOKNO");
+    const TParentRecordLock caseLock(dbJAIL, QStringLiteral("KRCASE"), caseKey);
+    PostInTransaction(
+        dbJAIL, qryVictims,
+        [&] {
+          RequireCaseAsStored(*this, caseKey, false);
+          if (!StoredKeys(dbJAIL,
+                          QStringLiteral("SELECT UNIQUEKEY FROM KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO "
+                                         "AND VICECSOID = :VICECSOID"),
+                          {{QStringLiteral("BOOKNO"), bookNo},
+                           {QStringLiteral("CASENO"), caseNo},
+                           {QStringLiteral("VICECSOID"), sVictimMNINO}})
+                   .isEmpty())
+            throw hv::db::RowNotChangedError(QStringLiteral("This person is already on the victims list."));
+          qryVictims.post();
+        },
+        [&] {
+          if (alongside) alongside();
+        });
     qryVictims.refresh();
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryVictims);
+    // Nothing was stored: the victims as stored, the one listed meanwhile
+    // among them.
+    try {
+      qryVictims.refresh();
+    } catch (...) {
+    }
     hv::ui::warningBox(errorText(e));
     return false;
   }

@@ -10,7 +10,9 @@
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/restsonstored.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
@@ -194,9 +196,11 @@ bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherB
     const QString personText = personName(last, first, middle);
     const QByteArray picture = GoGetPersonMugShot(person, QStringLiteral("F"));
 
+    bool sameCellAsked = false;
     if (inCustody) {
       const qint64 ownCell = tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asLargeInt();
       if (ownCell != 0 && otherCell != 0 && ownCell == otherCell) {
+        sameCellAsked = true;
         const int answer = hv::ui::messageDlg(
             QStringLiteral("Inmate [") + personText + QStringLiteral("] is actually living in Cell [") + otherCellNo +
                 QStringLiteral("] which is the same\r\n Cell where Inmate [ ") + inmate +
@@ -208,10 +212,11 @@ bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherB
       }
     }
 
-    const QString rowKey =
-        WriteKeepFromPair(otherBooking, person, last, first, middle, otherCellNo, otherFacility, picture, [&] {
-          if (alongside) alongside(otherBooking);
-        });
+    const QString rowKey = WriteKeepFromPair(otherBooking, person, last, first, middle, otherCellNo, otherFacility,
+                                             picture, QStringLiteral("Enemy is already on Keep From list of Inmate."),
+                                             sameCellAsked, [&] {
+                                               if (alongside) alongside(otherBooking);
+                                             });
     if (qryKpFrom.active()) {
       qryKpFrom.close();
       qryKpFrom.open();
@@ -232,6 +237,7 @@ bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherB
 QString TdtmKarrow::WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                                       const QString &first, const QString &middle, const QString &otherCellNo,
                                       const QString &otherFacility, const QByteArray &picture,
+                                      const QString &alreadyListed, bool sameCellAsked,
                                       const std::function<void()> &alongside) {
     const QString officer = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
     const QDateTime now = QDateTime::currentDateTime();
@@ -242,7 +248,30 @@ QString TdtmKarrow::WriteKeepFromPair(const QString &otherBooking, const QString
         ":FNAME, :MNAME, :CELLNO, :FACILITY, :PIC, :PERNO, :ADDEDON, :UNIQUEKEY)");
     auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     auto pictureOrNull = [](const QByteArray &b) { return b.isEmpty() ? QVariant() : QVariant(b); };
+    // The bookings' record locks: every writer of either inmate's cell or
+    // keep-from list takes them too.
+    const auto bookingKey = [&](const QString &bookNo) {
+      if (bookNo.isEmpty()) return QString();
+      const auto rs = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :BOOKNO"),
+                                    {{QStringLiteral("BOOKNO"), bookNo}});
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    };
+    const TParentRecordLock ownLock(dbJAIL, QStringLiteral("KARROW"), bookingKey(xsKRNO));
+    const TParentRecordLock otherLock(dbJAIL, QStringLiteral("KARROW"), bookingKey(otherBooking));
     inTransaction(dbJAIL, [&] {
+      // What the officer was told and asked, as stored now.
+      if (!StoredKeys(dbJAIL,
+                      QStringLiteral("SELECT UNIQUEKEY FROM KRKPFROM WHERE ECSOID = :ECSOID AND KPF_MNINO = :KPF_MNINO"),
+                      {{QStringLiteral("ECSOID"), xsKRMNINO}, {QStringLiteral("KPF_MNINO"), person}})
+               .isEmpty())
+        throw hv::db::RowNotChangedError(alreadyListed);
+      if (!otherBooking.isEmpty() && !sameCellAsked) {
+        const auto cells = StoredKeys(
+            dbJAIL, QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO IN (:OWN, :OTHER) AND CELLKEY <> 0"),
+            {{QStringLiteral("OWN"), xsKRNO}, {QStringLiteral("OTHER"), otherBooking}});
+        if (cells.size() == 2 && cells.front() == cells.back())
+          throw hv::db::RowNotChangedError(hv::db::rowChangedMessage());
+      }
       if (!otherBooking.isEmpty())
         dbJAIL.execute(QStringLiteral("UPDATE KARROW SET KPFROM = 1 WHERE BOOKNO = :BOOKNO"),
                        {{QStringLiteral("BOOKNO"), otherBooking}});

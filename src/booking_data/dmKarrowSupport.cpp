@@ -591,9 +591,10 @@ bool TdtmKarrow::AppendToKPFROMList() {
       return fieldText(d, "LNAME") + QStringLiteral(", ") + fieldText(d, "FNAME") + QStringLiteral(" ") + fieldText(d, "MNAME");
     };
     const QString chosen = name(qryKarrowInm), current = name(tblKarrow);
-    if (qryKarrowInm.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() ==
-            tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() &&
-        !tblKarrow.fieldByName(QStringLiteral("CELLNO")).isNull()) {
+    const bool sameCellAsked = qryKarrowInm.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() ==
+                                   tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() &&
+                               !tblKarrow.fieldByName(QStringLiteral("CELLNO")).isNull();
+    if (sameCellAsked) {
       const QString text =
           QStringLiteral("Inmate [") + chosen + QStringLiteral("] is actually living in Cell [") +
           fieldText(qryKarrowInm, "CELLNO") + QStringLiteral("] wich is the same\r\n Cell where Inmate [ ") + current +
@@ -611,7 +612,8 @@ bool TdtmKarrow::AppendToKPFROMList() {
     const QString rowKey = WriteKeepFromPair(
         book, fieldText(qryKarrowInm, "ECSOID"), fieldText(qryKarrowInm, "LNAME"), fieldText(qryKarrowInm, "FNAME"),
         fieldText(qryKarrowInm, "MNAME"), fieldText(qryKarrowInm, "CELLNO"), fieldText(qryKarrowInm, "FACILITY"),
-        qryKarrowInm.fieldByName(QStringLiteral("INMPICTURE")).asBytes());
+        qryKarrowInm.fieldByName(QStringLiteral("INMPICTURE")).asBytes(),
+        QStringLiteral("This person is already on the Keep From List. Can't be added."), sameCellAsked);
     qryKarrowInm.close();
     qryKpFrom.close();
     qryKpFrom.open();

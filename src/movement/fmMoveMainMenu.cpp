@@ -30,6 +30,7 @@
 #include "foundation/access/nvuseraccesslib.h"
 #include "foundation/db/boundmacro.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/forms/about.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/forms/splash.h"
@@ -43,12 +44,14 @@
 #include "movement/fmHalvernRecord.h"
 #include "movement/reports/movereports.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/progressbar.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/versioninfo.h"
@@ -1020,16 +1023,21 @@ void TfrmHalvernMainMenu::WriteHalvernTransLog(const QString &Key1, const QStrin
 // -------------------------------------------------------------- marking
 
 namespace {
-enum class MarkOutcome { Marked, AlreadyCompleted, AlreadyCancelled };
+enum class MarkOutcome { Marked, AlreadyCompleted, AlreadyAsChosen, ChangedMeanwhile };
 
 const QString kRecordLocked = QStringLiteral("Record locked by another user. Please try again later.");
 
+// The flags a mark decides on: both of them, as the list showed them.
+const QStringList kMarkFlags{QStringLiteral("COMPLETE"), QStringLiteral("CANCELED")};
+
 // One mark, in one transaction: the row's record lock is taken and the row
 // read again inside it, so that the test sees the row as stored now, not as
-// the list showed it. The flags, the audit row and the release of the lock
+// the list showed it. The officer chose on both flags as the list showed
+// them (`shown`): when either was changed by another workstation since,
+// nothing is written. The flags, the audit row and the release of the lock
 // then commit together; a refusal or a failure rolls all of them back, the
 // lock included, and leaves the row in the list as stored.
-MarkOutcome markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
+MarkOutcome markCurrentMovement(TfrmHalvernMainMenu &w, bool complete, const QVariantList &shown) {
   hv::db::DataSet &q = dtmMove->qryMove;
   TNvSQLDatabase &db = dtmMove->dbJail;
   db.startTransaction();
@@ -1040,8 +1048,9 @@ MarkOutcome markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
     MarkOutcome outcome = MarkOutcome::Marked;
     if (complete && storedComplete)
       outcome = MarkOutcome::AlreadyCompleted;
-    else if (!complete && storedCancelled && !storedComplete)
-      outcome = MarkOutcome::AlreadyCancelled;  // another officer cancelled it: nothing to write
+    else if (!StillAsShown(q, kMarkFlags, shown))
+      outcome = storedComplete == complete && storedCancelled == !complete ? MarkOutcome::AlreadyAsChosen
+                                                                          : MarkOutcome::ChangedMeanwhile;
     if (outcome != MarkOutcome::Marked) {
       q.cancel();  // releases the lock; the row now shows as stored
       db.rollback();
@@ -1092,9 +1101,10 @@ void TfrmHalvernMainMenu::markMovement(bool complete) {
     return;
   }
   MarkOutcome outcome = MarkOutcome::Marked;
+  const QVariantList shown = ShownValues(q, kMarkFlags);
   try {
     hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
-    outcome = markCurrentMovement(*this, complete);
+    outcome = markCurrentMovement(*this, complete, shown);
   } catch (const ENvDBLockError &) {
     hv::ui::warningBox(kRecordLocked);
   } catch (const hv::db::DbBusyError &) {
@@ -1103,6 +1113,16 @@ void TfrmHalvernMainMenu::markMovement(bool complete) {
     hv::ui::warningBox(kRecordLocked);
   } catch (const std::exception &e) {
     hv::ui::warningBox(QString::fromUtf8(e.what()));
+  }
+  if (outcome == MarkOutcome::AlreadyAsChosen || outcome == MarkOutcome::ChangedMeanwhile) {
+    // Told once, with the lock let go; the list then shows the movements
+    // as stored.
+    hv::ui::refusalBox(outcome == MarkOutcome::AlreadyAsChosen ? FlagAlreadySetText() : hv::db::rowChangedMessage());
+    try {
+      RefreshAndRelocate(&q);
+    } catch (const std::exception &e) {
+      hv::ui::warningBox(QString::fromUtf8(e.what()));
+    }
   }
   dbgHALVERN->viewport()->update();
   if (outcome == MarkOutcome::AlreadyCompleted)

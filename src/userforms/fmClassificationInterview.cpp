@@ -14,6 +14,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "reports/dmSignatures.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/fmUserDefForms.h"
@@ -31,7 +32,8 @@ void reportError(const std::exception &e, const char *handler) {
   WriteErrorLog(QStringLiteral("N/A"),
                 text + QStringLiteral(" / procedure : TfrmClassificationInterview.") + QLatin1String(handler), 0);
   hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(text + QStringLiteral(" / procedure: TfrmClassificationInterview.") + QLatin1String(handler));
+  // A refusal (the interview changed or deleted elsewhere) in its own words.
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmClassificationInterview.") + QLatin1String(handler));
 }
 
 }  // namespace

@@ -328,6 +328,25 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), yes ? 1 : 0);
   }
 
+  // The officer types 77 into the interview's `column` and ticks Parole:
+  // the two editors (null when the interview lacks one).
+  static std::pair<hv::ui::DBEdit *, QAbstractButton *> typeAnswers(TfrmKRInmateAssessment *form, const QString &column) {
+    auto *typed = qobject_cast<hv::ui::DBEdit *>(form->Editor(column));
+    auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+    if (!typed || !parole) return {nullptr, nullptr};
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("77"));
+    QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
+    return {typed, parole};
+  }
+  // Leaves the interview by its Exit ("exit") or the close box.
+  static void leaveInterview(TfrmKRInmateAssessment *form, const QString &way) {
+    if (way == QLatin1String("exit"))
+      QTest::mouseClick(form->MainMenu, Qt::LeftButton, {}, form->MainMenu->actionGeometry(form->actExit).center());
+    else
+      static_cast<QWidget *>(form)->close();
+  }
+
   // The housing interview and its PREA version, opened by View: the
   // officer types a bond and ticks Parole, then leaves by Exit or the close
   // box (what Alt+F4 sends too) while the disk is full (the jail database,
@@ -378,21 +397,11 @@ class TestAssessmentHub : public QObject {
               form->done(hv::ui::mrAbort);
             }
           });
-          auto *typed = qobject_cast<hv::ui::DBEdit *>(form->Editor(column));
-          auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+          const auto [typed, parole] = typeAnswers(form, column);
           QVERIFY(typed && parole);
-          typed->setFocus();
-          QTest::keyClicks(typed, QStringLiteral("77"));
-          QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
           QCOMPARE(row.state(), hv::db::DataSetState::Edit);
           QCOMPARE(locks(key), 1);
-          auto leaveBy = [&] {
-            if (way == QLatin1String("exit"))
-              QTest::mouseClick(form->MainMenu, Qt::LeftButton, {},
-                                form->MainMenu->actionGeometry(form->actExit).center());
-            else
-              static_cast<QWidget *>(form)->close();
-          };
+          auto leaveBy = [&] { leaveInterview(form, way); };
           result = assessments_test::leaveOnAFullDisk(form, discard, leaveBy, [&] {
             // The answers on screen and in the row, under this
             // workstation's lock.
@@ -414,6 +423,112 @@ class TestAssessmentHub : public QObject {
             QStringLiteral(".FormClose"),
         discard);
     QCOMPARE(stored(), !discard);
+    QCOMPARE(row.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(locks(key), 0);
+  }
+
+  // The same interviews, while another workstation changed the interview
+  // after the window read it (the bond, or the officer's name, the officer
+  // types too, and the emergency contact): the officer leaves by Exit or
+  // the close box. The save is refused and told once, in its own words in
+  // a Warning box, then the question. Yes closes without writing; No keeps
+  // the officer's answers on screen under his lock, and the same way out
+  // then stores them over the interview as now stored, without a word: the
+  // refused save is not tried again. The other workstation's contact
+  // stays.
+  void saveOnClosingFindsTheInterviewChangedElsewhere_data() { failedSaveOnClosingKeepsTheInterview_data(); }
+  void saveOnClosingFindsTheInterviewChangedElsewhere() {
+    QFETCH(bool, prea);
+    QFETCH(QString, way);
+    QFETCH(bool, discard);
+    useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(false, prea);
+    TNvMSQuery &row = dm().qryAsses;
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString column = prea ? QStringLiteral("OfficerName") : QStringLiteral("BOND");
+    const QString contact = QStringLiteral("Set at the other workstation");
+    auto stored = [&] {
+      return s->scalar(QStringLiteral("SELECT COALESCE(PAROLE, 0) FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}})
+                 .toBool() &&
+             s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(column), {{"K", key}})
+                     .toString()
+                     .toDouble() == 77;
+    };
+    auto storedContact = [&] {
+      return s->scalar(QStringLiteral("SELECT EMERGENCY_CONTACT FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}})
+          .toString();
+    };
+    QVERIFY(!stored());
+    bool opened = false, stayed = false, closedAtLast = false;
+    QList<hv::ui::MessageRequest> firstTry, secondTry;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          QVERIFY(form);
+          opened = true;
+          const auto leave = qScopeGuard([form] {
+            if (form->isVisible()) {
+              dtmKarrow->qryAsses.cancel();
+              form->done(hv::ui::mrAbort);
+            }
+          });
+          const auto [typed, parole] = typeAnswers(form, column);
+          QVERIFY(typed && parole);
+          QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+          {
+            hv::db::Connection other;
+            other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+            hv::test::ownSql([&] {
+              return other.execute(
+                  QStringLiteral("UPDATE KRASSES SET %1 = '55', EMERGENCY_CONTACT = :C WHERE UNIQUEKEY = :K").arg(column),
+                  {{"C", contact}, {"K", key}});
+            });
+          }
+          auto leaveBy = [&] {
+            leaveInterview(form, way);
+            QApplication::processEvents();
+          };
+          {
+            ScopedMessageResponder answers({hv::ui::mrOk, discard ? hv::ui::mrYes : hv::ui::mrNo});
+            leaveBy();
+            firstTry = answers.requests();
+          }
+          stayed = form->isVisible();
+          if (!stayed) return;
+          // The answers on screen and in the row, under this workstation's
+          // lock; nothing stored.
+          QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+          QCOMPARE(typed->text(), QStringLiteral("77"));
+          QVERIFY(parole->isChecked());
+          QCOMPARE(locks(key), 1);
+          QVERIFY(!stored());
+          ScopedMessageResponder answers;
+          leaveBy();
+          secondTry = answers.requests();
+          closedAtLast = !form->isVisible();
+        },
+        w.get());
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(opened);
+    QCOMPARE(firstTry.size(), 2);
+    QCOMPARE(firstTry.at(0).kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(firstTry.at(0).text,
+             QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    QCOMPARE(firstTry.at(1).text, QStringLiteral("The interview could not be saved. Close without saving the changes?"));
+    QCOMPARE(stayed, !discard);
+    if (!discard) {
+      QCOMPARE(secondTry.size(), 0);
+      QVERIFY(closedAtLast);
+    }
+    QCOMPARE(stored(), !discard);
+    if (discard)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(column), {{"K", key}})
+                   .toString()
+                   .toDouble(),
+               55.0);
+    QCOMPARE(storedContact(), contact);
     QCOMPARE(row.state(), hv::db::DataSetState::Browse);
     QCOMPARE(locks(key), 0);
   }

@@ -1,6 +1,7 @@
 // Keep-from pairs added from the person index, the inmate's mug shots and
 // the display texts of booking fields, through the booking data module on
 // a demo suite.
+#include <QScopeGuard>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -184,6 +185,45 @@ class TestKeepFromMugShots : public QObject {
     QCOMPARE(mirror.rows.front().value(0).toString(), inCustody ? otherBook : QString());
     QCOMPARE(mirror.rows.front().value(1).toString(), kInmateBook);
     QCOMPARE(mirror.rows.front().value(2).toString(), QStringLiteral("L") + kInmate);
+  }
+
+  // The same-cell question rests on the inmate's keep-from list as read
+  // before it: another workstation that lists the person while it is on
+  // screen is found again where the pair is written (under both bookings'
+  // locks): told once, nothing added, the other booking's flag as stored.
+  void aPersonListedWhileTheCellQuestionIsUp_data() {
+    QTest::addColumn<bool>("listedMeanwhile");
+    QTest::newRow("nobody meanwhile") << false;
+    QTest::newRow("listed meanwhile") << true;
+  }
+  void aPersonListedWhileTheCellQuestionIsUp() {
+    QFETCH(bool, listedMeanwhile);
+    const QString other = QStringLiteral("TKMNI4");
+    addPerson(other);
+    addBooking(QStringLiteral("TKBOOK4"), other, 17, QStringLiteral("C-17"));
+    openInmate();
+    const int before = s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM")).toInt();
+    PersonSearch search(s->suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    search.answer(other);
+    QStringList told;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      if (r.buttons == hv::ui::mbYesNo && listedMeanwhile)
+        exec(s->jail(),
+             QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_MNINO, UNIQUEKEY) VALUES (:B, :E, :O, 'LISTED4')"),
+             {{"B", kInmateBook}, {"E", kInmate}, {"O", other}});
+      return r.buttons == hv::ui::mbYesNo ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      dm().AddKpFromFromMNI();
+    }
+    QCOMPARE(told.size(), listedMeanwhile ? 2 : 1);
+    QVERIFY2(told.front().contains(QStringLiteral("is actually living in Cell")), qPrintable(told.front()));
+    if (listedMeanwhile) QCOMPARE(told.back(), QStringLiteral("Enemy is already on Keep From list of Inmate."));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM")).toInt(), before + (listedMeanwhile ? 1 : 2));
+    QCOMPARE(rows(QStringLiteral("ECSOID = 'TKMNI1' AND KPF_MNINO = 'TKMNI4'")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT KPFROM FROM KARROW WHERE BOOKNO = 'TKBOOK4'")).toBool(), !listedMeanwhile);
   }
 
   void pairAndFlagAreWrittenTogether() {

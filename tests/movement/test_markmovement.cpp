@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "support/killchild.h"
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "movement/dmMove.h"
@@ -108,21 +110,35 @@ class TestMarkMovement : public QObject {
     program.reset();
   }
 
-  // Another officer marked the movement after this list was loaded; this
-  // officer's mark then works on the row as stored.
+  // Another officer marked the movement after this list was loaded (or
+  // nobody did): this officer's mark rests on both flags as the list showed
+  // them. Changed meanwhile, it is refused with one message, nothing is
+  // written and the list shows the row as stored; a completed movement
+  // keeps its own message; one the list showed cancelled or completed may
+  // be marked the other way.
   void markAfterAnotherOfficer_data() {
-    QTest::addColumn<bool>("elsewhereCompletes");
+    QTest::addColumn<QString>("shown");       // COMPLETE, CANCELED as the list read them
+    QTest::addColumn<QString>("elsewhere");   // "complete", "cancel" or "" (nobody)
     QTest::addColumn<bool>("hereCompletes");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("flags");       // COMPLETE, CANCELED as stored afterwards
     QTest::addColumn<int>("newAuditRows");    // rows this officer's mark wrote
-    QTest::newRow("completed there, completed here") << true << true << kCompleted << "10" << 0;
-    QTest::newRow("cancelled there, cancelled here") << false << false << QString() << "01" << 0;
-    QTest::newRow("completed there, cancelled here") << true << false << QString() << "01" << 1;
-    QTest::newRow("cancelled there, completed here") << false << true << QString() << "10" << 1;
+    const QString changed = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+    const QString already = QStringLiteral(
+        "Another user has changed this record meanwhile: it already holds what you chose. Nothing was saved.");
+    QTest::newRow("completed there, completed here") << "00" << "complete" << true << kCompleted << "10" << 0;
+    QTest::newRow("cancelled there, cancelled here") << "00" << "cancel" << false << already << "01" << 0;
+    QTest::newRow("completed there, cancelled here") << "00" << "complete" << false << changed << "10" << 0;
+    QTest::newRow("cancelled there, completed here") << "00" << "cancel" << true << changed << "01" << 0;
+    QTest::newRow("shown cancelled, completed there, completed here") << "01" << "complete" << true << kCompleted << "10" << 0;
+    QTest::newRow("shown completed, cancelled there, cancelled here") << "10" << "cancel" << false << already << "01" << 0;
+    QTest::newRow("shown cancelled, completed here") << "01" << "" << true << QString() << "10" << 1;
+    QTest::newRow("shown completed, cancelled here") << "10" << "" << false << QString() << "01" << 1;
+    QTest::newRow("shown pending, completed here") << "00" << "" << true << QString() << "10" << 1;
   }
   void markAfterAnotherOfficer() {
-    QFETCH(bool, elsewhereCompletes);
+    QFETCH(QString, shown);
+    QFETCH(QString, elsewhere);
     QFETCH(bool, hereCompletes);
     QFETCH(QString, message);
     QFETCH(QString, flags);
@@ -130,18 +146,32 @@ class TestMarkMovement : public QObject {
     const QString key = marks.pickPendingMovement();
     QVERIFY(!key.isEmpty());
     const QString moveNo = field("MOVENO");
-    QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(),
-                               {QStringLiteral("--mark-elsewhere"), suite->jailConnectionString(), key,
-                                elsewhereCompletes ? QStringLiteral("complete") : QStringLiteral("cancel")}),
-             0);
-    QCOMPARE(marks.storedFlags(key), elsewhereCompletes ? QStringLiteral("10") : QStringLiteral("01"));
-    // The list still shows the movement pending.
-    QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
-    QVERIFY(!list().fieldByName(QStringLiteral("CANCELED")).asBoolean());
+    if (shown != QLatin1String("00")) {
+      // The list reads the movement so marked.
+      hv::test::ownSql([&] {
+        return jail.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = :C, CANCELED = :X WHERE UNIQUEKEY = :K"),
+                            {{"C", shown == QLatin1String("10")}, {"X", shown == QLatin1String("01")}, {"K", key}});
+      });
+      RefreshAndRelocate(&list());
+      QCOMPARE(field("UNIQUEKEY"), key);
+    }
+    if (!elsewhere.isEmpty())
+      QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--mark-elsewhere"), suite->jailConnectionString(), key, elsewhere}),
+               0);
+    // The list still shows the movement as it read it.
+    QCOMPARE(QStringLiteral("%1%2")
+                 .arg(int(list().fieldByName(QStringLiteral("COMPLETE")).asBoolean()))
+                 .arg(int(list().fieldByName(QStringLiteral("CANCELED")).asBoolean())),
+             shown);
     const int event = hereCompletes ? 13 : 14;
     const int before = marks.auditRows(event, moveNo);
     ScopedMessageResponder boxes;
-    action(hereCompletes)->execute();
+    // The officer's press of the tool bar's button.
+    auto *button = w->findChild<QPushButton *>(hereCompletes ? QStringLiteral("btnMarkCompleted")
+                                                             : QStringLiteral("btnMarkCanceled"));
+    QVERIFY(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(marks.storedFlags(key), flags);
     QCOMPARE(marks.auditRows(event, moveNo), before + newAuditRows);

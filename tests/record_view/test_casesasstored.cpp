@@ -617,6 +617,138 @@ class TestCasesAsStored : public QObject {
     }
   }
 
+  // Delete on the Cases tab asks its questions on what the case holds
+  // (the charges' question only when it has charges); another workstation
+  // that stores a charge, a disposition with its court movement or a
+  // victim under the case while a question is on screen, or takes one
+  // away, refuses the delete once the questions are answered: told once,
+  // nothing deleted, no audit row, the case and its rows shown as stored.
+  // Nothing changed meanwhile, the case goes with what it holds.
+  void deleteRestsOnWhatTheCaseHolds_data() {
+    QTest::addColumn<bool>("withCharge");   // the case holds a charge when the tab reads it
+    QTest::addColumn<QString>("meanwhile"); // what the other workstation stores or deletes
+    QTest::addColumn<int>("atQuestion");    // the question (1 = the first) on screen meanwhile
+    for (const char *suite : {"", ", SQL Server"}) {
+      QTest::addRow("nothing meanwhile%s", suite) << false << "" << 1;
+      QTest::addRow("a charge stored while asked%s", suite) << false << "charge" << 1;
+      QTest::addRow("a disposition and its movement stored while asked%s", suite) << false << "disposition" << 2;
+      QTest::addRow("a victim stored while asked%s", suite) << true << "victim" << 3;
+      QTest::addRow("a second charge stored while the charges are asked about%s", suite) << true << "charge" << 1;
+      QTest::addRow("the charge deleted while asked%s", suite) << true << "no charge" << 2;
+    }
+  }
+  void deleteRestsOnWhatTheCaseHolds() {
+    QFETCH(bool, withCharge);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, atQuestion);
+    const QString chargeSql = QStringLiteral(
+        "INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES (:n, :i, :b, :c, :e, :k)");
+    if (withCharge)
+      own(chargeSql, {{"n", "CHRG0001"}, {"i", 1}, {"b", book}, {"c", kCase}, {"e", person}, {"k", "TCHARGEKEY000000000092"}});
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const auto countsNow = [&] {
+      return QStringLiteral("%1 %2 %3 %4")
+          .arg(rowsUnderCase("KRCHARGE"))
+          .arg(rowsUnderCase("KRDISPO"))
+          .arg(rowsUnderCase("KRVICTIM"))
+          .arg(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE MOVELINK = 'TDISPOKEY0000000000092'")).toInt());
+    };
+    const auto storeMeanwhile = [&] {
+      if (meanwhile == QLatin1String("charge"))
+        own(chargeSql, {{"n", "CHRG0002"}, {"i", 2}, {"b", book}, {"c", kCase}, {"e", person}, {"k", "TCHARGEKEY000000000093"}});
+      else if (meanwhile == QLatin1String("no charge"))
+        own(QStringLiteral("DELETE FROM KRCHARGE WHERE UNIQUEKEY = 'TCHARGEKEY000000000092'"));
+      else if (meanwhile == QLatin1String("disposition")) {
+        own(QStringLiteral("INSERT INTO KRDISPO (BOOKNO, CASENO, DISPODESC, UNIQUEKEY) VALUES (:b, :c, 'CONTINUED', "
+                           "'TDISPOKEY0000000000092')"),
+            {{"b", book}, {"c", kCase}});
+        own(QStringLiteral("INSERT INTO KRMOVE (MOVENO, MOVEINT, BOOKNO, ECSOID, DEST, MOVETYPE, COURT, MOVELINK, "
+                           "FK_DISPO, COMPLETE, CANCELED, UNIQUEKEY) VALUES ('MOV0092', 92, :b, :e, 'Disposition Move', "
+                           "'D', 'NONE', 'TDISPOKEY0000000000092', 'TDISPOKEY0000000000092', 0, 0, "
+                           "'TDISPOMOVEKEY000000092')"),
+            {{"b", book}, {"e", person}});
+      } else if (meanwhile == QLatin1String("victim"))
+        own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, ECSOID, VICECSOID, UNIQUEKEY) VALUES (:b, :c, :e, "
+                           "'VICTIM92', 'TVICTIMKEY000000000092')"),
+            {{"b", book}, {"c", kCase}, {"e", person}});
+    };
+    const QString before = countsNow();
+    const int logBefore = logRows();
+    // The officer answers Yes to every question; the other workstation
+    // works while the question `atQuestion` is on screen.
+    QStringList asked;
+    int question = 0;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.buttons == hv::ui::mbYesNo && ++question == atQuestion && !meanwhile.isEmpty()) storeMeanwhile();
+      return r.buttons == hv::ui::mbYesNo ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      QAbstractButton *del = view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbDeleteRecord;
+      hv::ui::Action::updateAll();
+      click(del);
+    }
+    const QStringList told = asked.filter(QStringLiteral("another user"), Qt::CaseInsensitive);
+    if (meanwhile.isEmpty()) {
+      QCOMPARE(caseValue(QStringLiteral("COUNT(*)")).toInt(), 0);
+      QCOMPARE(audits(QStringLiteral("Delete Case Record")), 1);
+      QCOMPARE(told, QStringList());
+      return;
+    }
+    // Nothing deleted, nothing logged; the other workstation's rows stay.
+    QCOMPARE(caseValue(QStringLiteral("COUNT(*)")).toInt(), 1);
+    QVERIFY(countsNow() != before || meanwhile == QLatin1String("no charge"));
+    QCOMPARE(audits(QStringLiteral("Delete Case Record")), 0);
+    QCOMPARE(logRows(), logBefore);
+    QCOMPARE(told, QStringList{QStringLiteral("Another user has changed the charges, dispositions, victims or movements "
+                                              "of this case meanwhile. Nothing was deleted.")});
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE MOVELINK = 'TDISPOKEY0000000000092'")).toInt(),
+             meanwhile == QLatin1String("disposition") ? 1 : 0);
+  }
+
+  // Delete Charge asks its question on the case as the window loaded it:
+  // another workstation that closes or cancels the case while the question
+  // is on screen keeps the charge (refused once in the case's words, no
+  // audit row); the case left open, the charge goes.
+  void deleteChargeRestsOnTheCaseAsStored_data() {
+    QTest::addColumn<QString>("column");  // what the other workstation sets meanwhile; empty: nothing
+    QTest::addColumn<QVariant>("value");
+    for (const char *suite : {"", ", SQL Server"}) {
+      QTest::addRow("nothing meanwhile%s", suite) << QString() << QVariant();
+      QTest::addRow("closed while asked%s", suite) << "ACTIVE" << QVariant(false);
+      QTest::addRow("cancelled while asked%s", suite) << "CANCEL" << QVariant(true);
+    }
+  }
+  void deleteChargeRestsOnTheCaseAsStored() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES "
+                       "('CHRG0001', 1, :b, :c, :e, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    openFrame();
+    QVERIFY(s->dm().qryCharges.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TCHARGEKEY000000000092")));
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.buttons == hv::ui::mbYesNo && !column.isEmpty()) changeElsewhere(column, value);
+      return r.buttons == hv::ui::mbYesNo ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      click(button("btnDeleteCharge"));
+    }
+    const bool changed = !column.isEmpty();
+    QCOMPARE(asked.size(), changed ? 2 : 1);
+    QVERIFY2(asked.front().startsWith(QStringLiteral("Delete Charge Record: CHRG0001")), qPrintable(asked.front()));
+    if (changed) QCOMPARE(asked.back(), kCaseClosed);
+    QCOMPARE(rowsUnderCase("KRCHARGE"), changed ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Delete Charge Record CHRG0001")), changed ? 0 : 1);
+  }
+
   // Add Charge on a case another workstation closed, cancelled or deleted
   // after the window loaded it: refused with one message (the refusal's
   // own words, no handler named) before anything opens; no charge, no

@@ -1635,6 +1635,60 @@ class TestCasesFrame : public QObject {
     click(frame->fraJailCloseCancelBtn->bbButton);
   }
 
+  // Add Victim From MNI checks "already on the victims list" on the list
+  // the window read, then asks for the relationship: another workstation
+  // that lists the same person on the case meanwhile is found again where
+  // the victim is stored (under the case's lock): told once, the person
+  // listed once, no audit row of the add. Nobody listing meanwhile, the
+  // victim is stored with its audit row.
+  void victimListedWhileTheRelationshipIsPicked_data() {
+    QTest::addColumn<bool>("listedMeanwhile");
+    QTest::newRow("nobody meanwhile") << false;
+    QTest::newRow("listed meanwhile") << true;
+  }
+  void victimListedWhileTheRelationshipIsPicked() {
+    QFETCH(bool, listedMeanwhile);
+    UnloadLinkLibraries();
+    hv::test::LoadedDouble link(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    QVERIFY(link.isLoaded());
+    link.fn<void (*)(const char *)>("TestDouble_SetAnswer")("VICTIM-NEW");
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    hv::test::whenModal([&](QWidget *w) {
+      auto *relationship = qobject_cast<hv::ui::LookupDialog *>(w);
+      if (!relationship) return;
+      if (listedMeanwhile)
+        own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                           "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, 'VICTIM-NEW', 'SPOUSE', 0, '2026-12-01 00:00:00', "
+                           "'TVICTIMKEY000000000099')"),
+            {{"b", book}, {"e", person}, {"c", kCase}});
+      relationship->okButton()->click();
+    });
+    QStringList told;
+    {
+      ScopedMessageResponder answers;
+      click(button("btnAddVictimFromMNI"));
+      told = answers.texts();
+    }
+    QCOMPARE(told, listedMeanwhile ? QStringList{QStringLiteral("This person is already on the victims list.")}
+                                   : QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE CASENO = :c AND BOOKNO = :b AND VICECSOID = "
+                                   "'VICTIM-NEW'"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             1);
+    QCOMPARE(audits(QStringLiteral("Add Victim Record: VICTIM-NEW")), listedMeanwhile ? 0 : 1);
+    QVERIFY(!editing(d.qryVictims));
+    // The list shows the victims as stored.
+    QVERIFY(d.qryVictims.locate(QStringLiteral("VICECSOID"), QStringLiteral("VICTIM-NEW")));
+    ScopedMessageResponder closing({hv::ui::mrNo});
+    click(frame->fraJailCloseCancelBtn->bbButton);
+  }
+
   // Save And Exit (its button or Esc) with a disposition that has no
   // officer: the save says why, and the window stays open with the
   // disposition as typed; nothing of it is stored, no movement made.

@@ -445,6 +445,78 @@ class TestEventListLocks : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // Another workstation deleted the event the window shows: "Add A New
+  // Record" of its disciplinary reports or warnings, as the first action
+  // after the deletion or with the warning's editor open, stores nothing
+  // under the deleted event's number (which the booking's next event may
+  // take): told once, no row, no audit row; the event window then turns
+  // view-only and the list offers Add no more.
+  void addUnderAnEventDeletedElsewhere_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inEditor");  // deleted while the new warning's editor is open
+    QTest::addColumn<bool>("sqlServer");
+    const QString gone = QStringLiteral("This event no longer exists: another user has deleted it.");
+    QTest::addColumn<QString>("told");
+    for (bool sqlServer : {false, true}) {
+      const char *suite = sqlServer ? ", SQL Server" : "";
+      QTest::addRow("disciplinary report, first action%s", suite)
+          << int(Kind::Report) << false << sqlServer << gone + QStringLiteral(" Nothing was saved.");
+      QTest::addRow("minor warning, first action%s", suite) << int(Kind::Warning) << false << sqlServer << gone;
+      QTest::addRow("minor warning, while its editor is open%s", suite)
+          << int(Kind::Warning) << true << sqlServer << gone + QStringLiteral(" Nothing was saved.");
+    }
+  }
+  void addUnderAnEventDeletedElsewhere() {
+    QFETCH(int, kind);
+    QFETCH(bool, inEditor);
+    QFETCH(bool, sqlServer);
+    QFETCH(QString, told);
+    const Kind k = Kind(kind);
+    prepare(sqlServer);
+    if (QTest::currentTestFailed() || !s || (sqlServer && (!server || !server->ready()))) return;
+    const QString number = eventNo();
+    pause_ = std::make_unique<hv::test::SessionCheckPause>();  // a second workstation on purpose
+    OtherWorkstation other(jailConnection(), QStringLiteral("KREVENT"), eventKey_);
+    const int audits = changeAudits(k);
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    bool editorOpened = false, addOfferedAfter = true;
+    QString title;
+    withList(k, [&](QDialog &list) {
+      QVERIFY(listButton(list, "btnAdd")->isEnabled());
+      if (!inEditor) other.remove();
+      auto waiting = std::make_shared<bool>(true);
+      hv::test::whenModal(
+          [&, waiting](QWidget *d) {
+            if (!*waiting) return;
+            if (!qobject_cast<TfrmKRDISPLNedit *>(d) && !qobject_cast<TfrmMinorWarning *>(d)) return;
+            editorOpened = true;
+            auto &ed = *static_cast<QDialog *>(d);
+            if (inEditor) {
+              type(ed, k, QStringLiteral("BUNK 4"));
+              other.remove();
+              leave(ed, k, QStringLiteral("save and exit"));
+            }
+            if (d->isVisible()) d->close();
+            if (d->isVisible()) leave(ed, k, QStringLiteral("cancel"));
+          },
+          &list);
+      QTest::mouseClick(listButton(list, "btnAdd"), Qt::LeftButton);
+      *waiting = false;
+      hv::test::runEventLoop(50);
+      addOfferedAfter = listButton(list, "btnAdd")->isEnabled();
+      title = frame_->window()->windowTitle();
+    });
+    QCOMPARE(boxes.texts(), QStringList{told});
+    QCOMPARE(editorOpened, inEditor);
+    QCOMPARE(rows(k), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EVENTNO = :e").arg(table(k)), {{"e", number}}).toInt(),
+             0);
+    QCOMPARE(changeAudits(k), audits);
+    QVERIFY(!addOfferedAfter);
+    QVERIFY2(title.endsWith(QStringLiteral(" - view only: deleted")), qPrintable(title));
+    if (!sqlServer) QCOMPARE(lockTables(), 0);
+  }
+
   // The other workstation changed the row after the list was loaded (the
   // warning: after its window opened): the editor, once the officer edits,
   // shows the row as stored, and the officer's save keeps the other's

@@ -61,6 +61,8 @@ class TestIssuedProperty : public QObject {
     s = std::make_unique<InmateSuite>();
     bookNo = s->demoBooking(false);
     s->openBooking(bookNo, false);
+    // The officer may change issued property, as the record view reads it.
+    s->karrow().xsAddProperty = QStringLiteral("FA");
     s->exec(QStringLiteral("DELETE FROM KRISSUEDPROP WHERE BookNo = :B"), {{"B", bookNo}});
   }
   void cleanup() { s.reset(); }

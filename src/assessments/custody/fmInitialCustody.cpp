@@ -296,6 +296,9 @@ void TfrmInitialCustody::buildAssessment() {
     lblItems[size_t(i)]->setWordWrap(true);
     auto *combo = lookup(pnlItems, cu, item.answerColumn, "cbItem");
     combo->setObjectName(QStringLiteral("cbItem") + item.letter);
+    // An answer is chosen from the list, never emptied: its points stay
+    // with it.
+    combo->setClearKey(false);
     combo->setLookupTable(&pointQueries_[size_t(i)]);
     combo->setLookupField(QStringLiteral("ANSWER"));
     combo->setSelected({DataColumn(QStringLiteral("ANSWER"), 40, QStringLiteral("Answer")),

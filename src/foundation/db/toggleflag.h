@@ -6,6 +6,7 @@
 // would otherwise clear it again.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -44,3 +45,11 @@ bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown,
 // taken as it stands. `edit`, when given, puts the row into edit in place
 // of the dataset's own edit; false from it ends the call with false.
 bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit = {});
+
+// What EditAsShown compares, for a change that tells its refusal itself
+// (after its transaction has ended, say): the values of `fields` the
+// current row shows, taken before the row is read again under its lock...
+QVariantList ShownValues(const hv::db::DataSet &ds, const QStringList &fields);
+// ... and whether the row, as read again, still holds them (a null only
+// equals a null).
+bool StillAsShown(const hv::db::DataSet &ds, const QStringList &fields, const QVariantList &shown);

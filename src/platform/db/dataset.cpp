@@ -11,6 +11,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/db/editsbegun.h"
+#include "platform/db/heldchange.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
@@ -1085,6 +1086,18 @@ void refuseHeldChange(const DataSet &ds, const char *verb) {
       ds.name());
 }
 }  // namespace
+
+bool changeHeld(const DataSet &ds) {
+  if (ds.viewOnly()) return true;
+  Connection *c = ds.connection();
+  const QString table = ds.updatingTable();
+  if (!ds.active() || !c || table.isEmpty() || !writesHeld()) return false;
+  for (WriteTarget t : writeTargets(QStringLiteral("UPDATE %1 SET").arg(table))) {
+    if (t.database.isEmpty()) t.database = c->databaseName().toUpper();
+    if (!heldWriteReason(t).isEmpty()) return true;
+  }
+  return false;
+}
 
 void DataSet::checkWritable() const {
   if (!viewOnlyReasons_.isEmpty())

@@ -8,11 +8,13 @@
 #include <utility>
 
 #include "platform/db/dberror.h"
+#include "platform/db/heldchange.h"
 #include "platform/db/readagain.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
 #include "platform/ui/shownvalue.h"
@@ -124,7 +126,9 @@ bool FieldLink::editing() const {
 
 bool FieldLink::canModify() const {
   const Field *f = field();
-  if (!f || ds_->readOnly()) return false;
+  // Nor while the record may only be read: the dataset held view-only, or
+  // the booking it belongs to (a write hold over its table).
+  if (!f || ds_->readOnly() || hv::db::changeHeld(*ds_)) return false;
   // With no row there is nothing to type into: a new record is started
   // only by the window's own add.
   if (ds_->isEmpty()) return false;
@@ -246,8 +250,16 @@ bool FieldLink::edit() {
       }
       ok = true;
     } catch (const std::exception &e) {
-      if (!onEditFailed) throw;
-      onEditFailed(e);
+      if (onEditFailed) {
+        onEditFailed(e);
+        return;
+      }
+      // The change could not begin (the record held for viewing only, its
+      // lock held by another workstation, the row changed or gone): news
+      // for the officer, not a fault of the program, told once, in the
+      // Warning box every refusal comes in. Nothing was changed.
+      if (!dynamic_cast<const hv::db::DbError *>(&e)) throw;
+      refusalBox(exceptionText(e));
     }
   });
   const bool asShown = shown.stillStored();
@@ -599,7 +611,7 @@ void DBCheckBox::showValue() {
 bool DBCheckBox::clickTakesEdit() {
   // A record held view-only takes no click at all: nothing the click
   // would start (the box's own handlers) runs on it.
-  if (bound() && link_.dataSet() && link_.dataSet()->viewOnly()) return false;
+  if (bound() && link_.dataSet() && hv::db::changeHeld(*link_.dataSet())) return false;
   if (!bound() || !editable() || link_.editing()) return true;
   return link_.edit();
 }
@@ -654,6 +666,32 @@ void DBCheckBox::nextCheckState() {
   const QString value = (isChecked() ? valueUnchecked_ : valueChecked_).section(u';', 0, 0);
   link_.write(value);
   showValue();
+}
+
+// ---------------------------------------------------------------------------
+// DBSpinEdit
+
+DBSpinEdit::DBSpinEdit(QWidget *parent) : DataAware(parent) {
+  connect(&link_, &FieldLink::changed, this, &DBSpinEdit::showValue);
+  connect(this, &QSpinBox::valueChanged, this, &DBSpinEdit::stepped);
+  showValue();
+}
+
+void DBSpinEdit::showValue() {
+  const Field *f = link_.field();
+  loading_ = true;
+  const int v = f && !f->isNull() ? f->asInteger() : minimum();
+  if (value() != v) setValue(v);
+  setReadOnly(bound() && !editable());
+  if (bound()) showEditable();
+  loading_ = false;
+}
+
+void DBSpinEdit::stepped(int v) {
+  if (loading_ || !bound()) return;
+  // A refused step (told by the link) shows the field's value again: the
+  // stored one when another workstation changed it.
+  if (!editable() || !link_.write(v)) showValue();
 }
 
 // ---------------------------------------------------------------------------

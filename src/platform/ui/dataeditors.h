@@ -43,13 +43,16 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   // The field while the dataset is open and has it.
   hv::db::Field *field() const;
 
-  // The editor may write: an open, writable dataset with the field, and
-  // a field that is not read-only (read-only fields take values only in
-  // a new record).
+  // The editor may write: an open, writable dataset with the field, not
+  // held for viewing only (hv::db::changeHeld: the record's own
+  // hold or the booking's), and a field that is not read-only (read-only
+  // fields take values only in a new record).
   bool canModify() const;
   bool editing() const;
   // Puts the dataset into edit when it browses; false (reported) when
-  // that is refused.
+  // that is refused: unless onEditFailed says otherwise, a refusal of the
+  // database (a record lock held elsewhere, the record changed or deleted
+  // meanwhile) is told once in a Warning box.
   bool edit();
   // Reports why the dataset could not be put into edit; unset, the
   // application's error box reports it.

@@ -238,7 +238,9 @@ void DBLookupCombo::keyPressEvent(QKeyEvent *e) {
   }
   const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
   if (!isEditable() && plain && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
-    clearValue();
+    // Without a clear key the keys are the combo's all the same: they
+    // change nothing and set off nothing of the window.
+    if (clearKey_) clearValue();
     e->accept();
     return;
   }

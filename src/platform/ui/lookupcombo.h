@@ -12,7 +12,9 @@
 // A drop-down-list combo takes only values of the list; a drop-down combo
 // also takes typed text, which becomes the value when no row shows it.
 // Backspace or Delete on a drop-down-list combo clears its value, as they
-// do in the date pickers (a drop-down combo edits its text with them).
+// do in the date pickers (a drop-down combo edits its text with them),
+// unless the combo has no clear key (setClearKey(false): a list whose
+// value may not be emptied, once chosen); then they do nothing.
 // The row of the open list the officer reached with the keys (typing its
 // first letters, the arrows) is his choice however he leaves the list:
 // Enter, Tab or Shift+Tab (which then move on), a click elsewhere; only
@@ -67,7 +69,12 @@ class DBLookupCombo : public DataAware<QComboBox> {
 
   // Chooses a row of the list as the officer does.
   void pick(int row);
-  // Empties the value as the officer does (Backspace or Delete).
+  // Backspace and Delete empty the value of a drop-down-list combo (on by
+  // default); off, the keys change nothing.
+  void setClearKey(bool on) { clearKey_ = on; }
+  bool clearKey() const { return clearKey_; }
+  // Empties the value as the officer does with the clear key (the program
+  // may, whether or not the combo has one).
   void clearValue();
 
   // The list drops only while the combo takes a value (bound: see
@@ -118,6 +125,7 @@ class DBLookupCombo : public DataAware<QComboBox> {
   bool picked_ = false;
   bool closing_ = false;
   bool showsUnlisted_ = false;
+  bool clearKey_ = true;
   // The open list's row was moved with the keys (and not given up with
   // Escape): closing the list takes it.
   bool rowKeyed_ = false;

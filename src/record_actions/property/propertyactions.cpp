@@ -13,6 +13,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
+#include "platform/db/heldedit.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/exceptions.h"
@@ -263,11 +264,11 @@ void ViewIssuedPropertyExecute(const TBookingActionContext &c) {
     return;
   c.auditBooking(QString(), QStringLiteral("View Issued Property Record"), QStringLiteral("KRISSUEDPROP"), etView);
   TfrmIssuedProperty dialog;
-  if (dialog.exec() == QDialog::Accepted) {
-    if (editing(issued)) {
-      issued.post();
-      RefreshAndRelocate(&issued);
-    }
+  // An edit the dialog's holds came upon (the booking gone meanwhile) is
+  // only shown: it is dropped, never stored.
+  if (dialog.exec() == QDialog::Accepted && hv::db::changePending(issued)) {
+    issued.post();
+    RefreshAndRelocate(&issued);
   } else if (editing(issued)) {
     issued.cancel();
   }

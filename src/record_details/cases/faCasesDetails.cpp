@@ -870,8 +870,10 @@ void TfraCases::actAddVictimFromMNIExecute() {
   // first, with its audit row.
   SaveVictim();
   if (editing(d.qryVictims)) return;  // the save was refused and told
-  if (d.AddVictimFromMNI())
+  // The victim and its audit row: one transaction.
+  d.AddVictimFromMNI([&] {
     WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
+  });
   showVictimPanel();
 }
 

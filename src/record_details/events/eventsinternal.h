@@ -59,6 +59,16 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
 // The right to edit a warning: the classification level "FA" (trimmed),
 // the booking neither released nor opened read-only.
 bool TicketEditingRight();
+// A report or warning is filed under its event as stored: inside the
+// transaction that stores it, under the event's record lock (a
+// TParentRecordLock on KREVENT, taken before that transaction, the lock
+// every delete of the event takes too), the event `eventKey` is read
+// again. One another workstation deleted meanwhile (or none at all)
+// refuses the whole write with RecordGoneError (kEventGone followed by
+// " Nothing was saved."): nothing is stored under a number the booking's
+// next event may take, and no audit row is written.
+void RequireEventStored(const QString &eventKey);
+inline constexpr char kEventGone[] = "This event no longer exists: another user has deleted it.";
 // What an officer opening a row another workstation has deleted is told.
 inline constexpr char kDisplnGone[] = "This disciplinary report no longer exists: another user has deleted it.";
 inline constexpr char kEvnPersonGone[] = "This person involved no longer exists: another user has deleted it.";

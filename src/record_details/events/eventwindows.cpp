@@ -6,6 +6,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/db/translog.h"
 #include "platform/db/heldedit.h"
 #include "platform/db/sqldialect.h"
@@ -37,6 +38,18 @@ void FollowBookingInEventList(TViewOnlyHolds &holds, hv::db::DataSet &rows, cons
   holds.followBooking({&rows}, [changes] {
     for (QPushButton *b : changes) b->setEnabled(false);
   });
+  // So does the event the list belongs to, once the event window finds it
+  // deleted elsewhere (its pin holds the list's rows then).
+  if (changes.isEmpty()) return;
+  QObject::connect(&rows, &hv::db::DataSet::stateChanged, changes.front(), [changes] {
+    if (!HeldRecordViewOnlyReason().isEmpty())
+      for (QPushButton *b : changes) b->setEnabled(false);
+  });
+}
+
+void RequireEventStored(const QString &eventKey) {
+  if (eventKey.isEmpty() || !StoredNow(dtmKarrow->dbJAIL, QStringLiteral("KREVENT"), eventKey))
+    throw RecordGoneError(QLatin1String(kEventGone) + QStringLiteral(" Nothing was saved."));
 }
 
 void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,

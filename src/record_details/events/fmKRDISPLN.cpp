@@ -8,6 +8,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -180,8 +181,12 @@ void TfrmKRDISPLN::btnAddClick() {
       q.fieldByName(QStringLiteral("EVENTNO")).setAsString(FieldText(dm.qryEvent, "EVENTNO"));
       q.fieldByName(QStringLiteral("LINKEVENT_UNIQUEKEY")).setAsString(FieldText(dm.qryEvent, "UNIQUEKEY"));
       for (const char *column : kBooleanColumns) q.fieldByName(QLatin1String(column)).setValue(false);
-      // The report takes its number and its audit row in one transaction.
+      // The report takes its number and its audit row in one transaction,
+      // filed under its event as stored.
+      const QString eventKey = FieldText(dm.qryEvent, "UNIQUEKEY");
+      const TParentRecordLock eventLock(dm.dbJAIL, QStringLiteral("KREVENT"), eventKey);
       InJailTransaction([&] {
+        RequireEventStored(eventKey);
         PostWithRecordNumber(q, TRecordNumberKind::Displn);
         dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "DISPLNNO"),
                                  QStringLiteral("Add Disciplinary Record"), kTable, etAdd);

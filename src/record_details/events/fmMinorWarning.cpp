@@ -17,6 +17,7 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/shownrecordgone.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/restsonstored.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/heldedit.h"
@@ -192,6 +193,7 @@ TfrmMinorWarning::TfrmMinorWarning(QWidget *parent) : TOrnThemeForm(parent), rep
   setMouseTracking(true);
   TdtmKarrow &dm = *dtmKarrow;
   DataSet *row = &dm.qryKRTickets;
+  if (row->state() == DataSetState::Insert) filedUnder_ = FieldText(dm.qryEvent, "UNIQUEKEY");
 
   dsInmateSig = new TSignatureDataSet(QStringLiteral("dsInmateSig"), 1, -1, this);
   dsOfficerSig = new TSignatureDataSet(QStringLiteral("dsOfficerSig"), 2, -1, this);
@@ -417,13 +419,29 @@ void TfrmMinorWarning::SaveWarning(const QString &note) {
   };
   if (q.state() == DataSetState::Insert) {
     // A failed save leaves the new warning on screen as the officer left it.
-    PostInTransaction(
-        dm.dbJAIL, dm.qryKRTickets, [&] { PostWithRecordNumber(q, TRecordNumberKind::Ticket); },
-        [&] {
-          dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "TICKETNO"), QStringLiteral("Add Ticket Record"),
-                                   kTable, etAdd);
-          audit();
-        });
+    // It is filed under its event as stored: an event deleted elsewhere
+    // meanwhile takes no warning, and the window then only shows what was
+    // typed (no save offered; its way out drops it without a question).
+    try {
+      const TParentRecordLock eventLock(dm.dbJAIL, QStringLiteral("KREVENT"), filedUnder_);
+      PostInTransaction(
+          dm.dbJAIL, dm.qryKRTickets,
+          [&] {
+            RequireEventStored(filedUnder_);
+            PostWithRecordNumber(q, TRecordNumberKind::Ticket);
+          },
+          [&] {
+            dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "TICKETNO"),
+                                     QStringLiteral("Add Ticket Record"), kTable, etAdd);
+            audit();
+          });
+    } catch (const RecordGoneError &) {
+      viewOnly_.holdDeleted({&q}, [this] {
+        pnlWarning->setEnabled(false);
+        UpdateActions();
+      });
+      throw;
+    }
   } else {
     PostInTransaction(dm.dbJAIL, dm.qryKRTickets, audit);
   }

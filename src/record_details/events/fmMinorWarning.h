@@ -93,6 +93,9 @@ class TfrmMinorWarning : public TOrnThemeForm {
   TViewOnlyHolds viewOnly_{this};
   // The row, once a save found it deleted by another workstation.
   std::unique_ptr<TRowGoneHold> rowGone_;
+  // The event a new warning is filed under (its key as the event window
+  // showed it when the list added the warning).
+  QString filedUnder_;
 };
 
 // Shows the editor over qryKRTickets's current row modally; the modal

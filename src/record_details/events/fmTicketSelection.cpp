@@ -6,6 +6,7 @@
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/restsonstored.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
@@ -92,6 +93,14 @@ void TfrmTicketSelection::btnAddClick() {
     const QDateTime now = TimeOfDayNow();
     const QString eventNo = FieldText(dm.qryEvent, "EVENTNO");
     const QString book = FieldText(dm.qryEvent, "BOOKNO");
+    // An event another workstation deleted takes no warning: told before
+    // the editor opens (its save reads the event again as it stores it).
+    const QString eventKey = FieldText(dm.qryEvent, "UNIQUEKEY");
+    if (eventKey.isEmpty() || !StoredNow(dm.dbJAIL, QStringLiteral("KREVENT"), eventKey)) {
+      hv::ui::setScreenCursor(Qt::ArrowCursor);
+      hv::ui::refusalBox(QLatin1String(kEventGone));
+      return;
+    }
     int next = 0;
     const QString number = JailGetNextNumber().KRGetNextTicketNo(book, eventNo, next);
     if (number.isEmpty()) {

@@ -19,6 +19,7 @@
 #include "platform/db/field.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
@@ -45,7 +46,7 @@ void setUpLookup(DBLookupCombo *combo, DataSet *table) {
 
 // ---- "Issuable Property" ----------------------------------------------------------------
 
-TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent) {
+TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent), holds_(this) {
   setObjectName(QStringLiteral("frmIssuedProperty"));
   setWindowTitle(QStringLiteral("Issuable Property"));
   auto *layout = new QVBoxLayout(this);
@@ -54,7 +55,7 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent) 
   dcbPropertyType->setObjectName(QStringLiteral("dcbPropertyType"));
   dcbPropertySize = new DBLookupCombo(this);
   dcbPropertySize->setObjectName(QStringLiteral("dcbPropertySize"));
-  seQuantity = new QSpinBox(this);
+  seQuantity = new DBSpinEdit(this);
   seQuantity->setObjectName(QStringLiteral("seQuantity"));
   seQuantity->setRange(1, 10000);
   auto *typeLabel = new QLabel(QStringLiteral("Select Property Item"), this);
@@ -82,23 +83,24 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent) 
   connect(btnSaveAndExit, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { setModalResult(mrAbort); });
 
-  DataSet &row = dm().qryKRIssuedProp;
+  TNvMSQuery &row = dm().qryKRIssuedProp;
+  // Changed under the rights of the tab's issued-property commands.
+  holds_.hold({&row}, BookingViewOnlyReason(dm(), {dm().xsAddProperty}));
+  holds_.followBooking({&row});
+  lockRefused_ = std::make_unique<TLockRefusalHold>(row, QList<DataSet *>{}, holds_);
   setUpLookup(dcbPropertyType, &itemTable());
   setUpLookup(dcbPropertySize, &sizes());
+  // A chosen item or size is changed, never emptied.
+  dcbPropertyType->setClearKey(false);
+  dcbPropertySize->setClearKey(false);
   dcbPropertyType->setDataSet(&row);
   dcbPropertyType->setDataField(QStringLiteral("CfgIssuePropFKey"));
   dcbPropertySize->setDataSet(&row);
   dcbPropertySize->setDataField(QStringLiteral("CfgIssuePropSizeFKey"));
-  // The quantity follows the row's field.
-  if (row.active() && !row.fieldByName(QStringLiteral("Quantity")).isNull())
-    seQuantity->setValue(row.fieldByName(QStringLiteral("Quantity")).asInteger());
-  else if (row.active() && row.state() == hv::db::DataSetState::Insert)
-    row.fieldByName(QStringLiteral("Quantity")).setValue(seQuantity->value());  // a new item: one of it
-  connect(seQuantity, &QSpinBox::valueChanged, this, [&row](int v) {
-    if (!row.active()) return;
-    if (row.state() == hv::db::DataSetState::Browse) row.edit();
-    row.fieldByName(QStringLiteral("Quantity")).setValue(v);
-  });
+  if (row.active() && row.state() == hv::db::DataSetState::Insert && row.fieldByName(QStringLiteral("Quantity")).isNull())
+    row.fieldByName(QStringLiteral("Quantity")).setValue(1);  // a new item: one of it
+  seQuantity->setDataSet(&row);
+  seQuantity->setDataField(QStringLiteral("Quantity"));
   connect(dcbPropertyType, &DBLookupCombo::lookupValueChanged, this, [this] {
     if (changeHandlerOn_) dcbPropertyTypeChange();
   });

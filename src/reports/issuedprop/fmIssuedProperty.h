@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/forms/themeforms.h"
+#include "platform/ui/fieldcontrols.h"
 
 class QCheckBox;
 class QPushButton;
@@ -27,7 +29,7 @@ class TfrmIssuedProperty : public TOrnThemeForm {
   ~TfrmIssuedProperty() override;
 
   hv::ui::DBLookupCombo *dcbPropertyType = nullptr, *dcbPropertySize = nullptr;
-  QSpinBox *seQuantity = nullptr;
+  hv::ui::DBSpinEdit *seQuantity = nullptr;
   QPushButton *btnSaveAndExit = nullptr, *btnCancel = nullptr;
 
  protected:
@@ -39,6 +41,11 @@ class TfrmIssuedProperty : public TOrnThemeForm {
   void dcbPropertyTypeChange();
   void dcbPropertyTypeCloseUp();
   bool changeHandlerOn_ = false;
+  // The item only shown: the booking held for viewing only, the officer
+  // without the right to change issued property, the item's lock held by
+  // another workstation (told once, at the first change).
+  TViewOnlyHolds holds_;
+  std::unique_ptr<TLockRefusalHold> lockRefused_;
 };
 
 struct TIssuePropertyItem {

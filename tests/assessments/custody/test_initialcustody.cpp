@@ -284,6 +284,41 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     w->close();
   }
 
+  // An answer, once chosen, is changed from its item's list, never
+  // emptied: Delete and Backspace in the list leave the answer with its
+  // points, and the classification is stored as answered and scored.
+  void anAnswerIsNeverEmptied_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  }
+  void anAnswerIsNeverEmptied() {
+    QFETCH(int, key);
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    w->pgctrlCustodyAssess->setCurrentWidget(w->tsAssessment);
+    DBLookupCombo *itemD = w->cbItems[3];
+    const QString chosen = itemD->currentText();
+    QVERIFY(!chosen.isEmpty());
+    const QString answerD = custody().fieldByName(QStringLiteral("ANSWERQUESTION4")).asString();
+    itemD->setFocus();
+    QTest::keyClick(itemD, Qt::Key(key));
+    QCOMPARE(itemD->currentText(), chosen);
+    QCOMPARE(custody().fieldByName(QStringLiteral("ANSWERQUESTION4")).asString(), answerD);
+    Action::updateAll();
+    ScopedMessageResponder answers({mrNo});  // no change of the housing flags
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(ANSWERQUESTION4, '<null>') || '/' || POINTSQUESTION4 || '/' || COMPTOTAL || "
+                                   "'/' || CUSTODYRESULT FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY "
+                                   "CUSTASSESSDATETIME DESC LIMIT 1"),
+                    {{"b", b.bookNo}})
+                 .toString(),
+             answerD + QStringLiteral("/2/7/MINIMUM"));
+  }
+
   void savingWithoutOverrideFinishes() {
     addRow(QStringLiteral("I"));
     auto w = open(true);
