@@ -16,6 +16,7 @@
 #include "foundation/access/nvuseraccesslib.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -617,13 +618,25 @@ void TfraTrasportation::actEditMoveExecute() {
   try {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
     if (m.state() == DataSetState::Browse) {
+      // The edit takes the record lock and reads the row again; the
+      // movement's columns must still hold what the window showed, so
+      // that its save rests on the values the officer saw. Changed
+      // meanwhile: told once, the movement shown as stored, no edit.
+      QStringList shown;
+      for (const auto &f : m.fields())
+        if (!f->calculated() && !f->originColumn().isEmpty()) shown << f->fieldName();
+      bool asShown = false;
       try {
         const hv::ui::BeginningEdit beginning;
-        m.edit();  // takes the record lock
+        asShown = EditAsShown(m, shown);
       } catch (const ENvDBLockError &e) {
         // Told once; from then on the window only shows the movement.
         viewOnly_.holdLocked({&m}, e.message());
         throw;
+      }
+      if (!asShown) {
+        UpdateActions();
+        return;
       }
     }
     EnableEditing();

@@ -24,6 +24,7 @@
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -605,6 +606,59 @@ class TestMoveRecord : public QObject {
     QCOMPARE(r[5].toString(), QStringLiteral("KRMOVE"));
     QCOMPARE(r[6].toString(), QStringLiteral("DEMO_FA"));
     QCOMPARE(w->InmateIsRelease, false);  // the booking is not released
+  }
+
+  // Another workstation changes a flag and a text of the movement while
+  // its window is open: the officer's edit rests on what the window
+  // showed him. He means to tick the box he saw clear and to add to the
+  // comments he read; the edit is refused once, the window shows the
+  // movement as stored, and nothing is written.
+  void editRestsOnTheMovementAsShown() {
+    jail.execute(QStringLiteral("UPDATE KRMOVE SET TRANSREQ = 0, COMMENTS = 'first comments' WHERE UNIQUEKEY = :K"),
+                 {{"K", adultMove2}});
+    auto w = openMain(QStringLiteral("DEMO_FA"));
+    selectMove(adultMove2);
+    const QString audit = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT <> 19");
+    const int auditBefore = scalar(jail, audit).toInt();
+    QStringList told;
+    bool opened = false, editing = true, transReqShown = false;
+    QString commentsShown;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *rw = qobject_cast<TfrmHalvernRecord *>(m);
+      if (!rw) return;
+      opened = true;
+      TfraTrasportation &f = frame(*rw);
+      jail.execute(QStringLiteral("UPDATE KRMOVE SET TRANSREQ = 1, COMMENTS = 'changed elsewhere' WHERE UNIQUEKEY = :K"),
+                   {{"K", adultMove2}});
+      {
+        ScopedMessageResponder boxes;
+        click(rw, QStringLiteral("Edit Transportation"));
+        if (f.Editing()) {
+          QTest::mouseClick(f.chkTransReq, Qt::LeftButton);
+          f.pgcMovement->setCurrentWidget(f.tsComments);
+          f.mmoComments->setFocus();
+          QTest::keyClick(f.mmoComments, Qt::Key_End, Qt::ControlModifier);
+          QTest::keyClicks(f.mmoComments, QStringLiteral(" and more"));
+          click(rw, QStringLiteral("Save So Far"));
+        }
+        told = boxes.texts();
+      }
+      editing = f.Editing();
+      transReqShown = f.chkTransReq->isChecked();
+      commentsShown = f.mmoComments->toPlainText();
+      if (editing) f.qrySelectedInmateMoveRecord.cancel();
+      QTest::mouseClick(f.fraMoveRecordCancelButton->bbButton, Qt::LeftButton);
+    });
+    w->actViewRecord->execute();
+    QVERIFY(opened);
+    QCOMPARE(stored(QStringLiteral("TRANSREQ"), adultMove2).toInt(), 1);
+    QCOMPARE(stored(QStringLiteral("COMMENTS"), adultMove2), QStringLiteral("changed elsewhere"));
+    QCOMPARE(told, QStringList{hv::db::rowChangedMessage()});
+    QVERIFY(!editing);
+    QVERIFY(transReqShown);
+    QCOMPARE(commentsShown, QStringLiteral("changed elsewhere"));
+    QCOMPARE(scalar(jail, audit).toInt(), auditBefore);
+    QCOMPARE(lockTables(), 0);
   }
 
   // A movement another workstation deleted before it is opened: told by
