@@ -383,6 +383,10 @@ TRecordPin::TRecordPin(hv::db::DataSet &rows, const QString &key, const QString 
   recordPins().append(this);
   if (key_.isEmpty()) return;
   watch_ = QObject::connect(&rows, &hv::db::DataSet::rowsReset, &rows, [this] { rowsRead(); });
+  for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_))
+    editWatches_ << QObject::connect(ds.data(), &hv::db::DataSet::stateChanged, ds.data(), [this, ds] {
+      if (ds && ds->state() == hv::db::DataSetState::Edit) edited_ = true;
+    });
   looks_ = std::make_unique<QObject>();
   news_ = std::make_unique<hv::ui::BoxListener>([this](const QString &text) {
     if (toldDeletion(text)) newsTold();
@@ -394,6 +398,7 @@ TRecordPin::~TRecordPin() {
   looks_.reset();
   listedNothing_.reset();
   QObject::disconnect(watch_);
+  for (const QMetaObject::Connection &w : std::as_const(editWatches_)) QObject::disconnect(w);
   QObject::disconnect(committed_);
   QObject::disconnect(rolledBack_);
   recordPins().removeAll(this);
@@ -411,6 +416,7 @@ TRecordPin::~TRecordPin() {
 void TRecordPin::deletedHere(const QString &key) {
   for (TRecordPin *pin : std::as_const(recordPins()))
     if (!pin->gone_ && pin->key_.compare(key, Qt::CaseInsensitive) == 0) {
+      pin->deletedHere_ = true;
       QObject::disconnect(pin->watch_);
       pin->news_.reset();
       pin->looks_.reset();

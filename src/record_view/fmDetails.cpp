@@ -293,6 +293,7 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
       TNvMSQuery *rows = rowQueryOf(iFrameToLoad);
       const QString shown = bAddMode ? QString() : keyOf(*rows);
       const quint64 boxesBefore = hv::ui::boxesAsked();
+      bool goneIsNews = false;
       {
         // The window stays on its own record whatever reads the tab's
         // list again while it is open; a record found deleted elsewhere
@@ -304,13 +305,16 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
                                 [] { hv::ui::Action::updateAll(); });
         if (opening) opening();
         result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
+        goneIsNews = pinned.goneIsNewsOnLeaving();
       }
       viewOnly.release();
       // A record deleted elsewhere while its window was open leaves the
       // tab's list, told once: where the officer met it, or now, when he
-      // left the window (his edit given up) before anything met it.
+      // left the window (his edit given up) before anything met it. A
+      // record he only looked at, or one the window's own change deleted,
+      // is no news: the list is read again without a word.
       if (!shown.isEmpty() && rows->active() && rows->state() == hv::db::DataSetState::Browse) {
-        bool told = false;
+        bool told = !goneIsNews;
         for (const QString &text : hv::ui::boxTextsSince(boxesBefore))
           told = told || text.contains(QLatin1String("another user has deleted it"), Qt::CaseInsensitive);
         StillListedAfterEditor(*rows, shown, goneTextOf(iFrameToLoad), told);

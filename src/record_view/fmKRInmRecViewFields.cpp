@@ -253,8 +253,9 @@ void TfrmKRInmRecView::AgeClassificationClicked(bool adultBox, bool checkedNow) 
   k.fieldByName(QStringLiteral("JUVENILE")).setValue(juvenile);
   k.fieldByName(QStringLiteral("ADULT")).setValue(!juvenile);
   // The booking changed by another workstation while the question was on
-  // screen: refused, told once, shown as stored.
-  PostOrRefuse(k);
+  // screen: refused, told once, shown as stored (what else the officer
+  // had typed into the booking stays his, pending).
+  PostOrRefuse(k, {QStringLiteral("JUVENILE"), QStringLiteral("ADULT")});
 }
 
 // ---- Officers, mug shot, embassy, federal ------------------------------------------------
@@ -307,7 +308,7 @@ void TfrmKRInmRecView::ShowEmbassyInformation(bool placeOfBirthHeading) {
 void TfrmKRInmRecView::FederalChanged() {
   DataSet &k = *fraKRInmRecView1->DBChkbxFedInmate->link().dataSet();
   if (k.state() != DataSetState::Edit) return;
-  if (!PostOrRefuse(k)) return;
+  if (!PostOrRefuse(k, {QStringLiteral("FEDERAL")})) return;
   dtmKarrow->SynchInmateInfoForCommissaryVendor(dtmKarrow->xsKRNO, dtmKarrow->xsKRMNINO, false);
 }
 

@@ -656,7 +656,8 @@ class TestDeletedElsewhere : public QObject {
   // A property group or case in edit that another workstation deletes,
   // then left without a save (Esc, Cancel, the close box): the officer is
   // told once that it is gone, whichever way he leaves, and nothing of it
-  // is written.
+  // is written: no cancel row either, for there was nothing left to cancel
+  // a change of.
   void wayOutOfARecordInEditDeletedElsewhere_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("way");
@@ -682,6 +683,10 @@ class TestDeletedElsewhere : public QObject {
     bool opened = false;
     QStringList told;
     QMap<QString, QByteArray> before;
+    const auto cancelRows = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel%'")).toInt();
+    };
+    int cancelRowsBefore = -1;
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
     onRecordWindow(opened, [&](QWidget *w) {
       hv::ui::Action::updateAll();
@@ -690,6 +695,7 @@ class TestDeletedElsewhere : public QObject {
       QVERIFY(rows.state() == hv::db::DataSetState::Edit);
       deleteElsewhere(table, pinned, property ? number : QString());
       before = s->tableDigests();
+      cancelRowsBefore = cancelRows();
       boxes.clear();
       // Up to two tries: a way out that leaves the window open is taken
       // again.
@@ -720,10 +726,11 @@ class TestDeletedElsewhere : public QObject {
       if (box.kind != hv::ui::MsgKind::Confirmation) told << box.text;
     QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("another user has deleted it")),
              qPrintable(told.join(u'/')));
-    // Nothing of the record written back, no lock left (whether giving up
-    // the edit of a record gone writes its cancel row, and the booking's
-    // pending-cases flag following the cases as stored, are the way out's
-    // own matters: left aside here).
+    // No cancel row of an edit whose record was gone.
+    QCOMPARE(cancelRows(), cancelRowsBefore);
+    // Nothing of the record written back, no lock left (the audit rows,
+    // counted above, and the booking's pending-cases flag following the
+    // cases as stored, are the way out's own matters: left aside here).
     QMap<QString, QByteArray> after = s->tableDigests();
     const auto asideHere = [](const QString &table) {
       return table.endsWith(QLatin1String(".JAILTRANSLOG")) || table == QLatin1String("JAIL.KARROW") ||
