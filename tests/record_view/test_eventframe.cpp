@@ -389,6 +389,42 @@ class TestEventFrame : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Save So Far")), 1);
   }
 
+  // An officer's list emptied with Delete or Backspace takes his number
+  // with it: the event is not stored with the number of an officer it no
+  // longer shows.
+  void officerEmptiedTakesHisNumber_data() {
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("nameColumn");
+    QTest::addColumn<QString>("numberColumn");
+    QTest::addColumn<int>("key");
+    QTest::newRow("reporting officer, Delete") << "dlsReportOff" << "REPOFFNAME" << "REPOFFNO" << int(Qt::Key_Delete);
+    QTest::newRow("supervisor, Backspace") << "dlsSupervisorName" << "SUPOFFNAME" << "SUPOFFNO" << int(Qt::Key_Backspace);
+  }
+  void officerEmptiedTakesHisNumber() {
+    QFETCH(QString, chooser);
+    QFETCH(QString, nameColumn);
+    QFETCH(QString, numberColumn);
+    QFETCH(int, key);
+    s = std::make_unique<EventSuite>();
+    ScopedMessageResponder boxes;
+    const QString eventKey = s->addEvent({{nameColumn.toLatin1().constData(), QStringLiteral("Marsh, Lena")},
+                                          {numberColumn.toLatin1().constData(), QStringLiteral("9002")}});
+    s->selectEvent(eventKey);
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      auto *officer = f.findChild<hv::ui::DBLookupCombo *>(chooser);
+      QVERIFY(officer);
+      QVERIFY(!officer->shownText().isEmpty());
+      officer->setFocus();
+      QTest::keyClick(officer, Qt::Key(key));
+      QVERIFY(officer->shownText().isEmpty());
+      QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(eventValue(eventKey, nameColumn.toLatin1().constData()).isNull());
+    QVERIFY(eventValue(eventKey, numberColumn.toLatin1().constData()).isNull());
+  }
+
   // Save So Far and Save And Exit over an edit in which nothing was typed
   // save nothing and write no row; a typed change is saved with one.
   void saveWritesARowOnlyForAChange_data() {

@@ -709,7 +709,14 @@ namespace {
 void officerChosen(hv::ui::DBLookupCombo *chooser, hv::ui::DBEdit *number, const char *numberField) {
   TdtmKarrow &dm = *dtmKarrow;
   if (chooser->shownText().trimmed().isEmpty()) {
+    // The officer emptied the list: the number shown goes, and with it the
+    // number stored, as an emptied number box would store it; an event is
+    // never kept with the number of an officer it no longer shows.
     number->clear();
+    if (!dm.qryEvent.fieldByName(QLatin1String(numberField)).isNull()) {
+      if (dm.qryEvent.state() == DataSetState::Browse) dm.qryEvent.edit();
+      dm.qryEvent.fieldByName(QLatin1String(numberField)).setValue(QVariant());
+    }
     return;
   }
   // The number of the employee row the chooser shows; an officer no longer
