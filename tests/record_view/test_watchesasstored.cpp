@@ -50,6 +50,19 @@ class TestWatchesAsStored : public QObject {
   int officerLogRows() {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRLOG WHERE WatchLogFKey = :k"), {{"k", kWatch}}).toInt();
   }
+  // A record view on the demo booking whose one watch (kWatch) is open,
+  // neither suspended nor complete, turned to the Classification tab.
+  std::unique_ptr<TfrmKRInmRecView> openOnTheWatch() {
+    const QString book = s->demoBooking();
+    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
+                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
+        {{"b", book}, {"e", person}, {"k", kWatch}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    if (w) recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
+    return w;
+  }
   static QWidget *buttonOf(QWidget *window, hv::ui::Action *a) {
     for (auto *b : window->findChildren<hv::ui::ActionButton *>())
       if (b->action() == a) return b;
@@ -79,15 +92,8 @@ class TestWatchesAsStored : public QObject {
   void suspendOrCompleteRestsOnTheWatchAsShown() {
     QFETCH(QString, button);
     QFETCH(bool, completedElsewhere);
-    const QString book = s->demoBooking();
-    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
-                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
-        {{"b", book}, {"e", person}, {"k", kWatch}});
-    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    auto w = openOnTheWatch();
     QVERIFY(w);
-    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
     TdtmKarrow &dm = s->dm();
     QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
     hv::ui::Action::updateAll();
@@ -157,15 +163,8 @@ class TestWatchesAsStored : public QObject {
     QFETCH(QString, column);
     QFETCH(QVariant, value);
     QFETCH(QString, message);
-    const QString book = s->demoBooking();
-    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
-                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
-        {{"b", book}, {"e", person}, {"k", kWatch}});
-    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    auto w = openOnTheWatch();
     QVERIFY(w);
-    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
     TdtmKarrow &dm = s->dm();
     QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
     hv::ui::Action::updateAll();
