@@ -43,6 +43,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/progressbar.h"
+#include "platform/ui/refusal.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/fmReleaseValidation.h"
 #include "record_view/recordviewinternal.h"
@@ -303,6 +304,7 @@ bool TfrmKRInmRecView::InmateCanBeReleased() {
     }
     return VerifyReleasePrints();
   } catch (const std::exception &e) {
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.InmateCanBeReleased")).toStdString());
   }
@@ -331,6 +333,7 @@ void TfrmKRInmRecView::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(co
       throw;
     }
   } catch (const std::exception &e) {
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.UpdateInmateRecordSexualOffenderOfficerAcknowledgement"))
             .toStdString());
@@ -446,7 +449,7 @@ bool TfrmKRInmRecView::VerifyReleasePrints() {
       return answer == hv::ui::mrNo;
     }
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.VerifyReleasePrints"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmKRInmRecView.VerifyReleasePrints"));
     return false;
   }
 }
@@ -696,6 +699,6 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     hv::ui::warningBox(e.message());
   } catch (const std::exception &e) {
     locks.release();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
   }
 }
