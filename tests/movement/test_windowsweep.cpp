@@ -262,8 +262,9 @@ class TestMoveWindowSweep : public QObject {
                  .arg(overwritten.join(QStringLiteral(", ")), table, key, sent, suffix));
     }
   }
-  // The officer's answer to what a close-box press told him (the press
-  // right after it, WindowSweep's answersRefusal): what it stores over the
+  // The officer's answer to what a close-box press, a way out or a key of
+  // a pick told him (the action right after it, WindowSweep's
+  // answersRefusal): what it stores over the
   // cells the other workstation changed is his own decision, and the
   // cells hold his values from then on.
   void decidedByTheOfficer(const QHash<QString, QString> &changed) {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -139,6 +140,79 @@ class Forms : public QDialog {
   }
 };
 
+// A record's level list in edit: each key of the arrows saves the level
+// it comes to; the first save is refused (a change made elsewhere),
+// with a word or without one, the officer's level kept.
+class LevelWindow : public QDialog {
+ public:
+  QStringList stored;
+  int saves = 0;
+  bool tell = true;
+  QComboBox *levels;
+  explicit LevelWindow(const QStringList &items) {
+    auto *l = new QVBoxLayout(this);
+    levels = new QComboBox(this);
+    levels->setObjectName(QStringLiteral("cboLevel"));
+    levels->addItems(items);
+    connect(levels, &QComboBox::currentIndexChanged, this, [this](int i) {
+      if (++saves == 1) {
+        if (tell) hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+        return;
+      }
+      stored << levels->itemText(i);
+    });
+    l->addWidget(levels);
+  }
+};
+
+// A record's window whose Save And Exit is refused once (with a word or
+// without one), the window kept; its Cancel asks to save the changes.
+class SaveRefusingForm : public QDialog {
+ public:
+  bool tell = true;
+  int saves = 0;
+  bool stored = false;
+  explicit SaveRefusingForm(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Warning Record"));
+    auto *l = new QVBoxLayout(this);
+    auto *save = new QPushButton(QStringLiteral("Save And Exit"), this);
+    connect(save, &QPushButton::clicked, this, [this] {
+      if (++saves == 1) {
+        if (tell) hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+        return;
+      }
+      stored = true;
+      accept();
+    });
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+      if (hv::ui::messageDlg(QStringLiteral("The changes were not saved. Save them now?"), hv::ui::MsgKind::Confirmation,
+                             hv::ui::mbYes | hv::ui::mbNo) == hv::ui::mrYes)
+        stored = true;
+      reject();
+    });
+    l->addWidget(save);
+    l->addWidget(cancel);
+  }
+};
+
+class SaveOpener : public QDialog {
+ public:
+  bool tell = true;
+  bool stored = false;
+  SaveOpener() {
+    auto *l = new QVBoxLayout(this);
+    auto *open = new QPushButton(QStringLiteral("Add A New Record"), this);
+    connect(open, &QPushButton::clicked, this, [this] {
+      SaveRefusingForm f(this);
+      f.tell = tell;
+      f.exec();
+      stored = f.stored;
+    });
+    l->addWidget(open);
+  }
+};
+
 }  // namespace
 
 class TestSweepHarness : public QObject {
@@ -201,6 +275,82 @@ class TestSweepHarness : public QObject {
     QCOMPARE(outcomes.value(QStringLiteral("button Open Record")).boxes.size(), 1);
     // Nothing is set off elsewhere before the answer.
     QCOMPARE(changedBefore, (QStringList{QStringLiteral("button Open Record"), QStringLiteral("close box")}));
+  }
+
+  // A pick made with the arrows, one item a key: the keys after a key
+  // whose save was refused and told are the officer's answer to it, a
+  // target of their own; a refusal not told leaves the pick one action.
+  void thePickAfterARefusalToldIsTheOfficersAnswer_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("tell");
+    QTest::addColumn<QStringList>("ran");  // each target, "*" after an answer's name
+    QTest::addColumn<QStringList>("stored");
+    const QStringList three{QStringLiteral("Misd"), QStringLiteral("Petty"), QStringLiteral("Felony Charge")};
+    QTest::newRow("told on the first key") << three << true
+                                           << QStringList{QStringLiteral("pick cboLevel"),
+                                                          QStringLiteral("pick cboLevel, the keys after the refusal*")}
+                                           << QStringList{QStringLiteral("Felony Charge")};
+    QTest::newRow("refused without a word") << three << false << QStringList{QStringLiteral("pick cboLevel")}
+                                            << QStringList{QStringLiteral("Felony Charge")};
+    QTest::newRow("told on the last key")
+        << QStringList{QStringLiteral("Misd"), QStringLiteral("Felony Charge"), QStringLiteral("Petty")} << true
+        << QStringList{QStringLiteral("pick cboLevel")} << QStringList{};
+  }
+  void thePickAfterARefusalToldIsTheOfficersAnswer() {
+    QFETCH(QStringList, items);
+    QFETCH(bool, tell);
+    QFETCH(QStringList, ran);
+    QFETCH(QStringList, stored);
+    LevelWindow w(items);
+    w.tell = tell;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    sweep.driveInputs = true;
+    QStringList names, changedBefore;
+    sweep.beforeTarget = [&](QWidget *, const Target &t, int) {
+      if (!t.answersRefusal) changedBefore << t.name;
+    };
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      names << t.name + (t.answersRefusal ? QStringLiteral("*") : QString());
+      QVERIFY2(o.inputFault.isEmpty(), qPrintable(o.inputFault));
+    };
+    sweep.sweep(&w, QStringLiteral("test window"), [](const Target &t) { return t.input == QLatin1String("pick"); });
+    QCOMPARE(names, ran);
+    QCOMPARE(w.stored, stored);
+    QCOMPARE(w.levels->currentText(), QStringLiteral("Felony Charge"));
+    // Nothing is set off elsewhere before the answer.
+    QCOMPARE(changedBefore, QStringList{QStringLiteral("pick cboLevel")});
+  }
+
+  // A way out taken right after one that told the officer something and
+  // left the window open is his answer to it.
+  void aWayOutAfterARefusalToldIsTheOfficersAnswer_data() {
+    QTest::addColumn<bool>("tell");
+    QTest::newRow("told") << true;
+    QTest::newRow("refused without a word") << false;
+  }
+  void aWayOutAfterARefusalToldIsTheOfficersAnswer() {
+    QFETCH(bool, tell);
+    SaveOpener w;
+    w.tell = tell;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    QStringList names, changedBefore;
+    sweep.beforeTarget = [&](QWidget *, const Target &t, int) {
+      if (!t.answersRefusal) changedBefore << t.name;
+    };
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &, int) {
+      names << t.name + (t.answersRefusal ? QStringLiteral("*") : QString());
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QVERIFY(w.stored);
+    const QString cancel = tell ? QStringLiteral("button Cancel*") : QStringLiteral("button Cancel");
+    QCOMPARE(names, (QStringList{QStringLiteral("button Save And Exit"), cancel, QStringLiteral("button Add A New Record")}));
+    QStringList before{QStringLiteral("button Add A New Record"), QStringLiteral("button Save And Exit")};
+    if (!tell) before << QStringLiteral("button Cancel");
+    QCOMPARE(changedBefore, before);
   }
 
   void hooksStrikeWhileAskedBeforeTheAnswer() {

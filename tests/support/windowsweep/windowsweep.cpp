@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <numeric>
 #include <utility>
 #include <stdexcept>
@@ -991,10 +992,14 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   else if (t.action)
     caption = plain(t.action->text());
   Outcome input;
-  if (t.kind == Target::Input || t.kind == Target::CheckBox)
+  int pickAfterRefusal = -1;
+  if (t.kind == Target::Input || t.kind == Target::CheckBox) {
+    pickAfterRefusal_ = -1;
     fireInput(w, t, input);
-  else
+    pickAfterRefusal = std::exchange(pickAfterRefusal_, -1);
+  } else {
     fire(w, t);
+  }
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
   if (QWidget *p = QApplication::activePopupWidget()) p->close();
@@ -1040,6 +1045,15 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
       for (const QString &sql : o.sentAll) qInfo("sweep:   sent %s", qPrintable(sql.simplified().left(300)));
   }
   if (afterTarget) afterTarget(w, t, o, depth);
+  // The keys after a key whose save was refused and told: the officer's
+  // answer to what he was told, at once.
+  if (pickAfterRefusal >= 0 && base && base->isVisible() && t.widget && t.widget->isVisible() && t.widget->isEnabled()) {
+    Target answer = t;
+    answer.name = t.name + QStringLiteral(", the keys after the refusal");
+    answer.answersRefusal = true;
+    answer.pickItem = pickAfterRefusal;
+    run(w, answer, path, depth);
+  }
 }
 
 void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
@@ -1186,8 +1200,21 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
   // out, the close box, and last the close box with the other answer to
   // its question (he gives in), so that the program's own decision ends
   // it, never a close past the window.
+  // Each action after one that told the officer something (a change
+  // made elsewhere, a save refused) and left the window open answers it.
   QSet<QString> tried;
-  bool closeTold = false;
+  bool told = false;
+  const auto act = [&](const Target &t, bool wayOut) {
+    const int boxesFrom = int(boxes_.size());
+    if (wayOut)
+      runWayOut(m, t, key, 0);
+    else
+      run(m, t, key, 0);
+    told = false;
+    for (int i = boxesFrom; i < boxes_.size(); ++i)
+      told = told || boxes_.at(i).kind == hv::ui::MsgKind::Warning || boxes_.at(i).kind == hv::ui::MsgKind::Error;
+    told = told && alive && alive->isVisible();
+  };
   for (int round = 0; alive && alive->isVisible(); ++round) {
     const QList<Target> all = targets(m);
     const Target *way = nullptr;
@@ -1199,7 +1226,9 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
     if (way) {
       tried.insert(way->name);
       waysOutTaken_[key].insert(way->name);
-      runWayOut(m, *way, key, 0);
+      Target t = *way;
+      t.answersRefusal = told;
+      act(t, true);
       continue;
     }
     if (tried.contains(QStringLiteral(" close box, other answer"))) break;
@@ -1211,18 +1240,11 @@ void WindowSweep::leave(QWidget *m, const QString &key) {
     close.kind = Target::CloseBox;
     close.wayOut = true;
     close.name = giveIn ? QStringLiteral("close box, other answer") : QStringLiteral("close box");
-    close.answersRefusal = giveIn && closeTold;
+    close.answersRefusal = told;
     const Answer answer = answer_;
     if (giveIn) answer_ = answer == Answer::Yes ? Answer::No : Answer::Yes;
-    const int boxesFrom = int(boxes_.size());
-    run(m, close, key, 0);
+    act(close, false);
     answer_ = answer;
-    // The first press told the officer something and he is still in the
-    // window.
-    closeTold = false;
-    for (int i = boxesFrom; i < boxes_.size(); ++i)
-      closeTold = closeTold || boxes_.at(i).kind == hv::ui::MsgKind::Warning || boxes_.at(i).kind == hv::ui::MsgKind::Error;
-    closeTold = closeTold && alive && alive->isVisible();
   }
 }
 
@@ -1356,7 +1378,10 @@ void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, in
         save = &o;
     if (save) {
       QPointer<QWidget> window(w);
-      run(w, *save, path, depth);
+      // Right after a refusal told, the save is the officer's answer too.
+      Target first = *save;
+      first.answersRefusal = t.answersRefusal;
+      run(w, first, path, depth);
       if (!window || !window->isVisible()) return;
       Target after = t;
       after.afterSaveSoFar = true;
@@ -1566,15 +1591,27 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
         QTest::keyClick(c, Qt::Key_Up);
       } else if (t.input == QLatin1String("pick")) {
         auto *combo = static_cast<QComboBox *>(c);
-        const int to = itemToPick(combo);
+        const int to = t.pickItem >= 0 && t.pickItem < combo->count() ? t.pickItem : itemToPick(combo);
         picked = combo->itemText(to);
         c->setFocus();
-        // As the officer picks with the arrows, one item a key.
+        // As the officer picks with the arrows, one item a key. A key
+        // whose save was refused and told, the control still up and the
+        // item not reached, ends this target: the keys after it are his
+        // answer (run() carries the pick on).
         for (int i = 0; i < 100 && alive && alive->isVisible() && combo->currentIndex() != to; ++i) {
           const int at = combo->currentIndex();
+          const int boxesAt = int(boxes_.size());
           QTest::keyClick(c, at < to ? Qt::Key_Down : Qt::Key_Up);
           QApplication::processEvents();
           if (!alive || combo->currentIndex() == at) break;
+          bool told = false;
+          for (int b = boxesAt; b < boxes_.size(); ++b)
+            told = told || boxes_.at(b).kind == hv::ui::MsgKind::Warning || boxes_.at(b).kind == hv::ui::MsgKind::Error;
+          if (told && !t.answersRefusal && alive->isVisible() && alive->isEnabled() && w->isVisible() &&
+              combo->currentIndex() != to) {
+            pickAfterRefusal_ = to;
+            break;
+          }
         }
       } else if (t.input == QLatin1String("type")) {
         auto *e = static_cast<QLineEdit *>(c);

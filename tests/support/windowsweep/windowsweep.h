@@ -68,6 +68,10 @@ struct Target {
   // on his values), made at once: nothing happens elsewhere between the
   // two presses, and what it stores over what he was told is his own
   // decision.
+  // So too a way out taken right after one that told him something and
+  // left the window open (Save And Exit refused, then Cancel), and the
+  // rest of a pick's keys after a key whose save was refused and told
+  // (the pick carries on to its item as a target of its own).
   bool answersRefusal = false;
   // A way out set off right after the window's Save So Far
   // (saveSoFarBeforeWayOut): the record is browsing again as it begins.
@@ -77,6 +81,9 @@ struct Target {
   // edit's text, then Tab), "Delete" or "Backspace" (in a list, a grid's
   // first row, a combo box).
   QString input;
+  // A pick that carries on after a refusal: the item it goes to (-1: the
+  // longest other item, as a pick begins).
+  int pickItem = -1;
 };
 
 // What one target did.
@@ -228,6 +235,10 @@ class WindowSweep {
     QHash<QString, QVariant> fields;
   };
   QHash<QWidget *, ChoiceBrought> choiceBrought_;
+  // A pick whose key's save was refused and told stopped there: the item
+  // it still goes to (-1 when none), carried on by run() as the officer's
+  // answer.
+  int pickAfterRefusal_ = -1;
   QHash<QString, QSet<QString>> openingsDone_;  // per window: the targets (and pages) done
   bool reopenWanted_ = false;
 
