@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+#include <memory>
+
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertyrows.h"
@@ -737,7 +739,17 @@ void TdtmKarrow::BindCaseHandlers() {
   connect(&qryCases, &DataSet::rowRemoved, this, counted);
   qryCases.afterPost = [this](DataSet &) { RecalculateBondTotals(); };
   qryCases.afterDelete = [this](DataSet &) { RecalculateBondTotals(); };
-  qryCases.beforePost = [](DataSet &c) {
+  // The total follows the two amounts on a new case and whenever an edit
+  // changed one of them; an edit that leaves them (a flag clicked) writes
+  // no total, so that it rests on nothing the officer did not change.
+  auto amountsAsRead = std::make_shared<QVariantList>();
+  const auto amounts = [](const DataSet &c) {
+    return QVariantList{c.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).value(),
+                        c.fieldByName(QStringLiteral("BONDLEOAMOUNT")).value()};
+  };
+  qryCases.afterEdit = [amountsAsRead, amounts](DataSet &c) { *amountsAsRead = amounts(c); };
+  qryCases.beforePost = [amountsAsRead, amounts](DataSet &c) {
+    if (c.state() == DataSetState::Edit && amounts(c) == *amountsAsRead) return;
     c.fieldByName(QStringLiteral("BONDAMOUNT"))
         .setValue(c.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat() +
                   c.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat());

@@ -360,14 +360,11 @@ TfrmKRCellAssigment::~TfrmKRCellAssigment() {
 
 void TfrmKRCellAssigment::ShowError(const std::exception &e, const QString &handler) {
   setScreenCursor(Qt::ArrowCursor);
-  // A refusal (released or deleted, or the row changed, elsewhere): told
-  // once, in its own words.
-  if (hv::ui::isRefusal(e)) {
-    hv::ui::refusalBox(text(e));
-    return;
-  }
-  WriteErrorLog(QStringLiteral("N/A"), text(e) + QStringLiteral(" / procedure : TfrmKRCellAssigment.") + handler, 0);
-  warningBox(text(e) + QStringLiteral(" / procedure: TfrmKRCellAssigment.") + handler);
+  // A refusal (released or deleted, or the row changed, elsewhere) is
+  // news, not an error: told once, in its own words.
+  if (!hv::ui::isRefusal(e))
+    WriteErrorLog(QStringLiteral("N/A"), text(e) + QStringLiteral(" / procedure : TfrmKRCellAssigment.") + handler, 0);
+  hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRCellAssigment.") + handler);
 }
 
 void TfrmKRCellAssigment::showEvent(QShowEvent *e) {
@@ -826,10 +823,8 @@ int TfrmKRCellAssigment::ReserveCell() {
       qryCfgBed.refresh();
       return mrNone;
     }
-    if (hv::ui::isRefusal(e))
-      hv::ui::refusalBox(text(e));
-    else if (!noMovement)
-      warningBox(text(e) + QStringLiteral(" / procedure: TfrmKRCellAssigment.bbAssignCellClick"));
+    if (!noMovement)
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRCellAssigment.bbAssignCellClick"));
     return mrCancel;
   }
   qryCfgBed.refresh();

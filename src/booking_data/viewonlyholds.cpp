@@ -104,6 +104,35 @@ QList<TRecordPin *> &recordPins() {
 bool toldDeletion(const QString &text) {
   return text.contains(QLatin1String("another user has deleted it"), Qt::CaseInsensitive);
 }
+
+template <class Locking>
+bool letGoLockAs(hv::db::DataSet &ds) {
+  auto *q = dynamic_cast<Locking *>(&ds);
+  if (!q) return false;
+  if (!q->HeldLockName().isEmpty()) q->UnlockRecord();
+  return true;
+}
+
+// The lock `ds` holds for its edit of a record found deleted elsewhere:
+// nothing of that edit can be stored any more, so no other workstation is
+// kept from the row meanwhile. Let go once the transaction that found the
+// record gone has ended (and whatever it puts back on its rollback is
+// done); the edit, held, keeps the officer's values shown.
+void letGoLockOfHeldEdit(const QPointer<hv::db::DataSet> &ds) {
+  if (!ds || ds->state() != hv::db::DataSetState::Edit || !hv::db::editHeld(*ds)) return;
+  hv::db::Connection *connection = ds->connection();
+  if (connection && connection->inTransaction()) {
+    auto watches = std::make_shared<QList<QMetaObject::Connection>>();
+    const auto ended = [ds, watches] {
+      for (const QMetaObject::Connection &w : std::as_const(*watches)) QObject::disconnect(w);
+      QTimer::singleShot(0, [ds] { letGoLockOfHeldEdit(ds); });
+    };
+    *watches << QObject::connect(connection, &hv::db::Connection::afterCommit, connection, ended)
+             << QObject::connect(connection, &hv::db::Connection::afterRollback, connection, ended);
+    return;
+  }
+  if (!letGoLockAs<TNvCustomMSQuery>(*ds)) letGoLockAs<TNvMSTable>(*ds);
+}
 }  // namespace
 
 QString HeldRecordViewOnlyReason() {
@@ -219,6 +248,7 @@ void TViewOnlyHolds::holdDeleted(const QList<hv::db::DataSet *> &datasets, std::
   }
   hold(now, QLatin1String(kDeletedElsewhereReason));
   markTitle(QString::fromLatin1(kDeletedElsewhereTitleMark));
+  for (hv::db::DataSet *ds : std::as_const(now)) letGoLockOfHeldEdit(ds);
   if (then) then();
 }
 
@@ -353,6 +383,10 @@ TRecordPin::TRecordPin(hv::db::DataSet &rows, const QString &key, const QString 
   recordPins().append(this);
   if (key_.isEmpty()) return;
   watch_ = QObject::connect(&rows, &hv::db::DataSet::rowsReset, &rows, [this] { rowsRead(); });
+  for (const QPointer<hv::db::DataSet> &ds : std::as_const(with_))
+    editWatches_ << QObject::connect(ds.data(), &hv::db::DataSet::stateChanged, ds.data(), [this, ds] {
+      if (ds && ds->state() == hv::db::DataSetState::Edit) edited_ = true;
+    });
   looks_ = std::make_unique<QObject>();
   news_ = std::make_unique<hv::ui::BoxListener>([this](const QString &text) {
     if (toldDeletion(text)) newsTold();
@@ -364,6 +398,7 @@ TRecordPin::~TRecordPin() {
   looks_.reset();
   listedNothing_.reset();
   QObject::disconnect(watch_);
+  for (const QMetaObject::Connection &w : std::as_const(editWatches_)) QObject::disconnect(w);
   QObject::disconnect(committed_);
   QObject::disconnect(rolledBack_);
   recordPins().removeAll(this);
@@ -381,6 +416,7 @@ TRecordPin::~TRecordPin() {
 void TRecordPin::deletedHere(const QString &key) {
   for (TRecordPin *pin : std::as_const(recordPins()))
     if (!pin->gone_ && pin->key_.compare(key, Qt::CaseInsensitive) == 0) {
+      pin->deletedHere_ = true;
       QObject::disconnect(pin->watch_);
       pin->news_.reset();
       pin->looks_.reset();

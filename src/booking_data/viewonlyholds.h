@@ -257,6 +257,13 @@ class TRecordPin {
   // taking the event along): no news of another workstation's, the pin
   // lets go of the list.
   static void deletedHere(const QString &key);
+  // Whether the record, found gone as the window goes (no box having told
+  // it), is news to tell then: a record of the window was in edit while
+  // it was open (the officer may be leaving an edit of it, given up with
+  // nothing stored), and the record was not deleted by the window's own change
+  // (deletedHere). An officer who only looked at it has lost nothing: the
+  // list is read again without a word.
+  bool goneIsNewsOnLeaving() const { return edited_ && !deletedHere_; }
 
  private:
   void rowsRead();
@@ -272,6 +279,9 @@ class TRecordPin {
   std::function<void()> then_;
   QMetaObject::Connection watch_, committed_, rolledBack_;
   bool gone_ = false;
+  bool deletedHere_ = false;
+  bool edited_ = false;
+  QList<QMetaObject::Connection> editWatches_;
   bool reading_ = false;
   // The boxes asked for when the record was last seen stored.
   quint64 seenAt_ = 0;

@@ -16,6 +16,7 @@
 #include "foundation/access/nvuseraccesslib.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -492,8 +493,7 @@ bool TfraTrasportation::InitializeMoveRecordForViewing(const QString &sSelectedI
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing"));
     return false;
   }
 }
@@ -522,8 +522,7 @@ void TfraTrasportation::InitializeMoveRecordSecurity(const QString &sUserName, b
     UpdateActions();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordSecurity"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordSecurity"));
   }
 }
 
@@ -602,7 +601,7 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
   } catch (const std::exception &e) {
     if (m.state() == DataSetState::Insert) m.cancel();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure : TfraTrasportation.AddTransportationRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfraTrasportation.AddTransportationRecord"));
     return false;
   }
 }
@@ -619,13 +618,25 @@ void TfraTrasportation::actEditMoveExecute() {
   try {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
     if (m.state() == DataSetState::Browse) {
+      // The edit takes the record lock and reads the row again; the
+      // movement's columns must still hold what the window showed, so
+      // that its save rests on the values the officer saw. Changed
+      // meanwhile: told once, the movement shown as stored, no edit.
+      QStringList shown;
+      for (const auto &f : m.fields())
+        if (!f->calculated() && !f->originColumn().isEmpty()) shown << f->fieldName();
+      bool asShown = false;
       try {
         const hv::ui::BeginningEdit beginning;
-        m.edit();  // takes the record lock
+        asShown = EditAsShown(m, shown);
       } catch (const ENvDBLockError &e) {
         // Told once; from then on the window only shows the movement.
         viewOnly_.holdLocked({&m}, e.message());
         throw;
+      }
+      if (!asShown) {
+        UpdateActions();
+        return;
       }
     }
     EnableEditing();
@@ -635,7 +646,7 @@ void TfraTrasportation::actEditMoveExecute() {
       dtpScheduledDate->setFocus();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.actEditMoveExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.actEditMoveExecute"));
   }
   UpdateActions();
 }
@@ -654,7 +665,7 @@ void TfraTrasportation::CourtCloseUp(bool modified) {
     m.fieldByName(QStringLiteral("STATE")).setValue(emptied ? QVariant() : court.fieldByName(QStringLiteral("STATE")).value());
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.dblcCourtCloseUp"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.dblcCourtCloseUp"));
   }
 }
 
@@ -668,8 +679,7 @@ void TfraTrasportation::ExclusiveFlagClicked(bool completed, bool checked) {
     if (otherField.asBoolean() || other->isChecked()) otherField.setAsBoolean(false);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       (completed ? QStringLiteral(" / procedure: TfraTrasportation.dbchkCompletedMouseDown")
+    hv::ui::handlerErrorBox(e, (completed ? QStringLiteral(" / procedure: TfraTrasportation.dbchkCompletedMouseDown")
                                   : QStringLiteral(" / procedure: TfraTrasportation.dbChkCanceledMouseDown")));
   }
 }
@@ -708,7 +718,7 @@ bool TfraTrasportation::actSaveSoFarExecute() {
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.bbSaveMoveRecordClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.bbSaveMoveRecordClick"));
     UpdateActions();
     return false;
   }
@@ -722,7 +732,7 @@ bool TfraTrasportation::actSaveAndExitExecute() {
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.bbSaveAndExitClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.bbSaveAndExitClick"));
     UpdateActions();
     return false;
   }
@@ -740,7 +750,7 @@ void TfraTrasportation::actCloseExecute() {
     }
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfraTrasportation.bbCLOSEClick"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.bbCLOSEClick"));
   }
   emit closeRequested(result);
 }
@@ -757,8 +767,7 @@ void TfraTrasportation::actViewKeepFromDetailExecute() {
     RefreshAndRelocate(&qryInmateKeepFromList);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfraTrasportation.actViewKeepFromDetailExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfraTrasportation.actViewKeepFromDetailExecute"));
   }
 }
 

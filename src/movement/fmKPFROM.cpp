@@ -25,6 +25,7 @@
 #include "platform/ui/modalform.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/ui/wayout.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSetState;
 using hv::db::FieldDef;
@@ -289,7 +290,7 @@ void TfrmKPFROM::showEvent(QShowEvent *e) {
     // Spelling follows the officer's own dictionaries and settings.
     if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(FCallerUserName, redKeepFromComments);
   } catch (const std::exception &ex) {
-    hv::ui::warningBox(QString::fromUtf8(ex.what()) + QStringLiteral(" / procedure: TfrmKPFROM.FormShow"));
+    hv::ui::handlerErrorBox(ex, QStringLiteral(" / procedure: TfrmKPFROM.FormShow"));
   }
   UpdateControls();
 }
@@ -333,8 +334,7 @@ void TfrmKPFROM::actChangeKeepFromMNIPictureExecute() {
     ShowPicture(imgPhoto->hasPicture());
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) +
-                       QStringLiteral(" / procedure: TfrmKPFROM.actChangeKeepFromMNIPictureExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKPFROM.actChangeKeepFromMNIPictureExecute"));
   }
 }
 
@@ -376,7 +376,7 @@ bool TfrmKPFROM::bbCloseClick() {
     return true;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + stage);
+    hv::ui::handlerErrorBox(e, stage);
     // The officer may stay and try again, or give the change up and leave
     // (two officers each holding one entry of the pair would otherwise
     // keep each other in).
@@ -386,7 +386,7 @@ bool TfrmKPFROM::bbCloseClick() {
     try {
       if (ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert) ds.cancel();
     } catch (const std::exception &c) {
-      hv::ui::warningBox(QString::fromUtf8(c.what()) + QStringLiteral(" / procedure: TfrmKPFROM.bbCloseClick"));
+      hv::ui::handlerErrorBox(c, QStringLiteral(" / procedure: TfrmKPFROM.bbCloseClick"));
       return false;
     }
     return true;
@@ -410,7 +410,7 @@ int TfrmKPFROM::ViewKPFromRec(const QString &uniqueKey, const QString &callerUse
     result = dialog->exec();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmKPFROM.ViewKPFromRec"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKPFROM.ViewKPFromRec"));
     result = hv::ui::mrAbort;
   }
   return result;

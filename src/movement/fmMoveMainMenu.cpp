@@ -55,6 +55,7 @@
 #include "platform/ui/progressbar.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/versioninfo.h"
+#include "platform/ui/refusal.h"
 
 QPointer<TfrmHalvernMainMenu> frmHalvernMainMenu;
 
@@ -814,7 +815,7 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
   } catch (const std::exception &e) {
     if (!ready_) throw;  // the first load belongs to start-up, which fails as a whole
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
   }
 }
 
@@ -836,7 +837,7 @@ void TfrmHalvernMainMenu::fraHalvernSearchSearchComplete() {
     dbgHALVERN->setFocus();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.fraHalvernSearchSearchComplete"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmHalvernMainMenu.fraHalvernSearchSearchComplete"));
   }
 }
 
@@ -1156,7 +1157,7 @@ void TfrmHalvernMainMenu::ChangeFacility() {
     }
   } catch (const std::exception &e) {
     delete frmJail_Progress;
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" On: TfrmHalvernMainMenu.Changefacility1Click"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TfrmHalvernMainMenu.Changefacility1Click"), hv::ui::MsgKind::Error);
   }
   MoveRefresh.start();
 }
@@ -1232,7 +1233,7 @@ void TfrmHalvernMainMenu::ViewRecordExecute() {
   } catch (const std::exception &e) {
     dtmMove->qryKpFrom.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure : TfrmHalvernMainMenu.actViewRecordExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmHalvernMainMenu.actViewRecordExecute"), hv::ui::MsgKind::Error);
   }
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   MoveRefresh.start();

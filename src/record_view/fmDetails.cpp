@@ -23,6 +23,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 
@@ -291,6 +292,8 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
       viewOnly.followBooking(editedDataSetsOf(iFrameToLoad), [] { hv::ui::Action::updateAll(); });
       TNvMSQuery *rows = rowQueryOf(iFrameToLoad);
       const QString shown = bAddMode ? QString() : keyOf(*rows);
+      const quint64 boxesBefore = hv::ui::boxesAsked();
+      bool goneIsNews = false;
       {
         // The window stays on its own record whatever reads the tab's
         // list again while it is open; a record found deleted elsewhere
@@ -302,12 +305,20 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
                                 [] { hv::ui::Action::updateAll(); });
         if (opening) opening();
         result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
+        goneIsNews = pinned.goneIsNewsOnLeaving();
       }
       viewOnly.release();
       // A record deleted elsewhere while its window was open leaves the
-      // tab's list (the window told it where the officer met it).
-      if (!shown.isEmpty() && rows->active() && rows->state() == hv::db::DataSetState::Browse)
-        StillListedAfterEditor(*rows, shown, goneTextOf(iFrameToLoad), true);
+      // tab's list, told once: where the officer met it, or now, when he
+      // left the window (his edit given up) before anything met it. A
+      // record he only looked at, or one the window's own change deleted,
+      // is no news: the list is read again without a word.
+      if (!shown.isEmpty() && rows->active() && rows->state() == hv::db::DataSetState::Browse) {
+        bool told = !goneIsNews;
+        for (const QString &text : hv::ui::boxTextsSince(boxesBefore))
+          told = told || text.contains(QLatin1String("another user has deleted it"), Qt::CaseInsensitive);
+        StillListedAfterEditor(*rows, shown, goneTextOf(iFrameToLoad), told);
+      }
     }
     closeRelationship();
     delete frmDetails;
@@ -317,7 +328,7 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     delete frmDetails;
     frmDetails = nullptr;
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: frmDetails.ViewDetails"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: frmDetails.ViewDetails"));
     result = hv::ui::mrCancel;
   }
   return result;

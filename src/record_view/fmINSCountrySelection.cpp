@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 
 using hv::db::DataSet;
 using hv::db::setCopied;
@@ -122,7 +123,7 @@ void TfrmINSCountrySelection::FormShow() {
     DataSet *booking = dm.xsJailTableInUse ? dm.xsJailTableInUse : &dm.tblKarrow;
     if (!booking->fieldByName(QStringLiteral("CELLKEY")).asString().isEmpty()) SetDormInfo();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / function: GetValidNotificationLogCode"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / function: GetValidNotificationLogCode"));
   }
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/bookingcontext.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/incidents/incidentscommon.h"
@@ -349,7 +350,14 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
       // workstation marked meanwhile is told, not unmarked).
       const QString box = QStringLiteral("ExcludeFromLiveScan");
       try {
-        if (!SetOppositeOfShown(cases, box, ShownFlag(cases, box))) return;
+        // The click rests on the case as the grid shows it: another
+        // workstation's change of a shown column refuses it.
+        QStringList shown;
+        for (const hv::ui::DataColumn &c : fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1->columns())
+          if (c.fieldName.compare(box, Qt::CaseInsensitive) != 0 && cases.findField(c.fieldName) &&
+              !cases.fieldByName(c.fieldName).calculated())
+            shown << c.fieldName;
+        if (!SetOppositeOfShown(cases, box, ShownFlag(cases, box), [&] { return EditAsShown(cases, shown); })) return;
       } catch (const hv::sys::EAbort &) {
         return;  // the sealed-case guard refuses silently
       }
@@ -517,7 +525,7 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
     // A row the delete would take along is held elsewhere or changed
     // there since it was read, or the database refused: nothing was
     // deleted, told once.
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteEventExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteEventExecute"));
   }
   if (event.active()) event.refresh();
 }

@@ -45,6 +45,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
@@ -142,7 +143,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
         a->setEnabled(rule());
       } catch (const std::exception &e) {
         a->setEnabled(false);
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") +
+        hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.") +
                            QLatin1String(name));
       }
     });
@@ -167,7 +168,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
         });
       });
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAddMoveExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actAddMoveExecute"));
     }
   });
   move.del->setOnExecute([&dm] {
@@ -181,8 +182,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
                                  QStringLiteral("KRMOVE"), etDelete);
       });
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) +
-                         QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteMoveExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteMoveExecute"));
     }
   });
   // The movement grid's menu: the cell movements only, or every movement
@@ -366,7 +366,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
       ReadInterviewRights();
       RunSuicideTestCommand(fa(dm.xsKRAccessLevel) && !dm.xbIsRelease && !dm.xbViewMode);
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actSuicideTestExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actSuicideTestExecute"));
     }
   });
   auto interview = [this, &dm](bool useDefault, bool prea, bool housing) {
@@ -381,6 +381,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
     try {
       interview(true, false, true);
     } catch (const std::exception &e) {
+      if (hv::ui::isRefusal(e)) throw;
       throw std::runtime_error(
           (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAssessmentExecute"))
               .toStdString());

@@ -20,6 +20,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/progressbar.h"
 #include "platform/ui/versioninfo.h"
+#include "platform/ui/refusal.h"
 #include "record_view/fmINSCountrySelection.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewinternal.h"
@@ -36,6 +37,7 @@ QString text(const DataSet &ds, const char *field) {
   return f ? f->asString() : QString();
 }
 [[noreturn]] void reraise(const std::exception &e, const char *where) {
+  if (hv::ui::isRefusal(e)) throw;
   throw std::runtime_error(
       (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") + QLatin1String(where)).toStdString());
 }

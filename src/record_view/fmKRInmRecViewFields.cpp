@@ -37,6 +37,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
+#include "platform/ui/refusal.h"
 #include "record_view/fmINSCountrySelection.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewinternal.h"
@@ -191,7 +192,7 @@ void TfrmKRInmRecView::wireFields() {
     try {
       MoveSkills(toInmate);
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") +
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.") +
                          QLatin1String(handler));
       fraKRInmRecView1->LoadInmateSkills();
     }
@@ -251,7 +252,10 @@ void TfrmKRInmRecView::AgeClassificationClicked(bool adultBox, bool checkedNow) 
   ensureEdit(k);
   k.fieldByName(QStringLiteral("JUVENILE")).setValue(juvenile);
   k.fieldByName(QStringLiteral("ADULT")).setValue(!juvenile);
-  k.post();
+  // The booking changed by another workstation while the question was on
+  // screen: refused, told once, shown as stored (what else the officer
+  // had typed into the booking stays his, pending).
+  PostOrRefuse(k, {QStringLiteral("JUVENILE"), QStringLiteral("ADULT")});
 }
 
 // ---- Officers, mug shot, embassy, federal ------------------------------------------------
@@ -304,7 +308,7 @@ void TfrmKRInmRecView::ShowEmbassyInformation(bool placeOfBirthHeading) {
 void TfrmKRInmRecView::FederalChanged() {
   DataSet &k = *fraKRInmRecView1->DBChkbxFedInmate->link().dataSet();
   if (k.state() != DataSetState::Edit) return;
-  k.post();
+  if (!PostOrRefuse(k, {QStringLiteral("FEDERAL")})) return;
   dtmKarrow->SynchInmateInfoForCommissaryVendor(dtmKarrow->xsKRNO, dtmKarrow->xsKRMNINO, false);
 }
 
@@ -417,7 +421,7 @@ void TfrmKRInmRecView::acAddInmateExecute() {
     closeProgress();
   } catch (const std::exception &e) {
     closeProgress();
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" Error On: TfrmKRInmRecView.acAddInmateExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" Error On: TfrmKRInmRecView.acAddInmateExecute"));
   }
 }
 
@@ -665,7 +669,7 @@ QString TfrmKRInmRecView::GetValidConsulateNotificationLogCode() {
         QStringLiteral("Select LogCode from CFGLOG WHERE ConsulateNotificationLogCode = 1"));
     return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / function: GetValidNotificationLogCode"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / function: GetValidNotificationLogCode"));
     return QString();
   }
 }
@@ -783,6 +787,7 @@ void TfrmKRInmRecView::ChangeBookDate() {
       throw;
     }
   } catch (const std::exception &e) {
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.ChangeBookDate")).toStdString());
   }

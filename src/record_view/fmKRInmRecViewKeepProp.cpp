@@ -164,7 +164,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     mnuFile->addMenu(IdentificationsMenu->IDs1);
     miInmateTagArm = IdentificationsMenu->miInmateTagArm;
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.FormCreate"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.FormCreate"));
   }
 
   // ---- Keep-from list.
@@ -276,10 +276,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
       if (assigned && !bookingRecords_.holding())
         Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
     } catch (const std::exception &e) {
-      if (hv::ui::isRefusal(e))
-        hv::ui::refusalBox(hv::ui::exceptionText(e));
-      else
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
     }
     if (locked) ignoring([] { keepFromRowsLocked(false); });
   });
@@ -299,10 +296,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     try {
       if (LocateOwnFacility() && ReserveCellForInmate()) ShowReservedCell();
     } catch (const std::exception &e) {
-      if (hv::ui::isRefusal(e))
-        hv::ui::refusalBox(hv::ui::exceptionText(e));
-      else
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actReserveCellExecute"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actReserveCellExecute"));
     }
   });
   cellRight(actReserveCell, &TdtmKarrow::xsReserveCellAccess);

@@ -42,6 +42,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/progressbar.h"
+#include "platform/ui/refusal.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/fmReleaseValidation.h"
 #include "record_view/recordviewinternal.h"
@@ -301,6 +302,7 @@ bool TfrmKRInmRecView::InmateCanBeReleased() {
     }
     return VerifyReleasePrints();
   } catch (const std::exception &e) {
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.InmateCanBeReleased")).toStdString());
   }
@@ -329,6 +331,7 @@ void TfrmKRInmRecView::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(co
       throw;
     }
   } catch (const std::exception &e) {
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.UpdateInmateRecordSexualOffenderOfficerAcknowledgement"))
             .toStdString());
@@ -398,7 +401,7 @@ bool TfrmKRInmRecView::VerifyReleasePrints() {
       return answer == hv::ui::mrNo;
     }
   } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.VerifyReleasePrints"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmKRInmRecView.VerifyReleasePrints"));
     return false;
   }
 }
@@ -642,6 +645,6 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     hv::ui::warningBox(e.message());
   } catch (const std::exception &e) {
     locks.release();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/fmKRInmRecViewReports.h"
 #include "record_view/recordviewinternal.h"
@@ -152,9 +153,10 @@ void RunCommonReport(TfrmKRInmRecView &window, const CommonReport &r) {
     if (r.freeHolder) r.freeHolder();
     CloseScratch(r.scratchUsed);
     if (r.warnOnError) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.") + r.handler);
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmKRInmRecView.") + r.handler);
       return;
     }
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") + r.handler).toStdString());
   }
@@ -208,7 +210,7 @@ bool TfrmKRInmRecView::PrintJailFormsConfinement(bool protective) {
     return printed;
   } catch (const std::exception &e) {
     CloseScratch(1);
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.PrintConfinementPlacement"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.PrintConfinementPlacement"));
     return false;
   }
 }
@@ -495,6 +497,7 @@ void TfrmKRInmRecView::mmMedicalScreenPrintClick() {
     fraKRInmRecView1->fraAttachments1->actRefreshExecute();
   } catch (const std::exception &e) {
     Freeing(dtmKRInmateDetailsMedScreening)();
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.mmMedicalScreenPrintClick")).toStdString());
   }
@@ -522,8 +525,7 @@ void TfrmKRInmRecView::ReleatedOfficerLog2Click() {
                                                          !CurrentSourceInUse());
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(hv::ui::exceptionText(e) +
-                       QStringLiteral(" / Procedure : TfrmKRInmRecView.ReleatedOfficerLog2Click"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TfrmKRInmRecView.ReleatedOfficerLog2Click"));
   }
 }
 
@@ -589,6 +591,7 @@ void TfrmKRInmRecView::actPrintCompleteInmateRecordExecute() {
     if (params.UseSignature) fraKRInmRecView1->fraAttachments1->actRefreshExecute();
     if (mark >= 0 && mark < booking.recordCount()) booking.setRecNo(mark);
   } catch (const std::exception &e) {
+    if (hv::ui::isRefusal(e)) throw;
     throw std::runtime_error(
         (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actPrintCompleteInmateRecordExecute"))
             .toStdString());

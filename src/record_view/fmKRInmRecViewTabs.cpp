@@ -1173,7 +1173,7 @@ void TfrmKRInmRecView::ReadIncidentsAgain() {
     enterIncidentsTab();
     if (!current.isEmpty()) q.locate(QStringLiteral("INCIDENTNO"), current);
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.ReadIncidentsAgain"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.ReadIncidentsAgain"));
   }
 }
 
@@ -1207,7 +1207,7 @@ int ViewInmateRecord() {
       frmJail_Progress->hide();
       frmJail_Progress = nullptr;
     }
-    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / function: ViewInmateRecord"));
+    hv::ui::handlerErrorBox(e, QStringLiteral(" / function: ViewInmateRecord"));
     result = hv::ui::mrAbort;
   }
   return result;

@@ -9,6 +9,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/bookingcontext.h"
 #include "record_actions/visits/scheduledvisits.h"
 #include "record_view/fmDetails.h"
@@ -80,7 +81,7 @@ void TfrmKRInmRecView::wireVisitorActions() {
                        });
       RefreshAndRelocate(&dm.qryVisit);
     } catch (const std::exception &e) {
-      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAddVisitor"));
+      hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actAddVisitor"));
     }
   });
   actAddVisitor->setOnUpdate([this] {
@@ -127,7 +128,7 @@ void TfrmKRInmRecView::wireVisitorActions() {
           v.deleteRecord();
         });
       } catch (const std::exception &e) {
-        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteVisitorRec"));
+        hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.DeleteVisitorRec"));
       }
     });
   });

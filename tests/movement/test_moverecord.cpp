@@ -24,6 +24,7 @@
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -362,6 +363,48 @@ class TestMoveRecord : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // A save refused because another workstation deleted or changed the
+  // movement while it was in edit is news for the officer: told once, in
+  // its own words and in a Warning box, naming no handler.
+  void saveRefusedToldInItsOwnWords_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("expected");
+    const QString gone =
+        QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved.");
+    const QString changed = QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+    for (const char *button : {"Save So Far", "Save And Exit"}) {
+      QTest::addRow("%s, deleted elsewhere", button) << button << "DELETE FROM KRMOVE WHERE UNIQUEKEY = :K" << gone;
+      QTest::addRow("%s, changed elsewhere", button)
+          << button << "UPDATE KRMOVE SET COMMENTS = 'changed elsewhere' WHERE UNIQUEKEY = :K" << changed;
+    }
+  }
+  void saveRefusedToldInItsOwnWords() {
+    QFETCH(QString, button);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, expected);
+    const QString key = addMove(kAdultBook, kAdult, 7, 5, QStringLiteral("REFUSED SAVE"));
+    const auto removed = qScopeGuard([&] { jail.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = :K"), {{"K", key}}); });
+    auto w = recordWindow(key);
+    TfraTrasportation &f = frame(*w);
+    click(w.get(), QStringLiteral("Edit Transportation"));
+    QVERIFY(f.Editing());
+    f.pgcMovement->setCurrentWidget(f.tsComments);
+    f.mmoComments->setFocus();
+    QTest::keyClick(f.mmoComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.mmoComments, QStringLiteral(" and more"));
+    // Another workstation, past this one's lock.
+    jail.execute(elsewhere, {{"K", key}});
+    ScopedMessageResponder boxes;
+    click(w.get(), button);
+    QCOMPARE(boxes.texts(), QStringList{expected});
+    QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Warning);
+    QVERIFY(stored(QStringLiteral("COMMENTS"), key) != QStringLiteral("first comments and more"));
+    if (f.Editing()) f.qrySelectedInmateMoveRecord.cancel();
+    w.reset();
+    QCOMPARE(lockTables(), 0);
+  }
+
   void courtPickCopiesCityAndState() {
     auto w = recordWindow(adultMove1);
     TfraTrasportation &f = frame(*w);
@@ -588,6 +631,59 @@ class TestMoveRecord : public QObject {
     QCOMPARE(r[5].toString(), QStringLiteral("KRMOVE"));
     QCOMPARE(r[6].toString(), QStringLiteral("DEMO_FA"));
     QCOMPARE(w->InmateIsRelease, false);  // the booking is not released
+  }
+
+  // Another workstation changes a flag and a text of the movement while
+  // its window is open: the officer's edit rests on what the window
+  // showed him. He means to tick the box he saw clear and to add to the
+  // comments he read; the edit is refused once, the window shows the
+  // movement as stored, and nothing is written.
+  void editRestsOnTheMovementAsShown() {
+    jail.execute(QStringLiteral("UPDATE KRMOVE SET TRANSREQ = 0, COMMENTS = 'first comments' WHERE UNIQUEKEY = :K"),
+                 {{"K", adultMove2}});
+    auto w = openMain(QStringLiteral("DEMO_FA"));
+    selectMove(adultMove2);
+    const QString audit = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT <> 19");
+    const int auditBefore = scalar(jail, audit).toInt();
+    QStringList told;
+    bool opened = false, editing = true, transReqShown = false;
+    QString commentsShown;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *rw = qobject_cast<TfrmHalvernRecord *>(m);
+      if (!rw) return;
+      opened = true;
+      TfraTrasportation &f = frame(*rw);
+      jail.execute(QStringLiteral("UPDATE KRMOVE SET TRANSREQ = 1, COMMENTS = 'changed elsewhere' WHERE UNIQUEKEY = :K"),
+                   {{"K", adultMove2}});
+      {
+        ScopedMessageResponder boxes;
+        click(rw, QStringLiteral("Edit Transportation"));
+        if (f.Editing()) {
+          QTest::mouseClick(f.chkTransReq, Qt::LeftButton);
+          f.pgcMovement->setCurrentWidget(f.tsComments);
+          f.mmoComments->setFocus();
+          QTest::keyClick(f.mmoComments, Qt::Key_End, Qt::ControlModifier);
+          QTest::keyClicks(f.mmoComments, QStringLiteral(" and more"));
+          click(rw, QStringLiteral("Save So Far"));
+        }
+        told = boxes.texts();
+      }
+      editing = f.Editing();
+      transReqShown = f.chkTransReq->isChecked();
+      commentsShown = f.mmoComments->toPlainText();
+      if (editing) f.qrySelectedInmateMoveRecord.cancel();
+      QTest::mouseClick(f.fraMoveRecordCancelButton->bbButton, Qt::LeftButton);
+    });
+    w->actViewRecord->execute();
+    QVERIFY(opened);
+    QCOMPARE(stored(QStringLiteral("TRANSREQ"), adultMove2).toInt(), 1);
+    QCOMPARE(stored(QStringLiteral("COMMENTS"), adultMove2), QStringLiteral("changed elsewhere"));
+    QCOMPARE(told, QStringList{hv::db::rowChangedMessage()});
+    QVERIFY(!editing);
+    QVERIFY(transReqShown);
+    QCOMPARE(commentsShown, QStringLiteral("changed elsewhere"));
+    QCOMPARE(scalar(jail, audit).toInt(), auditBefore);
+    QCOMPARE(lockTables(), 0);
   }
 
   // A movement another workstation deleted before it is opened: told by

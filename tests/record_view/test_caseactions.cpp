@@ -625,6 +625,50 @@ class TestCaseActions : public QObject {
     QCOMPARE(dm.qryEvent.locate(QStringLiteral("UNIQUEKEY"), mine), !deleted);
   }
 
+  // Delete Record of an event another workstation deleted or changed after
+  // the list was read: refused, told once in its own words in a Warning
+  // box, naming no handler; nothing deleted, no audit row.
+  void deleteOfAnEventChangedElsewhereToldInItsOwnWords_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("deleted") << "DELETE FROM KREVENT WHERE UNIQUEKEY = :k"
+                             << "The record was not found: another user has deleted it meanwhile. This change was not "
+                                "saved.";
+    QTest::addRow("changed") << "UPDATE KREVENT SET COMMENTS = 'changed elsewhere' WHERE UNIQUEKEY = :k"
+                             << "The record was changed by another user meanwhile. This change was not saved.";
+  }
+  void deleteOfAnEventChangedElsewhereToldInItsOwnWords() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, expected);
+    grant(QStringLiteral("9001"), QStringLiteral("KRDELETEEVENTS"));
+    const QString key = QStringLiteral("EventGoneTestKey000001");
+    own(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, COMMENTS, UNIQUEKEY) "
+                       "SELECT 'EV-G1', 961, BOOKNO, ECSOID, 'as read', :k FROM KARROW WHERE BOOKNO = :b"),
+        {{QStringLiteral("k"), key}, {QStringLiteral("b"), s->demoBooking()}});
+    auto w = openOnTab(TfrmKRInmRecView::tiEvents);
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryEvent.locate(QStringLiteral("UNIQUEKEY"), key));
+    own(elsewhere, {{QStringLiteral("k"), key}});
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    hv::ui::Action::updateAll();
+    recordview_test::ClickEnabled(w->fraKRInmRecView1->fraKRGenericGrid4.buttons->bbDeleteRecord);
+    QStringList told;
+    QList<hv::ui::MsgKind> kinds;
+    for (const hv::ui::MessageRequest &r : boxes.requests())
+      if (r.kind != hv::ui::MsgKind::Confirmation) {
+        told << r.text;
+        kinds << r.kind;
+      }
+    QCOMPARE(told, QStringList{expected});
+    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    QCOMPARE(audits(QStringLiteral("Delete Event Record"), QStringLiteral("EV-G1")), 0);
+    if (elsewhere.startsWith(QLatin1String("UPDATE")))
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), key}})
+                   .toInt(),
+               1);
+  }
+
   void sourceEventColour() {
     own(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, LINK_TO_KREVNPER, UNIQUEKEY) "
                        "SELECT 'EV-S', 951, BOOKNO, ECSOID, NULL, 'EventSourceColourKey01' FROM KARROW WHERE BOOKNO = :b"),

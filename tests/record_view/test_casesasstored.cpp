@@ -198,6 +198,41 @@ class TestCasesAsStored : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
+  // The Exclude From Live Scan box rests on the case as the grid shows it:
+  // a shown flag another workstation changed meanwhile refuses the click
+  // (told once, nothing written, no audit row); a column the grid does not
+  // show, changed meanwhile (the stored bond total), is kept: the click
+  // writes only the flag it sets.
+  void excludeBoxRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Bond Satisfied set meanwhile") << QStringLiteral("BONDSATISFIED") << QVariant(1) << true;
+    QTest::newRow("No Bond set meanwhile") << QStringLiteral("BONDNONE") << QVariant(1) << true;
+    QTest::newRow("the stored bond total changed meanwhile") << QStringLiteral("BONDAMOUNT") << QVariant(999.0) << false;
+  }
+  void excludeBoxRestsOnTheCaseAsShown() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, refused);
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QVERIFY(!d.qryCases.fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
+    changeElsewhere(column, value);
+    const int logBefore = logRows();
+    ScopedMessageResponder boxes;
+    hv::ui::DataGrid *grid = view->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    const QModelIndex box = grid->dataModel()->index(d.qryCases.recNo(), grid->columnOfField(QStringLiteral("ExcludeFromLiveScan")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(box).center());
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), refused ? QStringList{kChangedElsewhere} : QStringList());
+    QCOMPARE(caseValue(QStringLiteral("ExcludeFromLiveScan")).toInt(), refused ? 0 : 1);
+    QCOMPARE(caseValue(column).toDouble(), value.toDouble());
+    if (refused) QCOMPARE(logRows(), logBefore);
+    QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+  }
+
   // The other one-click flags of the booking's windows set the opposite of
   // what the window shows, as the tab's do: the booking's and a charge's
   // Public Record label, the charges grid's boxes, Seal Case and an issued

@@ -618,6 +618,25 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Transmit Case To Court - Case Record Window")), rows);
   }
 
+  // Transmit To Court writes the transmit status it sets: a bond total
+  // another workstation stored while the question was on screen stays.
+  void transmitKeepsABondTotalChangedWhileAsked() {
+    own(QStringLiteral("UPDATE KRCASE SET TransmitStatusKey = 1, OBTS = 'OBTS1', BONDAMOUNT = 0 WHERE UNIQUEKEY = :k"),
+        {{"k", kCaseKey}});
+    openFrame();
+    QStringList told;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      own(QStringLiteral("UPDATE KRCASE SET BONDAMOUNT = 999 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+      return int(hv::ui::mrYes);
+    });
+    click(frame->btnTransmitToCourt);
+    hv::ui::setMessageResponder(previous);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(caseValue(QStringLiteral("TransmitStatusKey")).toInt(), 2);
+    QCOMPARE(caseValue(QStringLiteral("BONDAMOUNT")).toDouble(), 999.0);
+  }
+
   // Transmit To Court stores the case being edited first: a value typed
   // over with the one the case holds is no change, so nothing is stored
   // and no audit row says it was; another value is stored with its row.

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextEdit>
 #include <QTest>
 
 #include "assessments/MedicalScreeningSharedFrame.h"
@@ -491,25 +492,30 @@ class TestDeletedElsewhere : public QObject {
   void windowOfARecordDeletedElsewhereStaysOnIt_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("toldText");  // the one box's words, where they are the window's own
     // The property group goes with its items; the case row goes alone,
     // its charges left behind.
-    QTest::newRow("property, Delete Item refused") << "property" << "Delete Item";
+    QTest::newRow("property, Delete Item refused") << "property" << "Delete Item" << QString();
     // The refusals that read nothing again: the window turns all the same,
     // once the officer has read the refusal.
-    QTest::newRow("property, Add Items refused") << "property" << "Add Items";
-    QTest::newRow("property, Edit Record refused") << "property" << "Edit Record";
-    QTest::newRow("property, Release All Items refused") << "property" << "Release All Items";
+    QTest::newRow("property, Add Items refused") << "property" << "Add Items" << QString();
+    QTest::newRow("property, Edit Record refused") << "property" << "Edit Record" << QString();
+    QTest::newRow("property, Release All Items refused") << "property" << "Release All Items" << QString();
     // The record in edit when a save finds it gone: the officer's values
     // stay shown, no save offered.
-    QTest::newRow("property, Save So Far in edit") << "property" << "Save So Far in edit";
-    QTest::newRow("case, View Charge and back") << "case" << "View Charge";
-    QTest::newRow("case, Add Charge refused") << "case" << "Add Charge";
-    QTest::newRow("case, Edit Case Record refused") << "case" << "Edit Case Record";
-    QTest::newRow("case, Save So Far in edit") << "case" << "Save So Far in edit";
+    QTest::newRow("property, Save So Far in edit") << "property" << "Save So Far in edit" << QString();
+    // An action that was to begin a change, not to save one, says that the
+    // case is gone, and nothing of a change not saved.
+    const QString caseGone = QStringLiteral("This case no longer exists: another user has deleted it.");
+    QTest::newRow("case, View Charge and back") << "case" << "View Charge" << QString();
+    QTest::newRow("case, Add Charge refused") << "case" << "Add Charge" << caseGone;
+    QTest::newRow("case, Edit Case Record refused") << "case" << "Edit Case Record" << caseGone;
+    QTest::newRow("case, Save So Far in edit") << "case" << "Save So Far in edit" << QString();
   }
   void windowOfARecordDeletedElsewhereStaysOnIt() {
     QFETCH(QString, window);
     QFETCH(QString, action);
+    QFETCH(QString, toldText);
     TdtmKarrow &d = s->dm();
     const bool property = window == QLatin1String("property");
     const int tab = property ? TfrmKRInmRecView::tiProperty : TfrmKRInmRecView::tiCases;
@@ -535,7 +541,7 @@ class TestDeletedElsewhere : public QObject {
     QString titleAtOpen, titleAfter, shownAfter;
     QStringList told;
     QStringList offeredAfter;
-    int detailsAfter = -1;
+    int detailsAfter = -1, locksAfter = -1;
     QMap<QString, QByteArray> before, afterAction;
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
     onRecordWindow(opened, [&](QWidget *w) {
@@ -605,6 +611,10 @@ class TestDeletedElsewhere : public QObject {
         if (box.kind != hv::ui::MsgKind::Confirmation) told << box.text;
       titleAfter = w->windowTitle();
       shownAfter = keyOf(rows);
+      // Turned view only, the window holds no lock of the record.
+      locksAfter = scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                          {{"n", QStringLiteral("##LOCK-%") + table + u'.' + pinned}})
+                       .toInt();
       // Nothing of the deleted record stays listed: its items or charges.
       detailsAfter = property ? d.qryPropItems.recordCount() : d.qryCharges.recordCount();
       afterAction = s->tableDigests();
@@ -626,6 +636,8 @@ class TestDeletedElsewhere : public QObject {
     // Told once that it is gone.
     QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("another user has deleted it")),
              qPrintable(told.join(u'/')));
+    if (!toldText.isEmpty()) QCOMPARE(told.first(), toldText);
+    QCOMPARE(locksAfter, 0);
     // Nothing written: the other record as it was, and every other row.
     QCOMPARE(afterAction, before);
     QCOMPARE(s->tableDigests(), before);
@@ -639,6 +651,101 @@ class TestDeletedElsewhere : public QObject {
       QCOMPARE(scalar(viewRows + QStringLiteral("KEY3 = :n"), {{"n", number}}).toInt(), 1);
       QCOMPARE(scalar(viewRows + QStringLiteral("KEY3 <> :n"), {{"n", number}}).toInt(), 0);
     }
+  }
+
+  // A property group or case in edit that another workstation deletes,
+  // then left without a save (Esc, Cancel, the close box): the officer is
+  // told once that it is gone, whichever way he leaves, and nothing of it
+  // is written: no cancel row either, for there was nothing left to cancel
+  // a change of.
+  void wayOutOfARecordInEditDeletedElsewhere_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("way");
+    for (const char *window : {"property", "case"})
+      for (const char *way : {"Esc", "Cancel", "close box"})
+        QTest::addRow("%s, %s", window, way) << QString::fromLatin1(window) << QString::fromLatin1(way);
+  }
+  void wayOutOfARecordInEditDeletedElsewhere() {
+    QFETCH(QString, window);
+    QFETCH(QString, way);
+    TdtmKarrow &d = s->dm();
+    const bool property = window == QLatin1String("property");
+    DataSet &rows = property ? static_cast<DataSet &>(d.qryProperty) : static_cast<DataSet &>(d.qryCases);
+    view->NavigateTabs(property ? TfrmKRInmRecView::tiProperty : TfrmKRInmRecView::tiCases);
+    QApplication::processEvents();
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a record on the tab");
+    rows.first();
+    const QString pinned = keyOf(rows);
+    const QString number = rows.fieldByName(QLatin1String(property ? "PROPERTYNO" : "CASENO")).asString();
+    const QString table = rows.updatingTable();
+    hv::ui::Action::updateAll();
+    TRecordTabGrid &grid = property ? view->fraKRInmRecView1->fraKRGenericGrid5 : view->fraKRInmRecView1->fraCasesGenericGrid;
+    bool opened = false;
+    QStringList told;
+    QMap<QString, QByteArray> before;
+    const auto cancelRows = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel%'")).toInt();
+    };
+    int cancelRowsBefore = -1;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    onRecordWindow(opened, [&](QWidget *w) {
+      hv::ui::Action::updateAll();
+      recordview_test::ClickEnabled(
+          hv::test::findButton(w, property ? QStringLiteral("Edit Record") : QStringLiteral("Edit Case Record")));
+      QVERIFY(rows.state() == hv::db::DataSetState::Edit);
+      deleteElsewhere(table, pinned, property ? number : QString());
+      before = s->tableDigests();
+      cancelRowsBefore = cancelRows();
+      boxes.clear();
+      // Up to two tries: a way out that leaves the window open is taken
+      // again.
+      for (int tries = 0; tries < 2 && w->isVisible(); ++tries) {
+        hv::ui::Action::updateAll();
+        if (way == QLatin1String("Esc")) {
+          QWidget *at = w->focusWidget() && !qobject_cast<QPlainTextEdit *>(w->focusWidget()) &&
+                                !qobject_cast<QTextEdit *>(w->focusWidget())
+                            ? w->focusWidget()
+                            : w;
+          QTest::keyClick(at, Qt::Key_Escape);
+        } else if (way == QLatin1String("Cancel")) {
+          QAbstractButton *b = hv::test::findButton(w, QStringLiteral("Cancel"));
+          if (!b || !b->isEnabled()) b = hv::test::findButton(w, QStringLiteral("Close"));
+          QVERIFY(b && b->isEnabled());
+          QTest::mouseClick(b, Qt::LeftButton);
+        } else {
+          w->close();
+        }
+        hv::test::runEventLoop(50);
+      }
+    });
+    recordview_test::ClickEnabled(grid.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    // What the officer was told from the deletion on, the window left.
+    for (const hv::ui::MessageRequest &box : boxes.requests())
+      if (box.kind != hv::ui::MsgKind::Confirmation) told << box.text;
+    QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("another user has deleted it")),
+             qPrintable(told.join(u'/')));
+    // No cancel row of an edit whose record was gone.
+    QCOMPARE(cancelRows(), cancelRowsBefore);
+    // Nothing of the record written back, no lock left (the audit rows,
+    // counted above, and the booking's pending-cases flag following the
+    // cases as stored, are the way out's own matters: left aside here).
+    QMap<QString, QByteArray> after = s->tableDigests();
+    const auto asideHere = [](const QString &table) {
+      return table.endsWith(QLatin1String(".JAILTRANSLOG")) || table == QLatin1String("JAIL.KARROW") ||
+             table == QLatin1String("JAIL.Karrow_KRHisto_View_Rows");
+    };
+    for (auto *digests : {&before, &after})
+      for (auto it = digests->begin(); it != digests->end();) it = asideHere(it.key()) ? digests->erase(it) : std::next(it);
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it)
+      if (before.value(it.key()) != it.value()) changed << it.key();
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u',')));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                    {{"n", QStringLiteral("##LOCK-%") + table + u'.' + pinned}})
+                 .toInt(),
+             0);
   }
 
   // Print Property Report of a group another workstation deleted while its

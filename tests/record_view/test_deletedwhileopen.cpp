@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -595,6 +596,58 @@ class TestDeletedWhileOpen : public QObject {
     QCOMPARE(run.toldAll, run.toldFirst);
     // Nothing stored, no audit row.
     QCOMPARE(run.after, run.before);
+  }
+
+  // An event another workstation deleted while its window was open, the
+  // window turned by the action that met it: the buttons that check the
+  // event's info first say the event is gone, not that its info is
+  // missing.
+  void buttonsOfAnEventDeletedElsewhere_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("View Linked Incident Report") << "View Linked Incident Report";
+    QTest::newRow("Adjust Gain Or Loss Days") << "Adjust Gain Or Loss Days";
+  }
+  void buttonsOfAnEventDeletedElsewhere() {
+    QFETCH(QString, button);
+    const QString eventGone = QStringLiteral("This event no longer exists: another user has deleted it.");
+    const QString event = s->addEvent();
+    s->execute(QStringLiteral("UPDATE KRINCIDE SET EVNT_UNIQUEKEY = :k, LINK_EVNTNO = (SELECT EVENTNO FROM KREVENT "
+                              "WHERE UNIQUEKEY = :k) WHERE INCIDENTNO = :n"),
+               {{QStringLiteral("k"), event}, {QStringLiteral("n"), kOpen}});
+    s->selectEvent(event);
+    bool reached = false;
+    QStringList first, then;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      hv::ui::Action::updateAll();
+      QPushButton *edit = f.bbEdtEvent;
+      QAbstractButton *pressed = button == QLatin1String("View Linked Incident Report")
+                                     ? static_cast<QAbstractButton *>(f.bbViewIncident)
+                                     : static_cast<QAbstractButton *>(f.btnAdjustGainDays);
+      QVERIFY(edit->isEnabled());
+      QVERIFY2(pressed->isEnabled(), "offered before the deletion");
+      deleteRowElsewhere(QStringLiteral("KREVENT"), event);
+      {
+        ScopedMessageResponder boxes;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        hv::test::runEventLoop(50);
+        first = told(boxes);
+      }
+      hv::ui::Action::updateAll();
+      QVERIFY2(w.windowTitle().endsWith(kDeletedMark), qPrintable(w.windowTitle()));
+      if (pressed->isEnabled()) {
+        reached = true;
+        ScopedMessageResponder boxes;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        hv::test::runEventLoop(50);
+        then = told(boxes);
+      }
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(first.size(), 1);
+    QVERIFY2(first.first().contains(QLatin1String("another user has deleted it")), qPrintable(first.first()));
+    // The button, still offered, tells the deletion, once.
+    QVERIFY(reached);
+    QCOMPARE(then, QStringList{eventGone});
   }
 
   // A refusal met by a handler of a booking record's window (another

@@ -93,6 +93,99 @@ class TestInfoFields : public QObject {
     w->hide();
   }
 
+  // Another workstation changes the booking while the box's question is
+  // on screen (Juvenile), or while the officer's edit of the booking is
+  // pending (Federal, which posts at once): the click is refused in one
+  // Warning box, nothing of it is written, the box shows what is stored.
+  // What the officer had typed into the booking before the click stays as
+  // typed, pending under his lock, and his own save then stores it over
+  // the other workstation's values.
+  void ageOrFederalRefusedWhenTheBookingChangedMeanwhile_data() {
+    QTest::addColumn<bool>("federal");
+    QTest::addColumn<bool>("typedFirst");  // into Religion, before the click
+    QTest::newRow("Juvenile, changed while asked") << false << false;
+    QTest::newRow("Juvenile, changed while asked, the booking being edited") << false << true;
+    QTest::newRow("Federal, changed while the booking is edited") << true << true;
+  }
+  void ageOrFederalRefusedWhenTheBookingChangedMeanwhile() {
+    QFETCH(bool, federal);
+    QFETCH(bool, typedFirst);
+    const QString b = s->demoBooking();
+    const QDate dob = QDate::currentDate().addYears(-30);
+    s->execute(QStringLiteral("UPDATE KARROW SET DOB = :d, JUVENILE = 0, ADULT = 1, FEDERAL = 0, RELIGION = 'NONE' "
+                              "WHERE BOOKNO = :b"),
+               {{"d", QDateTime(dob, QTime(0, 0))}, {"b", b}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    hv::db::DataSet &booking = s->dm().tblKarrow;
+    auto otherWorkstation = [&] {
+      hv::test::ownSql([&] {
+        s->execute(federal ? QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME', FEDERAL = 1 WHERE BOOKNO = :b")
+                           : QStringLiteral("UPDATE KARROW SET LNAME = 'OTHERNAME', JUVENILE = 1, ADULT = 0 WHERE BOOKNO = :b"),
+                   {{"b", b}});
+        return 0;
+      });
+    };
+    const int auditsBefore = s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    QList<hv::ui::MessageRequest> told;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r;
+      if (r.buttons & hv::ui::mbYes) {
+        otherWorkstation();
+        return int(hv::ui::mrYes);
+      }
+      return int(hv::ui::mrOk);
+    });
+    if (typedFirst) {
+      f.dbereligion->setFocus();
+      QTest::keyClick(f.dbereligion, Qt::Key_End);
+      QTest::keyClicks(f.dbereligion, QStringLiteral("X"));
+    }
+    if (federal) {
+      otherWorkstation();
+      f.DBChkbxFedInmate->click();
+    } else {
+      f.dbchkbxJuvenile->click();
+    }
+    hv::ui::setMessageResponder(previous);
+    QStringList texts;
+    for (const auto &r : told)
+      if (!(r.buttons & hv::ui::mbYes)) texts << r.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+    QCOMPARE(told.last().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(bookingValue(b, "LNAME").toString(), QStringLiteral("OTHERNAME"));
+    // The other workstation's values stay, and the boxes show them.
+    QCOMPARE(bookingValue(b, "JUVENILE").toBool(), !federal);
+    QCOMPARE(bookingValue(b, "ADULT").toBool(), federal);
+    QCOMPARE(bookingValue(b, "FEDERAL").toBool(), federal);
+    QCOMPARE(bookingValue(b, "RELIGION").toString(), QStringLiteral("NONE"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), auditsBefore);
+    QCOMPARE(f.dbchkbxJuvenile->isChecked(), !federal);
+    QCOMPARE(f.dbchlbxAdult->isChecked(), federal);
+    QCOMPARE(f.DBChkbxFedInmate->isChecked(), federal);
+    // What the officer typed before stays his, pending under his lock; a
+    // booking he had not begun to change is left.
+    auto *locking = dynamic_cast<TNvMSQuery *>(&booking);
+    QVERIFY(locking);
+    QCOMPARE(booking.state(), typedFirst ? hv::db::DataSetState::Edit : hv::db::DataSetState::Browse);
+    QCOMPARE(locking->HeldLockName().isEmpty(), !typedFirst);
+    QCOMPARE(f.dbereligion->text(), typedFirst ? QStringLiteral("NONEX") : QStringLiteral("NONE"));
+    if (typedFirst) {
+      hv::ui::ScopedMessageResponder boxes;
+      hv::ui::Action::updateAll();
+      QVERIFY(f.bbSaveSoFarInmateRecord->isEnabled());
+      QTest::mouseClick(f.bbSaveSoFarInmateRecord, Qt::LeftButton);
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(bookingValue(b, "RELIGION").toString(), QStringLiteral("NONEX"));
+      QCOMPARE(booking.state(), hv::db::DataSetState::Browse);
+      QCOMPARE(bookingValue(b, "LNAME").toString(), QStringLiteral("OTHERNAME"));
+      QCOMPARE(bookingValue(b, "JUVENILE").toBool(), !federal);
+      QCOMPARE(bookingValue(b, "FEDERAL").toBool(), federal);
+    }
+    w->hide();
+  }
+
   void ageAgreeingWithTheBirthDateIsStoredWithoutAQuestion() {
     const QString b = s->demoBooking();
     s->execute(QStringLiteral("UPDATE KARROW SET DOB = '1980-05-01 00:00:00', JUVENILE = 1, ADULT = 0 WHERE BOOKNO = :b"),

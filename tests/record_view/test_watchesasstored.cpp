@@ -209,6 +209,50 @@ class TestWatchesAsStored : public QObject {
     QCOMPARE(officerLogRows(), logBefore);
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
+
+  // Another workstation suspends the watch (or changes its state) while the
+  // reason is being typed: Suspend, given its reason, is refused once,
+  // nothing is written (no officer log row) and the other workstation's
+  // values stay.
+  void suspendChangedWhileTheReasonIsAsked_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("suspended elsewhere") << QStringLiteral("Suspend") << QVariant(1)
+        << QStringLiteral("Another user has changed this record meanwhile: it already holds what you chose. Nothing was saved.");
+    QTest::newRow("completed elsewhere") << QStringLiteral("Complete") << QVariant(1) << kChangedElsewhere;
+  }
+  void suspendChangedWhileTheReasonIsAsked() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    auto w = openOnTheWatch();
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
+    hv::ui::Action::updateAll();
+    QWidget *target = buttonOf(w.get(), w->actSuspendWatch);
+    QVERIFY(target && target->isEnabled());
+    const int logBefore = officerLogRows();
+    hv::test::whenModal([&](QWidget *window) {
+      auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
+      QVERIFY(memo);
+      own(QStringLiteral("UPDATE KRWatchLog SET %1 = :v WHERE UniqueKey = :k").arg(column), {{"v", value}, {"k", kWatch}});
+      memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+      QTest::mouseClick(memo->btnOk, Qt::LeftButton);
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      recordview_test::ClickEnabled(target);
+      told = boxes.texts();
+    }
+    QCOMPARE(told, QStringList{message});
+    QCOMPARE(watchValue(column.toLatin1().constData()).toInt(), 1);
+    QCOMPARE(watchValue("Suspend").toInt(), column == QLatin1String("Suspend") ? 1 : 0);
+    QCOMPARE(officerLogRows(), logBefore);
+    QCOMPARE(dm.qryKRWatchLog.state(), hv::db::DataSetState::Browse);
+  }
 };
 
 QTEST_MAIN(TestWatchesAsStored)

@@ -1,4 +1,5 @@
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/restsonstored.h"
 #include "platform/db/commitanswerlost.h"
 #include "platform/db/dberror.h"
 #include "platform/db/heldedit.h"
@@ -62,13 +63,9 @@ bool Handling() {
   }
 }
 
-// The officer's change was refused because another user changed the row
-// since it was read. The row is read again as stored, under the lock the
-// edit holds throughout, and the values the officer changed are put back
-// over it: the columns he left show what is stored now, and the next save,
-// made once he was told, rests on the row as it is stored. Nothing is told
-// here: the refusal is.
-void RestOnStoredRow(hv::db::DataSet &ds) {
+}  // namespace
+
+int RestOnStoredRow(hv::db::DataSet &ds, const QStringList &givenUp) {
   QVector<QVariant> pending;
   for (const auto &f : ds.fields()) pending << f->value();
   // The same edit goes on: what a window does as an edit begins or is
@@ -84,12 +81,18 @@ void RestOnStoredRow(hv::db::DataSet &ds) {
   QVector<QVariant> read;
   for (const auto &f : ds.fields()) read << f->value();
   ds.edit();
+  int kept = 0;
   for (const auto &f : ds.fields()) {
     const int i = f->index();
     if (f->calculated() || f->readOnly() || pending.value(i) == read.value(i)) continue;
+    if (givenUp.contains(f->fieldName(), Qt::CaseInsensitive)) continue;
+    ++kept;
     if (f->value() != pending.value(i)) f->setValue(pending.value(i));
   }
+  return kept;
 }
+
+namespace {
 
 void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
           const std::function<void()> &more, bool editAgain) {
@@ -165,14 +168,32 @@ void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std
   Post(db, dataSet, [&dataSet] { dataSet.post(); }, more, true);
 }
 
+namespace {
+
+// Whether the record `dataSet` edits is no longer stored: another
+// workstation deleted it while it was being edited here. A record that
+// cannot be looked at (no key, the database failing) counts as stored.
+bool DeletedMeanwhile(const hv::db::DataSet &dataSet) {
+  const hv::db::Field *key = dataSet.findField(QStringLiteral("UNIQUEKEY"));
+  if (!key || key->asString().isEmpty() || !dataSet.connection() || dataSet.updatingTable().isEmpty()) return false;
+  try {
+    return !StoredNow(*dataSet.connection(), dataSet.updatingTable(), key->asString());
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool CancelWithItsRow(hv::db::DataSet &dataSet, const std::function<void()> &cancelRow) {
   if (!dataSet.active()) return false;
   const DataSetState state = dataSet.state();
   if (state != DataSetState::Edit && state != DataSetState::Insert) return false;
   const bool stored = state == DataSetState::Edit;
   // An edit held view-only since it began could not be stored (the
-  // refusal was told): giving it up is no cancel of a change, no row.
-  if (stored && cancelRow && !hv::db::editHeld(dataSet)) cancelRow();
+  // refusal was told), nor one of a record another workstation deleted
+  // meanwhile: giving it up is no cancel of a change, no row.
+  if (stored && cancelRow && !hv::db::editHeld(dataSet) && !DeletedMeanwhile(dataSet)) cancelRow();
   dataSet.cancel();
   return stored;
 }

@@ -4,6 +4,7 @@
 // it fails.
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -54,6 +55,16 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 // its lock is let go and it stays as stored.
 void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
 
+// The officer's edit of the current row of `ds`, refused because another
+// user changed the row since it was read (hv::db::RowChangedError), goes on
+// over the row as stored: the row is read again, under the lock the edit
+// holds (its caller keeps it through: SetKeepLock), and the values he
+// changed are put back over it, but for those of `givenUp`, which show what
+// is stored. The columns he left show what is stored now, and the next
+// save, made once he was told, rests on the row as it is stored. Nothing is
+// told here: the refusal is. Answers how many of his values were put back.
+int RestOnStoredRow(hv::db::DataSet &ds, const QStringList &givenUp = {});
+
 // Gives up the record `dataSet` holds in edit or insert, the one way every
 // editor's Cancel (and a window's way out that drops a pending record)
 // takes. A stored record given up gets its cancel row, written by
@@ -62,6 +73,8 @@ void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std
 // record being added was never stored: giving it up changes nothing, so it
 // writes no row (its number names no record; the next one stored takes
 // it). Nor does an edit held view-only since it began (hv::db::editHeld:
-// nothing of it could be stored). Returns whether a stored record was given
-// up (false also when nothing was pending).
+// nothing of it could be stored), nor the edit of a record another
+// workstation deleted meanwhile (nothing is left to cancel a change of).
+// Returns whether a stored record was given up (false also when nothing
+// was pending).
 bool CancelWithItsRow(hv::db::DataSet &dataSet, const std::function<void()> &cancelRow);

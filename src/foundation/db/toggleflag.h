@@ -53,3 +53,15 @@ QVariantList ShownValues(const hv::db::DataSet &ds, const QStringList &fields);
 // ... and whether the row, as read again, still holds them (a null only
 // equals a null).
 bool StillAsShown(const hv::db::DataSet &ds, const QStringList &fields, const QVariantList &shown);
+
+// Posts the row a one-click change left in edit (a flag stored as it is
+// ticked): `fields`, the columns the click set. A post refused because
+// another workstation changed or deleted the row meanwhile (while the
+// click's question was on screen, or around the lock) writes nothing: the
+// officer is told once in the Warning box every refusal takes, the click
+// is given up (its controls show what is stored) and the answer is false.
+// Values the officer had typed into the row before the click stay as
+// typed, in edit under his lock, over the row read again as stored
+// (RestOnStoredRow), for a save of his own; a row that held nothing else
+// of his leaves its edit and is read again. Any other error passes on.
+bool PostOrRefuse(hv::db::DataSet &ds, const QStringList &fields);

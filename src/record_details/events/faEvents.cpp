@@ -598,8 +598,14 @@ bool TfraEvents::EventHasMinimalInfo() {
                     !dlsReportOff->shownText().trimmed().isEmpty() &&
                     (!dlsIncidentLocation->currentText().trimmed().isEmpty() ||
                      !edtLocationOld->text().trimmed().isEmpty());
-    if (!ok) hv::ui::informationBox(QStringLiteral("Not all info has been entered."));
-    return ok;
+    if (ok) return true;
+    // An event another workstation deleted shows nothing any more: that
+    // is what the officer is told, not that its info is missing.
+    if (HeldRecordViewOnlyReason() == QLatin1String(kDeletedElsewhereReason))
+      hv::ui::refusalBox(QStringLiteral("This event no longer exists: another user has deleted it."));
+    else
+      hv::ui::informationBox(QStringLiteral("Not all info has been entered."));
+    return false;
   } catch (const std::exception &e) {
     warn(e, "EventHasMinimalInfo");
     return false;
