@@ -1829,6 +1829,17 @@ class TestWaysOut : public QObject {
                     {{"n", QStringLiteral("##LOCK-%KRCASE.") + caseKey}})
         .toInt();
   }
+  // Leaves the case window by its Close/Cancel button ("cancel"), Esc in
+  // `box` ("esc") or the close box.
+  static void leaveCaseWindow(QWidget *w, TfraCases &f, QWidget *box, const QString &way) {
+    if (way == QLatin1String("cancel"))
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+    else if (way == QLatin1String("esc"))
+      QTest::keyClick(box, Qt::Key_Escape);
+    else
+      w->close();
+    QApplication::processEvents();
+  }
   static int caseRows(recordview_test::RecordViewSuite &s, const QString &note) {
     return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
   }
@@ -2052,13 +2063,7 @@ class TestWaysOut : public QObject {
         QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
         QCOMPARE(box->text(), typed);  // still waiting to be taken
       }
-      if (way == QLatin1String("cancel"))
-        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-      else if (way == QLatin1String("esc"))
-        QTest::keyClick(box, Qt::Key_Escape);
-      else
-        w->close();
-      QApplication::processEvents();
+      leaveCaseWindow(w, f, box, way);
       QCOMPARE(answers.texts(), QStringList());
       closed = !w->isVisible();
     });
@@ -2118,13 +2123,7 @@ class TestWaysOut : public QObject {
       QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
       QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
       QCOMPARE(box->text(), typed);  // not taken yet
-      if (way == QLatin1String("cancel"))
-        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-      else if (way == QLatin1String("esc"))
-        QTest::keyClick(box, Qt::Key_Escape);
-      else
-        w->close();
-      QApplication::processEvents();
+      leaveCaseWindow(w, f, box, way);
       closed = !w->isVisible();
       if (!closed) {
         // Held on the case level once more, the date taken and shown.
