@@ -15,6 +15,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/typedinput.h"
 #include "reports/dmSignatures.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/fmUserDefForms.h"
@@ -138,6 +139,11 @@ void TfrmClassificationInterview::Exit1Click() { close(); }
 
 void TfrmClassificationInterview::done(int r) {
   if (!closing_ && dsDataSource) {
+    // Whatever way the officer leaves (Exit, the close box), a date or a
+    // choice he typed and did not leave is his answer as much as one he
+    // left: it is taken first, or refused with its message, and then the
+    // form stays.
+    if (!hv::ui::handOverTypedInput(this)) return;
     closing_ = true;
     const bool leave = hv::assessments::MayCloseInterview(*dsDataSource, canEdit_,
                                                           [](const std::exception &e) { reportError(e, "FormClose"); });

@@ -48,7 +48,8 @@ class TfrmClassificationInterview : public QDialog {
   // view-only for `reason` while the form is open.
   void setCanEdit(bool on, const QString &reason = QString());
 
-  // Exit and the close box: the row is saved, or cancelled for a viewer;
+  // Exit and the close box: what the officer typed and did not leave is
+  // taken first (refused, the form stays); the row is saved, or cancelled for a viewer;
   // a save that fails keeps the form open with the officer's entries and
   // the row's lock, unless the officer chooses to close without saving.
   void done(int r) override;

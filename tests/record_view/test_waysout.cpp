@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -36,6 +37,7 @@
 #include "movement/fmKPFROM.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/datetimepicker.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -468,14 +470,15 @@ Run switchContainer(const QString &way, int answer) {
 }
 
 // The interviews of the record window's Classification tab.
-enum class Interview { Housing, Prea, Site };
+enum class Interview { Housing, Prea, Site, SiteDate };
 
 // An interview: the record window's default classification interview
 // ("Escaped" ticked), its PREA version (the same) or the site's own form
 // (the first of its "Classification Interview(s)" menu; the next of kin's
 // name typed), each opened by the records' View on a new interview of the
 // booking and left by `way`: "button" is the menu's Exit, "cancel" the
-// Close button the site's form has.
+// Close button the site's form has. SiteDate is the site's form with the
+// assessment date typed into its picker and not left.
 Run interview(Interview kind, const QString &way, int answer) {
   Run run;
   recordview_test::RecordViewSuite s;
@@ -495,14 +498,22 @@ Run interview(Interview kind, const QString &way, int answer) {
   const QStringList notes{QStringLiteral("View Assessment Record")};
   const QMap<QString, int> before = auditCounts(s, notes);
   hv::db::DataSet &asses = s.dm().qryAsses;
-  const bool site = kind == Interview::Site;
+  const bool byDate = kind == Interview::SiteDate;
+  const bool site = kind == Interview::Site || byDate;
+  const QString typedDate = QStringLiteral("11/2/2026");
+  QPointer<hv::ui::DBDateTimePicker> datePicker;
   run.storedNow = [&] {
-    return s.scalar(site ? QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND NOK_NAME LIKE :m")
-                         : QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"),
+    return s.scalar(byDate ? QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ASSESSDATE LIKE "
+                                            "'2026-11-02%'")
+                    : site ? QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND NOK_NAME LIKE :m")
+                           : QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"),
                     {{"k", key}, {"m", QStringLiteral("%") + kMark + u'%'}})
         .toInt();
   };
   run.pending = [&] {
+    // The date still shown as typed, the interview still in edit.
+    if (byDate)
+      return asses.state() == hv::db::DataSetState::Edit && datePicker && datePicker->lineEdit()->text() == typedDate;
     if (site) return markPending(asses, "NOK_NAME");
     return asses.state() == hv::db::DataSetState::Edit && asses.fieldByName(QStringLiteral("ESCAPED")).asBoolean();
   };
@@ -530,12 +541,24 @@ Run interview(Interview kind, const QString &way, int answer) {
             auto *bar = form->findChild<QMenuBar *>();
             auto *exit = form->findChild<QAction *>(QStringLiteral("Exit1"));
             QVERIFY(name && bar && exit);
-            name->setFocus();
-            QTest::keyClicks(name, kMark);
+            QWidget *typedInto = name;
+            if (byDate) {
+              // Typed and not left: the picker still holds the text.
+              datePicker = form->findChild<hv::ui::DBDateTimePicker *>(QStringLiteral("dtpAssessDate"));
+              QVERIFY(datePicker);
+              typedInto = datePicker->lineEdit();
+              typedInto->setFocus();
+              datePicker->lineEdit()->selectAll();
+              QTest::keyClicks(typedInto, typedDate);
+              QCOMPARE(datePicker->lineEdit()->text(), typedDate);
+            } else {
+              name->setFocus();
+              QTest::keyClicks(name, kMark);
+            }
             // The form's own Close button, as the site designed it.
             QAbstractButton *close = hv::test::findButton(form, QStringLiteral("Close"));
             leaveBy(
-                form, name, way, menuItem(bar, exit),
+                form, typedInto, way, menuItem(bar, exit),
                 [close] {
                   QVERIFY(close && close->isEnabled());
                   QTest::mouseClick(close, Qt::LeftButton);
@@ -1384,6 +1407,8 @@ const QMap<QString, Driver> &drivers() {
        [](const QString &way, int answer) { return interview(Interview::Prea, way, answer); }},
       {QStringLiteral("site interview form"),
        [](const QString &way, int answer) { return interview(Interview::Site, way, answer); }},
+      {QStringLiteral("site interview form, date"),
+       [](const QString &way, int answer) { return interview(Interview::SiteDate, way, answer); }},
   };
   return map;
 }
@@ -1641,6 +1666,10 @@ class TestWaysOut : public QObject {
         add(window, way, 0, 1, {"View Assessment Record=1"}, none);
     // The site's form here has a Close button of its own, bound to Exit.
     add("site interview form", "cancel", 0, 1, {"View Assessment Record=1"}, none);
+    // A date typed into the site's form and not left is the officer's
+    // answer as well: every way out stores it.
+    for (const char *way : {"button", "cancel", "close box", "esc, then button"})
+      add("site interview form, date", way, 0, 1, {"View Assessment Record=1"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
@@ -1799,6 +1828,17 @@ class TestWaysOut : public QObject {
     return s.scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
                     {{"n", QStringLiteral("##LOCK-%KRCASE.") + caseKey}})
         .toInt();
+  }
+  // Leaves the case window by its Close/Cancel button ("cancel"), Esc in
+  // `box` ("esc") or the close box.
+  static void leaveCaseWindow(QWidget *w, TfraCases &f, QWidget *box, const QString &way) {
+    if (way == QLatin1String("cancel"))
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+    else if (way == QLatin1String("esc"))
+      QTest::keyClick(box, Qt::Key_Escape);
+    else
+      w->close();
+    QApplication::processEvents();
   }
   static int caseRows(recordview_test::RecordViewSuite &s, const QString &note) {
     return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
@@ -2023,13 +2063,7 @@ class TestWaysOut : public QObject {
         QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
         QCOMPARE(box->text(), typed);  // still waiting to be taken
       }
-      if (way == QLatin1String("cancel"))
-        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-      else if (way == QLatin1String("esc"))
-        QTest::keyClick(box, Qt::Key_Escape);
-      else
-        w->close();
-      QApplication::processEvents();
+      leaveCaseWindow(w, f, box, way);
       QCOMPARE(answers.texts(), QStringList());
       closed = !w->isVisible();
     });
@@ -2041,6 +2075,75 @@ class TestWaysOut : public QObject {
     QCOMPARE(caseRows(s, saveNote) + caseRows(s, cancelNote), savesBefore + cancelsBefore + (audit.isEmpty() ? 0 : 1));
     if (!audit.isEmpty()) QCOMPARE(caseRows(s, audit), (audit == saveNote ? savesBefore : cancelsBefore) + 1);
     QCOMPARE(caseLocks(s, caseKey), heldElsewhere ? 1 : 0);
+  }
+
+  // A case with a charge and no case level: Close is held on the case
+  // level (told once, the case record page shown). A date then typed
+  // into the arrest date and not left begins the case's edit at its first
+  // key, and the window says so: its Close reads Cancel. Every way out
+  // then meets that decision: the Cancel button and the close box drop
+  // the edit with the one cancel row, nothing stored; Esc (Save And
+  // Exit) takes the date and is held on the case level again, the window
+  // staying with the date shown.
+  void typedDateAfterACaseLevelHold_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("cancelRows");
+    QTest::newRow("Cancel") << "cancel" << true << 1;
+    QTest::newRow("close box") << "close box" << true << 1;
+    QTest::newRow("Esc") << "esc" << false << 1;
+  }
+  void typedDateAfterACaseLevelHold() {
+    QFETCH(QString, way);
+    QFETCH(bool, closes);
+    QFETCH(int, cancelRows);
+    recordview_test::RecordViewSuite s;
+    const QString caseKey = addOpenCase(s);
+    addCharge(s);
+    s.execute(QStringLiteral("UPDATE KRCASE SET STATUS = NULL WHERE UNIQUEKEY = :k"), {{"k", caseKey}});
+    TdtmKarrow &dm = s.dm();
+    const QString cancelNote = QStringLiteral("Cancel Case Record - Case Record Window");
+    const int cancelsBefore = caseRows(s, cancelNote);
+    const QString typed = QStringLiteral("11/6/2026");
+    bool closed = false;
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &f) {
+      ScopedMessageResponder answers;
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      QCOMPARE(answers.texts(),
+               QStringList{QStringLiteral(
+                   "If you have added charges, Case Level is required. Please enter info under CASE RECORD tab.")});
+      answers.clear();
+      QVERIFY(w->isVisible());
+      QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+      QLineEdit *box = f.dbdtArrDate->lineEdit();
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, typed);
+      hv::ui::Action::updateAll();
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
+      QCOMPARE(box->text(), typed);  // not taken yet
+      leaveCaseWindow(w, f, box, way);
+      closed = !w->isVisible();
+      if (!closed) {
+        // Held on the case level once more, the date taken and shown.
+        QCOMPARE(answers.texts().size(), 1);
+        QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+        QCOMPARE(dm.qryCases.fieldByName(QStringLiteral("ARR_DATE")).asDateTime().date(), QDate(2026, 11, 6));
+        QCOMPARE(box->text(), typed);
+        // Left by Cancel (the case level still missing, nothing else
+        // leaves): no row but its cancel row.
+        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+      } else {
+        QCOMPARE(answers.texts(), QStringList());
+      }
+    });
+    QCOMPARE(closed, closes);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT ARR_DATE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+             QString());
+    QCOMPARE(caseRows(s, cancelNote), cancelsBefore + cancelRows);
+    QCOMPARE(caseRows(s, QStringLiteral("Save Case Record - Case Record Window")), 0);
   }
 
   // Close on a case that was only viewed saves nothing and takes no lock:

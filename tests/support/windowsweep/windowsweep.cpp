@@ -674,6 +674,18 @@ bool emptied(const QVariant &v) {
 }
 }  // namespace
 
+// The close box of a window that shows a Cancel (its Close turned into
+// Cancel while a record is edited) is that Cancel: the window's way out
+// gives the edit up as the button says. Empty for any other window.
+static QString closeBoxCaption(QWidget *w) {
+  if (!w) return {};
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->window() == w && b->isVisible() && b->isEnabled() &&
+        plain(b->text()).compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0)
+      return QStringLiteral("close box (the window shows Cancel)");
+  return {};
+}
+
 bool changeGivenUpByChoice(const Target &t, const Outcome &o) {
   // Its caption as the officer set it off (the typing itself may begin the
   // edit that turns a Close into Cancel; a Close that turns into Cancel
@@ -991,6 +1003,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     caption = plain(b->text());
   else if (t.action)
     caption = plain(t.action->text());
+  else if (t.kind == Target::CloseBox)
+    caption = closeBoxCaption(w);
   Outcome input;
   int pickAfterRefusal = -1;
   if (t.kind == Target::Input || t.kind == Target::CheckBox) {
