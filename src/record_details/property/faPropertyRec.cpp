@@ -27,6 +27,7 @@
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
@@ -347,10 +348,7 @@ void TfraPropertyRec::buildActions() {
   actEditRecord = action(QStringLiteral("&Edit Record"), "actEditRecord",
                          [this] {
                            if (!fa(dm_.xsAddProperty)) return;
-                           if (!editing(dm_.qryProperty)) {
-                             const hv::ui::BeginningEdit beginning;
-                             dm_.qryProperty.edit();
-                           }
+                           if (!EditGroupAsShown()) return;
                            SetEditable(true);
                            if (pgcProperty->currentWidget() == tsComments)
                              memComments->setFocus();
@@ -736,6 +734,23 @@ void TfraPropertyRec::ReloadItems(const QString &keepKey) {
 }
 
 // ---- Record ---------------------------------------------------------------------------------------
+
+bool TfraPropertyRec::EditGroupAsShown() {
+  DataSet &prop = dm_.qryProperty;
+  if (editing(prop)) return true;
+  // Every stored column of the group, as the window shows it.
+  QStringList shown;
+  for (const auto &f : prop.fields())
+    if (!f->calculated() && !f->originColumn().isEmpty()) shown << f->fieldName();
+  const hv::ui::BeginningEdit beginning;
+  if (EditAsShown(prop, shown)) return true;
+  // Told; the window shows the group as stored.
+  chkReleaseAll->setChecked(GroupReleased());
+  SetEditable(false);
+  ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
+  hv::ui::Action::updateAll();
+  return false;
+}
 
 bool TfraPropertyRec::Save() {
   DataSet &prop = dm_.qryProperty;

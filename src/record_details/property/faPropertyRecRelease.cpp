@@ -296,12 +296,14 @@ void TfraPropertyRec::ReleaseAllToggled() {
     // The box opens the return data only; the rest stays Edit Record's.
     const bool group = editable_;
     if (!editing(prop)) {
+      bool asShown = false;
       try {
-        prop.edit();
+        asShown = EditGroupAsShown();
       } catch (...) {
         chkReleaseAll->setChecked(false);  // the group as stored
         throw;
       }
+      if (!asShown) return;
     }
     SetEditable(true, group);
     return;
