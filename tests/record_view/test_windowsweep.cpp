@@ -526,9 +526,41 @@ class TestWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // The flags of `changed` as the program's datasets show them (cellKey;
+  // those a dataset shows), taken as a target begins.
+  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      const KeyedTable *k = keyedTable(parts.at(0));
+      if (!k) continue;
+      bool flag = false;
+      for (const auto &col : k->changeable)
+        flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
+      if (!flag) continue;
+      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
+      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
+    }
+    QHash<QString, QString> out;
+    if (keysOf.isEmpty()) return out;
+    // The booking module's own lists first (the record view's tabs).
+    QList<hv::db::DataSet *> datasets = dm().DataSets();
+    datasets += liveDataSets();
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = shown.begin(); r != shown.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+    }
+    return out;
+  }
   // The cells of `changed` whose stored value is not the other
-  // workstation's: what each target overwrote or deleted.
-  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed) {
+  // workstation's: what each target overwrote or deleted. A flag the
+  // window showed, as the target began, with the value the other
+  // workstation stored last (`shown`: it switched it back to what the
+  // window had read) rests on what the officer saw: his switch of it is
+  // his own decision.
+  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed,
+                         const QHash<QString, QString> &shown = {}) {
     QHash<QString, QStringList> byRow;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
@@ -556,7 +588,8 @@ class TestWindowSweep : public QObject {
       QStringList overwritten;
       for (const QString &col : it.value())
         if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
-            now.value(col) != theirs)
+            now.value(col) != theirs &&
+            !(shown.contains(cellKey(table, key, col)) && sweep_test::sameFlag(shown.value(cellKey(table, key, col)), theirs)))
           overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
@@ -991,7 +1024,7 @@ class TestWindowSweep : public QObject {
         out << QStringLiteral("event %1 \"%2\"").arg(r.value(0).toString(), r.value(1).toString());
       return out.join(QStringLiteral(", "));
     };
-    QHash<QString, QString> lockedBefore, changedValues;
+    QHash<QString, QString> lockedBefore, changedValues, shownAtStart;
     // A window's way out runs as a target of its own (depth 0) inside the
     // target that opened the window: each keeps the state it began with.
     struct Began {
@@ -1095,6 +1128,7 @@ class TestWindowSweep : public QObject {
         changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                          : c == Cond::ChangedAll ? -1
                                                                  : -2);
+        shownAtStart = shownFlags(changedValues);
         now = snapshot();
       }
       if (c != Cond::Deleted)
@@ -1197,7 +1231,7 @@ class TestWindowSweep : public QObject {
         if (t.answersRefusal)
           decidedByTheOfficer(changedValues);
         else
-          checkChangedCells(c, o, changedValues);
+          checkChangedCells(c, o, changedValues, shownAtStart);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
         // a question, which offers a choice, tells nothing.
