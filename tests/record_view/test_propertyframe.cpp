@@ -744,6 +744,38 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(1), yes ? 1 : 0);
   }
 
+  // A location chosen for a group saved so far (the window still open to
+  // changes, the group no longer in edit) rests on the location the
+  // window shows: another workstation's move of the group meanwhile is
+  // told once, before any question, and shown; nothing is moved.
+  void locationChosenOnTheLocationShown() {
+    editGroupInFrame();
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    own(QStringLiteral("UPDATE KRIPROP SET LOCATION = 'Hall closet' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    const int before = audits(QStringLiteral("Property Location Changed"));
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      chooseLocation(frame, QStringLiteral("Property safe"), host.get());
+      QCOMPARE(boxes.texts(), QStringList{hv::db::rowChangedMessage()});
+    }
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Hall closet"));
+    QCOMPARE(group("LOCATION").toString(), QStringLiteral("Hall closet"));
+    QCOMPARE(group("LOCKEY").toInt(), 1);
+    QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before);
+    // Chosen again on the location now shown, the group moves.
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      chooseLocation(frame, QStringLiteral("Property safe"), host.get());
+      QCOMPARE(boxes.texts().size(), 1);  // the question
+    }
+    QCOMPARE(group("LOCKEY").toInt(), 3);
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + 1);
+  }
+
   // Delete in the location box empties the group's location while it is
   // edited (no question, no audit row, the items untouched); saving then
   // asks for a location.

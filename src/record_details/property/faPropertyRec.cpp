@@ -822,6 +822,18 @@ void TfraPropertyRec::ChooseLocation() {
 
 void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, const QString &code) {
   DataSet &prop = dm_.qryProperty;
+  // The choice was made on the location the window shows: a group saved
+  // so far is put into edit again only while it still holds it (changed
+  // elsewhere meanwhile: told once, shown as stored, nothing chosen).
+  bool begun = false;
+  if (!editing(prop)) {
+    const hv::ui::BeginningEdit beginning;
+    if (!EditAsShown(prop, {QStringLiteral("LOCKEY"), QStringLiteral("LOCATION"), QStringLiteral("LOCATIONCODE")})) {
+      SetEditable(editable_);
+      return;
+    }
+    begun = true;
+  }
   const int current = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   dm_.xiActualLocationKey = current;
   dm_.xsActualLocDesc = text(prop, "LOCATION");
@@ -845,7 +857,8 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
                                           "to change the Location?"),
                            hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
       // The group stays at its location: nothing changed, nothing to
-      // record.
+      // record (the edit the choice began is given up).
+      if (begun && editing(prop) && !prop.modified()) prop.cancel();
       return;
     }
     const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
