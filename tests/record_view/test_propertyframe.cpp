@@ -1636,6 +1636,7 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(frame->edtLocation->text(), location.toString());
     QCOMPARE(frame->cboRecOffName->lineEdit()->text(), officerName.toString());
     QCOMPARE(frame->chkReleaseAll->isChecked(), released.toInt() == 1);
+    hv::test::saveScreenshot(host.get(), QStringLiteral("property-edit-refused"));
     QVERIFY(hv::test::OtherWorkstation(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
                                        QStringLiteral("KRIPROP"), key)
                 .couldEdit());
