@@ -586,11 +586,18 @@ class TestWindowSweep : public QObject {
         continue;
       }
       QStringList overwritten;
-      for (const QString &col : it.value())
-        if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
-            now.value(col) != theirs &&
-            !(shown.contains(cellKey(table, key, col)) && sweep_test::sameFlag(shown.value(cellKey(table, key, col)), theirs)))
-          overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      for (const QString &col : it.value()) {
+        const QString cell = cellKey(table, key, col);
+        const QString theirs = latestOther.value(cell, changed.value(cell));
+        if (now.value(col) == theirs) continue;
+        if (shown.contains(cell) && sweep_test::sameFlag(shown.value(cell), theirs)) {
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s of %s %s switched from %s, shown and stored", qPrintable(col), qPrintable(table),
+                  qPrintable(key), qPrintable(theirs));
+          continue;
+        }
+        overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      }
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
              QStringLiteral("overwrote the other workstation's %1 of %2 %3: %4")
