@@ -744,6 +744,33 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(1), yes ? 1 : 0);
   }
 
+  // Unticking Release All Items on a group saved so far (not released)
+  // clears the return data the window shows: the group must still hold
+  // it. Another workstation's returning officer stored meanwhile is told
+  // once and kept; the window shows the group as stored.
+  void untickRestsOnTheReturnDataShown() {
+    fillReturnData();
+    hostFrame();
+    click(frame->chkReleaseAll);
+    recordview_test::TypeInto(frame->edtRetOffNo, QStringLiteral("9002"));
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    own(QStringLiteral("UPDATE KRIPROP SET RETOFFNAME = 'OTHER, OFFICER' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      click(frame->chkReleaseAll);
+      QCOMPARE(boxes.texts(), QStringList{hv::db::rowChangedMessage()});
+    }
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(group("RETOFFNAME").toString(), QStringLiteral("OTHER, OFFICER"));
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(frame->cboRetOffName->lineEdit()->text(), QStringLiteral("OTHER, OFFICER"));
+    QCOMPARE(itemLockTables(), 0);
+  }
+
   // A location chosen for a group saved so far (the window still open to
   // changes, the group no longer in edit) rests on the location the
   // window shows: another workstation's move of the group meanwhile is
