@@ -553,6 +553,10 @@ class TestWindowSweep : public QObject {
     }
     return out;
   }
+  // What a window showed as stored of the other workstation's values and
+  // the officer then changed himself, in their own controls: his decision
+  // on what he saw (askchanged).
+  sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted. A flag the
   // window showed, as the target began, with the value the other
@@ -589,7 +593,7 @@ class TestWindowSweep : public QObject {
       for (const QString &col : it.value()) {
         const QString cell = cellKey(table, key, col);
         const QString theirs = latestOther.value(cell, changed.value(cell));
-        if (now.value(col) == theirs) continue;
+        if (now.value(col) == theirs || decisions.decided(cell, theirs, now.value(col))) continue;
         if (shown.contains(cell) && sweep_test::sameFlag(shown.value(cell), theirs)) {
           if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
             qInfo("sweep:   %s of %s %s switched from %s, shown and stored", qPrintable(col), qPrintable(table),
@@ -1122,6 +1126,9 @@ class TestWindowSweep : public QObject {
       if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
         fillReleaseTab();
       if (strikesWhileAsked(c)) strikes << Strike{};
+      // What the window shows as stored of the other workstation's change
+      // is the officer's to decide on from then on, in its own control.
+      if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1177,6 +1184,7 @@ class TestWindowSweep : public QObject {
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
+      if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {
@@ -1731,6 +1739,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     latestOther.clear();
+    decisions.clear();
     digestCache.reset();
     lockWatch.reset();
     other.reset();
