@@ -47,6 +47,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/faPropertyRecInternal.h"
 #include "reports/inmatedetails/inmatedetails.h"
@@ -739,12 +740,12 @@ bool TfraPropertyRec::EditGroupAsShown() {
   DataSet &prop = dm_.qryProperty;
   if (editing(prop)) return true;
   // Every stored column of the group, as the window shows it.
-  QStringList shown;
-  for (const auto &f : prop.fields())
-    if (!f->calculated() && !f->originColumn().isEmpty()) shown << f->fieldName();
-  const hv::ui::BeginningEdit beginning;
-  if (EditAsShown(prop, shown)) return true;
+  {
+    const hv::ui::BeginningEdit beginning;
+    if (hv::ui::editRecordAsShown(prop)) return true;
+  }
   // Told; the window shows the group as stored.
+  RefreshAndRelocate(&prop);
   chkReleaseAll->setChecked(GroupReleased());
   SetEditable(false);
   ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
