@@ -11,7 +11,9 @@
 //    row of the booking; none of them is written;
 //  - changedElsewhere: before each action another workstation changes
 //    every row of the booking; its change stays stored (or the action is
-//    refused);
+//    refused), but where the officer changed a value he was shown as the
+//    other workstation stored it, or the action set it on its row read
+//    again under lock (its own rule on the row as stored);
 //  - deletedElsewhere: before each action of the record view another
 //    workstation deletes the booking's detail rows (put back after it);
 //    none comes back, the action tells the deletion at most once (the
@@ -526,9 +528,38 @@ class TestWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // The cells the officer changed through a control that showed him the
+  // other workstation's latest value (its record read again after that
+  // change: an edit begun since): what he stores there is his decision
+  // on what he saw. By cell, the value he was shown.
+  QHash<QString, QString> shownAsTheirs;
+  // As input target `t` is set off: its control's cell, when it shows the
+  // value the other workstation stored last there.
+  void noteShownAsTheirs(const Target &t) {
+    if (t.kind != Target::CheckBox && t.kind != Target::Input) return;
+    hv::ui::FieldLink *link = sweep_test::fieldLinkOf(t.widget);
+    hv::db::DataSet *ds = link ? link->dataSet() : nullptr;
+    if (!ds || !ds->active() || ds->isEmpty() || !link->field() || !ds->findField(QStringLiteral("UNIQUEKEY"))) return;
+    const KeyedTable *k = keyedTable(QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1));
+    if (!k) return;
+    QString column;
+    for (const QString &col : k->columns)
+      if (col.compare(link->fieldName(), Qt::CaseInsensitive) == 0) column = col;
+    const QString cell = cellKey(k->name, ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), column);
+    if (column.isEmpty() || !latestOther.contains(cell)) return;
+    const QString theirs = latestOther.value(cell);
+    if (sweep_test::holdsStoredValue(*link->field(), theirs)) shownAsTheirs.insert(cell, theirs);
+  }
   // The cells of `changed` whose stored value is not the other
-  // workstation's: what each target overwrote or deleted.
-  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed) {
+  // workstation's: what each target overwrote or deleted. Not counted: a
+  // cell the officer changed as shown with the other workstation's value
+  // (shownAsTheirs), and a cell the target set after reading its row
+  // again under an update lock, after the other workstation's last change
+  // of it (`changedAt`: where that change came among the target's texts;
+  // none, its start): the write was decided on the row as stored (the
+  // program's own rule, as a copy marks the persons it was made for).
+  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed,
+                         const QHash<QString, int> &changedAt = {}) {
     QHash<QString, QStringList> byRow;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
@@ -554,10 +585,21 @@ class TestWindowSweep : public QObject {
         continue;
       }
       QStringList overwritten;
-      for (const QString &col : it.value())
-        if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
-            now.value(col) != theirs)
-          overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      for (const QString &col : it.value()) {
+        const QString cell = cellKey(table, key, col);
+        const QString theirs = latestOther.value(cell, changed.value(cell));
+        if (now.value(col) == theirs) continue;
+        const bool shown = shownAsTheirs.contains(cell) && shownAsTheirs.value(cell) == theirs;
+        if (shown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s.%s of %s (other workstation: %s, now: %s): %s", qPrintable(table), qPrintable(col), qPrintable(key),
+                  qPrintable(theirs), qPrintable(now.value(col)),
+                  shown ? "changed by the officer as shown with the other workstation's value"
+                        : "set on the row read again under lock");
+          continue;
+        }
+        overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      }
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
              QStringLiteral("overwrote the other workstation's %1 of %2 %3: %4")
@@ -638,6 +680,8 @@ class TestWindowSweep : public QObject {
   struct Strike {
     QString at;                               // the question or window on screen
     QHash<QString, QString> changed;          // cells changed (cellKey), askchanged
+    QHash<QString, int> changedAt;            // per cell: the target's texts sent as it was changed last
+    int sentFrom = 0;                         // the sweep's texts sent as the target began
     QList<Deleted> deleted;                   // rows deleted, askdeleted
     QHash<QString, qint64> rowids;            // each table's last rowid as it struck, askdeleted
     QList<QPair<QString, QString>> added;     // child rows added, askadded
@@ -783,12 +827,15 @@ class TestWindowSweep : public QObject {
   }
   // Strikes for the target whose question or first window is on screen
   // (again at each question: what it did adds up).
-  void strike(Cond c, Strike &st, const QString &asking) {
+  void strike(Cond c, Strike &st, const QString &asking, int sentAt) {
     if (asking.startsWith(QLatin1String("the question"))) ++st.questions;
     switch (c) {
       case Cond::AskChanged: {
         const auto changed = changeEverything(-1, true);
-        for (auto it = changed.begin(); it != changed.end(); ++it) st.changed.insert(it.key(), it.value());
+        for (auto it = changed.begin(); it != changed.end(); ++it) {
+          st.changed.insert(it.key(), it.value());
+          st.changedAt.insert(it.key(), sentAt - st.sentFrom);
+        }
         break;
       }
       case Cond::AskDeleted: {
@@ -827,7 +874,7 @@ class TestWindowSweep : public QObject {
   void afterStrike(Cond c, const Outcome &o, const Strike &st) {
     findSuffix = QStringLiteral(" (struck while %1 was on screen%2)")
                      .arg(st.at, o.firstInWindow.isEmpty() ? QString() : QStringLiteral("; the window's action: ") + o.firstInWindow);
-    if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed);
+    if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed, st.changedAt);
     if (c == Cond::AskDeleted) {
       for (const Deleted &d : st.deleted)
         if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
@@ -1067,7 +1114,7 @@ class TestWindowSweep : public QObject {
         // The other workstation's change is in no target's own stretch.
         if (!owns.isEmpty() && storedOther(owns.last().mark, snapshot())) owns.last().changed = true;
         try {
-          strike(c, st, asking);
+          strike(c, st, asking, sweep.sentCount());
         } catch (const std::exception &e) {
           if (other->inTransaction()) other->rollback();
           notStruck << QStringLiteral("%1 (%2): %3").arg(t.name, asking, QString::fromUtf8(e.what()).left(160));
@@ -1081,7 +1128,10 @@ class TestWindowSweep : public QObject {
       // they are on screen.
       if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
         fillReleaseTab();
-      if (strikesWhileAsked(c)) strikes << Strike{};
+      if (strikesWhileAsked(c)) {
+        strikes << Strike{};
+        strikes.last().sentFrom = sweep.sentCount();
+      }
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1097,6 +1147,8 @@ class TestWindowSweep : public QObject {
                                                                  : -2);
         now = snapshot();
       }
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::AskChanged)
+        noteShownAsTheirs(t);
       if (c != Cond::Deleted)
         owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}, {}};
       if (depth == 0) {
@@ -1690,6 +1742,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     latestOther.clear();
+    shownAsTheirs.clear();
     digestCache.reset();
     lockWatch.reset();
     other.reset();
