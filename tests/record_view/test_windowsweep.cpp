@@ -533,8 +533,12 @@ class TestWindowSweep : public QObject {
   // change: an edit begun since): what he stores there is his decision
   // on what he saw. By cell, the value he was shown.
   QHash<QString, QString> shownAsTheirs;
-  // As input target `t` is set off: its control's cell, when it shows the
-  // value the other workstation stored last there.
+  // The cells of records shown as read (no change of the officer's
+  // pending) that held the other workstation's latest value then.
+  QHash<QString, QString> shownAsRead;
+  // As input target `t` is set off: its control's cell, when its record
+  // showed it as the other workstation stored it last, as read, and the
+  // control still shows that value.
   void noteShownAsTheirs(const Target &t) {
     if (t.kind != Target::CheckBox && t.kind != Target::Input) return;
     hv::ui::FieldLink *link = sweep_test::fieldLinkOf(t.widget);
@@ -542,13 +546,21 @@ class TestWindowSweep : public QObject {
     if (!ds || !ds->active() || ds->isEmpty() || !link->field() || !ds->findField(QStringLiteral("UNIQUEKEY"))) return;
     const KeyedTable *k = keyedTable(QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1));
     if (!k) return;
+    const QString key = ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     QString column;
-    for (const QString &col : k->columns)
+    for (const QString &col : k->columns) {
       if (col.compare(link->fieldName(), Qt::CaseInsensitive) == 0) column = col;
-    const QString cell = cellKey(k->name, ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), column);
+      const QString cell = cellKey(k->name, key, col);
+      const hv::db::Field *f = ds->findField(col);
+      if (f && !(ds->pendingEdit() && ds->modified()) && latestOther.contains(cell) &&
+          sweep_test::holdsStoredValue(*f, latestOther.value(cell)))
+        shownAsRead.insert(cell, latestOther.value(cell));
+    }
+    const QString cell = cellKey(k->name, key, column);
     if (column.isEmpty() || !latestOther.contains(cell)) return;
     const QString theirs = latestOther.value(cell);
-    if (sweep_test::holdsStoredValue(*link->field(), theirs)) shownAsTheirs.insert(cell, theirs);
+    if (shownAsRead.contains(cell) && shownAsRead.value(cell) == theirs && sweep_test::holdsStoredValue(*link->field(), theirs))
+      shownAsTheirs.insert(cell, theirs);
   }
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted. Not counted: a
@@ -1743,6 +1755,7 @@ class TestWindowSweep : public QObject {
   void cleanup() {
     latestOther.clear();
     shownAsTheirs.clear();
+    shownAsRead.clear();
     digestCache.reset();
     lockWatch.reset();
     other.reset();
