@@ -11,9 +11,8 @@
 //    row of the booking; none of them is written;
 //  - changedElsewhere: before each action another workstation changes
 //    every row of the booking; its change stays stored (or the action is
-//    refused), but where the officer changed a value he was shown as the
-//    other workstation stored it, or the action set it on its row read
-//    again under lock (its own rule on the row as stored);
+//    refused), but where the action set it on its row read again under
+//    lock (its own rule on the row as stored);
 //  - deletedElsewhere: before each action of the record view another
 //    workstation deletes the booking's detail rows (put back after it);
 //    none comes back, the action tells the deletion at most once (the
@@ -528,44 +527,14 @@ class TestWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
-  // The cells the officer changed through a control that showed him the
-  // other workstation's latest value (its record read again after that
-  // change: an edit begun since): what he stores there is his decision
-  // on what he saw. By cell, the value he was shown.
-  QHash<QString, QString> shownAsTheirs;
-  // The cells of records shown as read (no change of the officer's
-  // pending) that held the other workstation's latest value then.
-  QHash<QString, QString> shownAsRead;
-  // As input target `t` is set off: its control's cell, when its record
-  // showed it as the other workstation stored it last, as read, and the
-  // control still shows that value.
-  void noteShownAsTheirs(const Target &t) {
-    if (t.kind != Target::CheckBox && t.kind != Target::Input) return;
-    hv::ui::FieldLink *link = sweep_test::fieldLinkOf(t.widget);
-    hv::db::DataSet *ds = link ? link->dataSet() : nullptr;
-    if (!ds || !ds->active() || ds->isEmpty() || !link->field() || !ds->findField(QStringLiteral("UNIQUEKEY"))) return;
-    const KeyedTable *k = keyedTable(QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1));
-    if (!k) return;
-    const QString key = ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    QString column;
-    for (const QString &col : k->columns) {
-      if (col.compare(link->fieldName(), Qt::CaseInsensitive) == 0) column = col;
-      const QString cell = cellKey(k->name, key, col);
-      const hv::db::Field *f = ds->findField(col);
-      if (f && !(ds->pendingEdit() && ds->modified()) && latestOther.contains(cell) &&
-          sweep_test::holdsStoredValue(*f, latestOther.value(cell)))
-        shownAsRead.insert(cell, latestOther.value(cell));
-    }
-    const QString cell = cellKey(k->name, key, column);
-    if (column.isEmpty() || !latestOther.contains(cell)) return;
-    const QString theirs = latestOther.value(cell);
-    if (shownAsRead.contains(cell) && shownAsRead.value(cell) == theirs && sweep_test::holdsStoredValue(*link->field(), theirs))
-      shownAsTheirs.insert(cell, theirs);
-  }
+  // What a window showed as stored of the other workstation's values and
+  // the officer then changed himself, in their own controls: his decision
+  // on what he saw (askchanged).
+  sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted. Not counted: a
   // cell the officer changed as shown with the other workstation's value
-  // (shownAsTheirs), and a cell the target set after reading its row
+  // (`decisions`), and a cell the target set after reading its row
   // again under an update lock, after the other workstation's last change
   // of it (`changedAt`: where that change came among the target's texts;
   // none, its start): the write was decided on the row as stored (the
@@ -601,7 +570,7 @@ class TestWindowSweep : public QObject {
         const QString cell = cellKey(table, key, col);
         const QString theirs = latestOther.value(cell, changed.value(cell));
         if (now.value(col) == theirs) continue;
-        const bool shown = shownAsTheirs.contains(cell) && shownAsTheirs.value(cell) == theirs;
+        const bool shown = decisions.decided(cell, theirs, now.value(col));
         if (shown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
           if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
             qInfo("sweep:   %s.%s of %s (other workstation: %s, now: %s): %s", qPrintable(table), qPrintable(col), qPrintable(key),
@@ -1144,6 +1113,9 @@ class TestWindowSweep : public QObject {
         strikes << Strike{};
         strikes.last().sentFrom = sweep.sentCount();
       }
+      // What the window shows as stored of the other workstation's change
+      // is the officer's to decide on from then on, in its own control.
+      if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1159,8 +1131,6 @@ class TestWindowSweep : public QObject {
                                                                  : -2);
         now = snapshot();
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::AskChanged)
-        noteShownAsTheirs(t);
       if (c != Cond::Deleted)
         owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}, {}};
       if (depth == 0) {
@@ -1200,6 +1170,7 @@ class TestWindowSweep : public QObject {
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
+      if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {
@@ -1754,8 +1725,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     latestOther.clear();
-    shownAsTheirs.clear();
-    shownAsRead.clear();
+    decisions.clear();
     digestCache.reset();
     lockWatch.reset();
     other.reset();
