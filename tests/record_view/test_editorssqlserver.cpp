@@ -1071,13 +1071,9 @@ class TestEditorsSqlServer : public QObject {
   void propertyEditRestsOnTheGroupAsShown_data() { suites(); }
   void propertyEditRestsOnTheGroupAsShown() {
     RegisterPropertyDetailFrame();
-    const QString book = s->book();
-    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    auto view = openPropertyTab(s->book(), QStringLiteral("PROP0001"), false);
     QVERIFY(view);
-    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
-    QVERIFY(s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
     const QString key = s->dm().qryProperty.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    if (server) server->clearLog();
     QStringList refused, saved;
     bool shownAsStored = false;
     hv::test::whenModal([&](QWidget *w) {
