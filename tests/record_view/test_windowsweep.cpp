@@ -527,6 +527,33 @@ class TestWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // The flags of `changed` as the program's datasets show them (cellKey;
+  // those a dataset shows), taken as a target begins.
+  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      const KeyedTable *k = keyedTable(parts.at(0));
+      if (!k) continue;
+      bool flag = false;
+      for (const auto &col : k->changeable)
+        flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
+      if (!flag) continue;
+      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
+      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
+    }
+    QHash<QString, QString> out;
+    if (keysOf.isEmpty()) return out;
+    // The booking module's own lists first (the record view's tabs).
+    QList<hv::db::DataSet *> datasets = dm().DataSets();
+    datasets += liveDataSets();
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = shown.begin(); r != shown.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+    }
+    return out;
+  }
   // What a window showed as stored of the other workstation's values and
   // the officer then changed himself, in their own controls: his decision
   // on what he saw (askchanged).
@@ -539,8 +566,11 @@ class TestWindowSweep : public QObject {
   // of it (`changedAt`: where that change came among the target's texts;
   // none, its start): the write was decided on the row as stored (the
   // program's own rule, as a copy marks the persons it was made for).
+  // Nor a flag the window showed, as the target began, with the value the
+  // other workstation stored last (`shownFlags`: it switched it back to
+  // what the window had read): his switch of it rests on what he saw.
   void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed,
-                         const QHash<QString, int> &changedAt = {}) {
+                         const QHash<QString, int> &changedAt = {}, const QHash<QString, QString> &shownFlags = {}) {
     QHash<QString, QStringList> byRow;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
@@ -571,12 +601,14 @@ class TestWindowSweep : public QObject {
         const QString theirs = latestOther.value(cell, changed.value(cell));
         if (now.value(col) == theirs) continue;
         const bool shown = decisions.decided(cell, theirs, now.value(col));
-        if (shown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
+        const bool switchedAsShown = shownFlags.contains(cell) && sweep_test::sameFlag(shownFlags.value(cell), theirs);
+        if (shown || switchedAsShown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
           if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
             qInfo("sweep:   %s.%s of %s (other workstation: %s, now: %s): %s", qPrintable(table), qPrintable(col), qPrintable(key),
                   qPrintable(theirs), qPrintable(now.value(col)),
-                  shown ? "changed by the officer as shown with the other workstation's value"
-                        : "set on the row read again under lock");
+                  shown             ? "changed by the officer as shown with the other workstation's value"
+                  : switchedAsShown ? "a flag switched from what was shown and stored"
+                                    : "set on the row read again under lock");
           continue;
         }
         overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
@@ -1019,7 +1051,7 @@ class TestWindowSweep : public QObject {
         out << QStringLiteral("event %1 \"%2\"").arg(r.value(0).toString(), r.value(1).toString());
       return out.join(QStringLiteral(", "));
     };
-    QHash<QString, QString> lockedBefore, changedValues;
+    QHash<QString, QString> lockedBefore, changedValues, shownAtStart;
     // A window's way out runs as a target of its own (depth 0) inside the
     // target that opened the window: each keeps the state it began with.
     struct Began {
@@ -1129,6 +1161,7 @@ class TestWindowSweep : public QObject {
         changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                          : c == Cond::ChangedAll ? -1
                                                                  : -2);
+        shownAtStart = shownFlags(changedValues);
         now = snapshot();
       }
       if (c != Cond::Deleted)
@@ -1232,7 +1265,7 @@ class TestWindowSweep : public QObject {
         if (t.answersRefusal)
           decidedByTheOfficer(changedValues);
         else
-          checkChangedCells(c, o, changedValues);
+          checkChangedCells(c, o, changedValues, {}, shownAtStart);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
         // a question, which offers a choice, tells nothing.

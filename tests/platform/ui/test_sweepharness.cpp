@@ -450,6 +450,48 @@ class TestSweepHarness : public QObject {
     moves->cancel();
   }
 
+  // A flag another workstation switched twice since the program's list
+  // read it (back to what the list shows) is shown to the officer as
+  // stored: the record view's sweep takes his switch of it as his own
+  // decision. One switched once, or switched back after the list read it
+  // in between, is not shown as stored: a write over it stays a finding.
+  void aFlagShownAsStoredIsTheOfficersToSwitch_data() {
+    QTest::addColumn<int>("beforeRead");  // the other workstation's switches before the list is read again
+    QTest::addColumn<int>("afterRead");   // and after
+    QTest::addColumn<bool>("shownAsStored");
+    QTest::newRow("switched and back") << 0 << 2 << true;
+    QTest::newRow("switched once") << 0 << 1 << false;
+    QTest::newRow("switched, read, switched back") << 1 << 1 << false;
+  }
+  void aFlagShownAsStoredIsTheOfficersToSwitch() {
+    QFETCH(int, beforeRead);
+    QFETCH(int, afterRead);
+    QFETCH(bool, shownAsStored);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<sweep_test::ChangeableColumn> complete{{QStringLiteral("COMPLETE"), sweep_test::ChangeableColumn::Flag, 0}};
+    QString theirs;
+    const auto switchIt = [&](int turn) {
+      theirs = sweep_test::changeRows(fx.connection(), QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, complete, turn)
+                   .value(QStringLiteral("K1"))
+                   .value(QStringLiteral("COMPLETE"));
+    };
+    for (int i = 0; i < beforeRead; ++i) switchIt(i);
+    moves->refresh();
+    for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
+    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), {QStringLiteral("K1")},
+                                               {QStringLiteral("COMPLETE")});
+    QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
+    QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
+    // A list of another table shows nothing of the row.
+    auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
+    courts->open();
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, {QStringLiteral("COMPLETE")})
+                .isEmpty());
+  }
+
   // A cell another workstation changed, then set by the action, rests on
   // the row as stored when the action read the row's column again under
   // an update lock after that change and before the write (the write's

@@ -447,6 +447,15 @@ QString valueText(const QVariant &v);
 // gone is missing).
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns);
+// What the program's `datasets` show of the rows `keys` of `table` (a
+// dataset that updates that table, the row found among its rows by its
+// UNIQUEKEY; the first such dataset): by row key, each of `columns` it
+// holds, as valueText gives it.
+QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
+                                                    const QStringList &keys, const QStringList &columns);
+// A flag as shown (shownValues) and as stored (valueText of a bit) hold
+// the same: ticked, or not (a null is not).
+bool sameFlag(const QString &shown, const QString &stored);
 // The values `window` shows of `cells` (table, row key and column, parted
 // by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
 // cell's value is shown when at least one data-aware control of the
