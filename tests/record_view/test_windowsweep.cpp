@@ -556,7 +556,7 @@ class TestWindowSweep : public QObject {
       QStringList overwritten;
       for (const QString &col : it.value())
         if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
-            now.value(col) != theirs)
+            now.value(col) != theirs && !sweep_test::stampedBySave(table, col, now.value(col), dm().xsKRUserName, o.sentAll))
           overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
@@ -580,6 +580,51 @@ class TestWindowSweep : public QObject {
       const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
       for (auto r = stored.begin(); r != stored.end(); ++r)
         for (auto v = r.value().begin(); v != r.value().end(); ++v) latestOther.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+    }
+  }
+  // The cells whose value as the other workstation stored it last the
+  // program showed the officer just before a target (a live dataset's row
+  // held it, the row he acted on read again after a refusal, or a flag
+  // flipped back to what his window still showed), by cell, with that
+  // value; one map a target running, the innermost last.
+  QList<QHash<QString, QString>> shownTheirs;
+  QHash<QString, QString> othersValuesShown() {
+    QHash<QString, QString> out;
+    if (latestOther.isEmpty()) return out;
+    // The booking's data module holds its datasets as members.
+    QList<hv::db::DataSet *> datasets = liveDataSets();
+    for (hv::db::DataSet *d : dm().DataSets())
+      if (!datasets.contains(d)) datasets << d;
+    for (auto it = latestOther.begin(); it != latestOther.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      for (const QString &v : sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2)))
+        if (sweep_test::sameAsStored(v, it.value())) {
+          out.insert(it.key(), it.value());
+          break;
+        }
+    }
+    return out;
+  }
+  // A target that changed a cell whose stored value the officer was shown
+  // as he set it off changed what he saw: his own decision, as after a
+  // refusal told (decidedByTheOfficer). The cells so changed hold his
+  // values from then on. A cell changed elsewhere again meanwhile (a strike
+  // inside the target) is not his.
+  void officersDecisionsOnWhatHeSaw(const QHash<QString, QString> &shown) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+      if (latestOther.value(it.key()) != it.value()) continue;
+      const QStringList parts = it.key().split(QChar(0x1f));
+      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
+      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
+    }
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = stored.begin(); r != stored.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) {
+          const QString cell = cellKey(t.key(), r.key(), v.key());
+          if (shown.contains(cell) && latestOther.value(cell) == shown.value(cell)) latestOther.insert(cell, v.value());
+        }
     }
   }
   // Another workstation deletes the booking's detail rows; what it
@@ -1123,6 +1168,8 @@ class TestWindowSweep : public QObject {
         typingTurn += typing[w].active;
       }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::AskChanged)
+        shownTheirs << othersValuesShown();
       if (c == Cond::EditReleased) {
         EditsAtStart e;
         for (hv::db::DataSet *ds : liveDataSets())
@@ -1135,6 +1182,7 @@ class TestWindowSweep : public QObject {
       }
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
+      if (!shownTheirs.isEmpty()) officersDecisionsOnWhatHeSaw(shownTheirs.takeLast());
       alwaysChecks(c, o);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();

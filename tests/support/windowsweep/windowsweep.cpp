@@ -1878,4 +1878,86 @@ QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const 
   return out;
 }
 
+namespace {
+QString shownText(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return QStringLiteral("<null>");
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = v.toDouble();
+      return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+    }
+    case QMetaType::QString: {
+      QString t = v.toString();
+      while (t.endsWith(u' ')) t.chop(1);
+      return t;
+    }
+    default: return valueText(v);
+  }
+}
+QString bareName(const QString &name) { return QString(name).remove(u'[').remove(u']').section(u'.', -1); }
+}  // namespace
+
+QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
+                        const QString &column) {
+  QStringList out;
+  for (hv::db::DataSet *ds : datasets) {
+    if (!ds || !ds->active() || ds->isEmpty() || bareName(ds->updatingTable()).compare(table, Qt::CaseInsensitive) != 0) continue;
+    int keyAt = -1, columnAt = -1;
+    for (int i = 0; i < ds->fieldCount(); ++i) {
+      const hv::db::Field &f = ds->fieldAt(i);
+      if (f.calculated()) continue;
+      const QString name = f.originColumn().isEmpty() ? f.fieldName() : f.originColumn();
+      if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) keyAt = i;
+      if (name.compare(column, Qt::CaseInsensitive) == 0 && columnAt < 0) columnAt = i;
+    }
+    if (keyAt < 0 || columnAt < 0) continue;
+    for (int row = 0; row < ds->recordCount(); ++row) {
+      const bool current = row == ds->recNo() && ds->pendingEdit();
+      if ((current ? ds->fieldAt(keyAt).value() : ds->valueAt(row, keyAt)).toString().trimmed() != key) continue;
+      out << shownText(current ? ds->fieldAt(columnAt).value() : ds->valueAt(row, columnAt));
+    }
+  }
+  return out;
+}
+
+bool sameAsStored(const QString &shown, const QString &stored) {
+  if (shown == stored) return true;
+  const auto trimmed = [](QString t) {
+    while (t.endsWith(u' ')) t.chop(1);
+    return t;
+  };
+  if (trimmed(shown) == trimmed(stored)) return true;
+  bool a = false, b = false;
+  const double x = shown.toDouble(&a), y = stored.toDouble(&b);
+  return a && b && x == y;
+}
+
+bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,
+                   const QStringList &sent) {
+  const bool date = column.compare(QLatin1String("LASTUPDDATE"), Qt::CaseInsensitive) == 0;
+  const bool user = column.compare(QLatin1String("LASTUPDUSERNAME"), Qt::CaseInsensitive) == 0;
+  if (!date && !user) return false;
+  if (date) {
+    // Today, at midnight (the day alone).
+    const QString rest = now.mid(10).remove(u'T').trimmed();
+    if (now.left(10) != QDate::currentDate().toString(Qt::ISODate) || !(rest.isEmpty() || rest.startsWith(QLatin1String("00:00:00"))))
+      return false;
+  }
+  if (user && (officer.isEmpty() || now.trimmed().compare(officer.trimmed(), Qt::CaseInsensitive) != 0)) return false;
+  const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+(\S+)\s+SET\s+(.*)\s+WHERE\s+(.*)$)"),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression sets(QStringLiteral(R"((^|,)\s*\[?%1\]?\s*=)").arg(column), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression compared(QStringLiteral(R"(\[?\b%1\]?\s*(=\s*:O|IS\s+NULL))").arg(column),
+                                    QRegularExpression::CaseInsensitiveOption);
+  for (const QString &sql : sent) {
+    const auto m = update.match(sql.simplified());
+    if (m.hasMatch() && bareName(m.captured(1)).compare(table, Qt::CaseInsensitive) == 0 &&
+        sets.match(m.captured(2)).hasMatch() && compared.match(m.captured(3)).hasMatch())
+      return true;
+  }
+  return false;
+}
+
 }  // namespace sweep_test
