@@ -583,36 +583,72 @@ class TestWindowSweep : public QObject {
     }
   }
   // The cells whose value as the other workstation stored it last the
-  // program showed the officer just before a target (a live dataset's row
-  // held it, the row he acted on read again after a refusal, or a flag
-  // flipped back to what his window still showed), by cell, with that
-  // value; one map a target running, the innermost last.
-  QList<QHash<QString, QString>> shownTheirs;
-  QHash<QString, QString> othersValuesShown() {
-    QHash<QString, QString> out;
-    if (latestOther.isEmpty()) return out;
+  // program showed the officer just before a target (a dataset's row held
+  // it: the row he acted on read again after a refusal or as his edit
+  // began, or a flag flipped back to what his window still showed), by
+  // cell: that value and the datasets that showed it; one map a target
+  // running, the innermost last.
+  struct Shown {
+    QString theirs;
+    QList<QPointer<hv::db::DataSet>> by;
+  };
+  QList<QHash<QString, Shown>> shownTheirs;
+  // The cells the officer changed in a record being edited, from the
+  // other workstation's value he was shown (theirs) to his own (mine),
+  // not stored yet.
+  struct Pending {
+    QString theirs, mine;
+  };
+  QHash<QString, Pending> changedFromShown;
+  QList<hv::db::DataSet *> shownDataSets() {
     // The booking's data module holds its datasets as members.
     QList<hv::db::DataSet *> datasets = liveDataSets();
     for (hv::db::DataSet *d : dm().DataSets())
       if (!datasets.contains(d)) datasets << d;
+    return datasets;
+  }
+  QHash<QString, Shown> othersValuesShown() {
+    QHash<QString, Shown> out;
+    if (latestOther.isEmpty()) return out;
+    const QList<hv::db::DataSet *> datasets = shownDataSets();
     for (auto it = latestOther.begin(); it != latestOther.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
-      for (const QString &v : sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2)))
-        if (sweep_test::sameAsStored(v, it.value())) {
-          out.insert(it.key(), it.value());
-          break;
-        }
+      Shown sh{it.value(), {}};
+      for (hv::db::DataSet *ds : datasets)
+        if (const QString v = sweep_test::shownValue(ds, parts.at(0), parts.at(1), parts.at(2));
+            !v.isNull() && sweep_test::sameAsStored(v, it.value()))
+          sh.by << ds;
+      if (!sh.by.isEmpty()) out.insert(it.key(), sh);
     }
     return out;
   }
   // A target that changed a cell whose stored value the officer was shown
   // as he set it off changed what he saw: his own decision, as after a
-  // refusal told (decidedByTheOfficer). The cells so changed hold his
-  // values from then on. A cell changed elsewhere again meanwhile (a strike
-  // inside the target) is not his.
-  void officersDecisionsOnWhatHeSaw(const QHash<QString, QString> &shown) {
-    QMap<QString, QStringList> keysOf, columnsOf;
+  // refusal told (decidedByTheOfficer); so too a save that stores a value
+  // he put into a record he was editing over the value he was shown. The
+  // cells so changed hold his values from then on. A cell changed
+  // elsewhere again meanwhile (a strike inside the target) is not his.
+  void officersDecisionsOnWhatHeSaw(const QHash<QString, Shown> &shown) {
+    // The values he put in place of what he saw, in the datasets that
+    // showed it.
     for (auto it = shown.begin(); it != shown.end(); ++it) {
+      if (latestOther.value(it.key()) != it.value().theirs) continue;
+      const QStringList parts = it.key().split(QChar(0x1f));
+      for (const auto &ds : it.value().by)
+        if (ds && ds->pendingEdit())
+          if (const QString v = sweep_test::shownValue(ds, parts.at(0), parts.at(1), parts.at(2));
+              !v.isNull() && !sweep_test::sameAsStored(v, it.value().theirs))
+            changedFromShown.insert(it.key(), Pending{it.value().theirs, v});
+    }
+    QHash<QString, QString> watched;
+    for (auto it = shown.begin(); it != shown.end(); ++it) watched.insert(it.key(), it.value().theirs);
+    for (auto it = changedFromShown.begin(); it != changedFromShown.end();)
+      if (latestOther.value(it.key()) != it.value().theirs)
+        it = changedFromShown.erase(it);
+      else
+        watched.insert(it.key(), it.value().theirs), ++it;
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = watched.begin(); it != watched.end(); ++it) {
       if (latestOther.value(it.key()) != it.value()) continue;
       const QStringList parts = it.key().split(QChar(0x1f));
       if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
@@ -623,7 +659,14 @@ class TestWindowSweep : public QObject {
       for (auto r = stored.begin(); r != stored.end(); ++r)
         for (auto v = r.value().begin(); v != r.value().end(); ++v) {
           const QString cell = cellKey(t.key(), r.key(), v.key());
-          if (shown.contains(cell) && latestOther.value(cell) == shown.value(cell)) latestOther.insert(cell, v.value());
+          if (!watched.contains(cell) || latestOther.value(cell) != watched.value(cell) || v.value() == watched.value(cell)) continue;
+          // Changed by this target from what he was shown, or stored as he
+          // put it into his record.
+          const bool mine = shown.contains(cell) || (changedFromShown.contains(cell) &&
+                                                     sweep_test::sameAsStored(changedFromShown.value(cell).mine, v.value()));
+          if (!mine) continue;
+          latestOther.insert(cell, v.value());
+          changedFromShown.remove(cell);
         }
     }
   }

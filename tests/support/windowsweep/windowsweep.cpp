@@ -1899,26 +1899,31 @@ QString shownText(const QVariant &v) {
 QString bareName(const QString &name) { return QString(name).remove(u'[').remove(u']').section(u'.', -1); }
 }  // namespace
 
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column) {
+  if (!ds || !ds->active() || ds->isEmpty() || bareName(ds->updatingTable()).compare(table, Qt::CaseInsensitive) != 0)
+    return {};
+  int keyAt = -1, columnAt = -1;
+  for (int i = 0; i < ds->fieldCount(); ++i) {
+    const hv::db::Field &f = ds->fieldAt(i);
+    if (f.calculated()) continue;
+    const QString name = f.originColumn().isEmpty() ? f.fieldName() : f.originColumn();
+    if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) keyAt = i;
+    if (name.compare(column, Qt::CaseInsensitive) == 0 && columnAt < 0) columnAt = i;
+  }
+  if (keyAt < 0 || columnAt < 0) return {};
+  for (int row = 0; row < ds->recordCount(); ++row) {
+    const bool current = row == ds->recNo() && ds->pendingEdit();
+    if ((current ? ds->fieldAt(keyAt).value() : ds->valueAt(row, keyAt)).toString().trimmed() != key) continue;
+    return shownText(current ? ds->fieldAt(columnAt).value() : ds->valueAt(row, columnAt));
+  }
+  return {};
+}
+
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
                         const QString &column) {
   QStringList out;
-  for (hv::db::DataSet *ds : datasets) {
-    if (!ds || !ds->active() || ds->isEmpty() || bareName(ds->updatingTable()).compare(table, Qt::CaseInsensitive) != 0) continue;
-    int keyAt = -1, columnAt = -1;
-    for (int i = 0; i < ds->fieldCount(); ++i) {
-      const hv::db::Field &f = ds->fieldAt(i);
-      if (f.calculated()) continue;
-      const QString name = f.originColumn().isEmpty() ? f.fieldName() : f.originColumn();
-      if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) keyAt = i;
-      if (name.compare(column, Qt::CaseInsensitive) == 0 && columnAt < 0) columnAt = i;
-    }
-    if (keyAt < 0 || columnAt < 0) continue;
-    for (int row = 0; row < ds->recordCount(); ++row) {
-      const bool current = row == ds->recNo() && ds->pendingEdit();
-      if ((current ? ds->fieldAt(keyAt).value() : ds->valueAt(row, keyAt)).toString().trimmed() != key) continue;
-      out << shownText(current ? ds->fieldAt(columnAt).value() : ds->valueAt(row, columnAt));
-    }
-  }
+  for (const hv::db::DataSet *ds : datasets)
+    if (const QString v = shownValue(ds, table, key, column); !v.isNull()) out << v;
   return out;
 }
 

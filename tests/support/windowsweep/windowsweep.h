@@ -446,6 +446,9 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
 // point, a text without its trailing blanks).
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
                         const QString &column);
+// The value one dataset holds (as shownValues), a null text when it holds
+// no such row.
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column);
 // Whether a value shown (shownValues) is the value `stored` (valueText).
 bool sameAsStored(const QString &shown, const QString &stored);
 // The record's last-update stamps, which every save of the record sets to
