@@ -6,7 +6,9 @@
 // target opens; each press of a window's close box is an action of its
 // own. A data-aware list whose choices offer no empty one is
 // never emptied by an input while what came with its choice stays; windows of one class and title that the
-// sweep is told apart (a designed form by its key) are each swept.
+// sweep is told apart (a designed form by its key) are each swept. A
+// value shown is compared with the stored one as the check compares it, and
+// a save's last-update stamps are told from a value overwritten.
 #include <QTest>
 
 #include <QCloseEvent>
@@ -441,6 +443,69 @@ class TestSweepHarness : public QObject {
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
     moves->cancel();
+  }
+
+  // What the program shows of a row another workstation changed, as the
+  // check compares it with the stored value: a flag of a row in a list
+  // (browsing), and the officer's own pending value of the row he edits;
+  // a row the dataset does not hold shows nothing.
+  void theValueShownIsComparedAsStored() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<hv::db::DataSet *> shown{moves.get()};
+    QCOMPARE(sweep_test::shownValues(shown, QStringLiteral("KRMOVE"), QStringLiteral("K2"), QStringLiteral("CANCELED")),
+             QStringList{QStringLiteral("1")});
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("1"), sweep_test::valueText(fx.scalar(QStringLiteral(
+                                                              "SELECT CANCELED FROM KRMOVE WHERE UNIQUEKEY = 'K2'")))));
+    QVERIFY(!sweep_test::sameAsStored(QStringLiteral("0"), QStringLiteral("1")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("2005"), QStringLiteral("2005.0")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("CIRCUIT"), QStringLiteral("CIRCUIT  ")));
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K9"), QStringLiteral("CANCELED")).isNull());
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("CFGCOURT"), QStringLiteral("K2"), QStringLiteral("CANCELED")).isNull());
+    // The row being edited shows the officer's value, not the one read.
+    QVERIFY(moves->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    moves->edit();
+    moves->fieldByName(QStringLiteral("COURT")).setValue(QStringLiteral("DISTRICT"));
+    QCOMPARE(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COURT")),
+             QStringLiteral("DISTRICT"));
+    moves->cancel();
+  }
+
+  // The record's last-update stamps replaced by a save that began on the
+  // row as stored are what every save writes; any other column, another
+  // value or a write that did not compare the stamp stays a finding.
+  void aSavesLastUpdateStampIsNoOverwrite_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("accepted");
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString save = QStringLiteral(
+        "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2, [JUVENILE] = :P3 WHERE [UNIQUEKEY] = :K9 AND "
+        "[LASTUPDDATE] = :O1 AND [LASTUPDUSERNAME] = :O2 AND [JUVENILE] = :O3");
+    QTest::newRow("date stamped today") << "LASTUPDDATE" << today << save << true;
+    QTest::newRow("officer stamped") << "LASTUPDUSERNAME" << "DEMO_FA" << save << true;
+    QTest::newRow("stamp over a null stamp")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9 AND [LASTUPDUSERNAME] IS NULL" << true;
+    QTest::newRow("another officer's name") << "LASTUPDUSERNAME" << "OWS0007" << save << false;
+    QTest::newRow("another day") << "LASTUPDDATE" << "2026-01-02 00:00:00" << save << false;
+    QTest::newRow("a column that is no stamp") << "JUVENILE" << "1" << save << false;
+    QTest::newRow("the stamp not compared")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9" << false;
+    QTest::newRow("another table's write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString(save).replace("KARROW", "KRCASE") << false;
+    QTest::newRow("no write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString() << false;
+  }
+  void aSavesLastUpdateStampIsNoOverwrite() {
+    QFETCH(QString, column);
+    QFETCH(QString, now);
+    QFETCH(QString, sql);
+    QFETCH(bool, accepted);
+    QCOMPARE(sweep_test::stampedBySave(QStringLiteral("KARROW"), column, now, QStringLiteral("DEMO_FA"),
+                                       sql.isEmpty() ? QStringList{} : QStringList{sql}),
+             accepted);
   }
 
   // Two windows of one class and title: swept once, unless windowKey
