@@ -8,6 +8,7 @@
 // its charges never passes the largest amount the case screens take.
 #include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QToolButton>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
@@ -749,6 +751,92 @@ class TestCasePaths : public QObject {
       QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
       QCOMPARE(stored(column), expected);
       QCOMPARE(stored(QStringLiteral("STATUSDESC")), QStringLiteral("Misdemeanor"));
+    }
+  }
+
+  // The statute pick of the charge editor ("Select Charge", Ctrl+S)
+  // writes the statute's columns into the charge it begins to edit: the
+  // pick rests on the statute the editor showed. Another workstation's
+  // change of them since refuses the pick, told once, nothing written; a
+  // change of another column is kept beside the statute picked.
+  void statutePickRestsOnTheChargeAsShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<QString>("key");        // Select Charge, or the key Ctrl+S
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("its statute changed, Select Charge") << "FSN = '999.99', FSDESC = 'SET ELSEWHERE'" << "button" << true;
+    QTest::newRow("its level changed, Ctrl+S") << "ACL = 'M', ACD = 'A'" << "Ctrl+S" << true;
+    QTest::newRow("its comments changed") << "COMMENTS = 'set elsewhere'" << "button" << false;
+  }
+  void statutePickRestsOnTheChargeAsShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, key);
+    QFETCH(bool, refused);
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000002");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, FCICCODEV, "
+                       "CHARGECATNUM, ACL, ACD, AON, COUNTS, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, "
+                       "'810.02', 'BURGLARY', '2202', '810.02A', 'F', 'B', 'A', 1, 1, :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", chargeKey}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const auto stored = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT IFNULL(%1, '') FROM KRCHARGE WHERE UNIQUEKEY = :k").arg(QLatin1String(column)),
+                    {{"k", chargeKey}})
+          .toString();
+    };
+    QString picked, otherRow;
+    QStringList told;
+    int logRows = -1, logRowsAfter = -2;
+    Officer officer({QStringLiteral("Synchonize")});
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *form = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY(form);
+            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+            own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", chargeKey}});
+            otherRow = hv::test::ownSql([&] {
+              return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k"),
+                                               {{QStringLiteral("k"), chargeKey}});
+            });
+            logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+            // The first statute of the list is chosen.
+            hv::test::whenModal(
+                [&](QWidget *dialog) {
+                  QCOMPARE(dialog->windowTitle(), QStringLiteral("Select A Charge"));
+                  picked = dtmJAILCFG->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString();
+                  for (auto *b : dialog->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("OK")) click(b);
+                },
+                editor);
+            officer.texts.clear();
+            if (key == QLatin1String("Ctrl+S"))
+              QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            else
+              click(form->findChild<QWidget *>(QStringLiteral("btnSelectCharge")));
+            QApplication::processEvents();
+            told = officer.texts;
+            logRowsAfter = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+            click(form->findChild<QWidget *>(refused ? QStringLiteral("btnCancel") : QStringLiteral("btnSaveAndExit")));
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    });
+    QVERIFY(!picked.isEmpty());
+    if (refused) {
+      QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                "saved.")});
+      QCOMPARE(logRowsAfter, logRows);
+      // The other workstation's charge stays as it stored it.
+      QCOMPARE(hv::test::ownSql([&] {
+                 return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k"),
+                                                  {{QStringLiteral("k"), chargeKey}});
+               }),
+               otherRow);
+    } else {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QCOMPARE(stored("FSN").trimmed(), picked.trimmed());
+      QCOMPARE(stored("COMMENTS"), QStringLiteral("set elsewhere"));
     }
   }
 

@@ -435,7 +435,16 @@ bool TfrmKRCharges::ApplyStatute(const QString &fsn, const QString &desc, const 
     hv::ui::warningBox(QStringLiteral("This Charge has already been added to this Case.\r\nPlease choose another Charge."));
     return false;
   }
-  if (!editing(ch)) ch.edit();
+  // The pick replaces the statute the editor shows: a charge another
+  // workstation gave another statute (or level, degree, code) since is
+  // told once and read again, and nothing is picked.
+  static const QStringList kStatuteColumns{QStringLiteral("FSN"),          QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
+                                           QStringLiteral("CHARGECATNUM"), QStringLiteral("ACL"),    QStringLiteral("ACD"),
+                                           QStringLiteral("AON")};
+  if (!editing(ch) && !EditAsShown(ch, kStatuteColumns)) {
+    SetACL_ACD_Desc();
+    return false;
+  }
   set(ch, "FSN", fsn);
   set(ch, "FSDESC", desc);
   set(ch, "FCICCODEV", code);
