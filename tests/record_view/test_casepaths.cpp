@@ -8,6 +8,7 @@
 // its charges never passes the largest amount the case screens take.
 #include <QAction>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QMenu>
 #include <QToolButton>
@@ -838,6 +839,154 @@ class TestCasePaths : public QObject {
       QCOMPARE(stored("FSN").trimmed(), picked.trimmed());
       QCOMPARE(stored("COMMENTS"), QStringLiteral("set elsewhere"));
     }
+  }
+
+  // "Synchonize bond amount totals??" asks whether the case's judge bond,
+  // as the window showed it, follows the charges' total: another
+  // workstation's change of that amount while the question is up refuses
+  // the save (told once, nothing stored, the charge kept in edit with the
+  // officer's values); the next save asks again over the amount as
+  // stored. A change of another column of the case is kept beside the
+  // amount followed.
+  void bondSyncRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET while asked
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true;
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false;
+  }
+  void bondSyncRestsOnTheCaseAsShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, refused);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 700"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000003");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', "
+                       "'BURGLARY', 1, 500, 1, :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", chargeKey}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const auto caseValue = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(QLatin1String(column)), {{"k", kCaseKey}});
+    };
+    const auto chargeBond = [&] {
+      return scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble();
+    };
+    Officer officer({QStringLiteral("Synchonize")});
+    int asked = 0;
+    officer.onMessage = [&](const QString &text) {
+      if (!text.startsWith(QLatin1String("Synchonize")) || asked++ > 0) return;
+      own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kCaseKey}});
+    };
+    QStringList firstSave;
+    bool upAfterFirst = false;
+    double bondAfterFirst = -1, caseAfterFirst = -1;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *form = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY(form);
+            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+            recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
+            officer.texts.clear();
+            click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+            firstSave = officer.texts;
+            upAfterFirst = form->isVisible();
+            bondAfterFirst = chargeBond();
+            caseAfterFirst = caseValue("BONDJUDGEAMOUNT").toDouble();
+            // Saved again: asked again over the case as stored.
+            if (form->isVisible()) click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+            if (form->isVisible()) form->done(hv::ui::mrCancel);
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    });
+    if (refused) {
+      QCOMPARE(firstSave, (QStringList{QStringLiteral("Synchonize bond amount totals??"),
+                                       QStringLiteral("The record was changed by another user meanwhile. This change "
+                                                      "was not saved.")}));
+      QVERIFY(upAfterFirst);
+      QCOMPARE(bondAfterFirst, 500.0);
+      QCOMPARE(caseAfterFirst, 2005.0);
+      QCOMPARE(asked, 2);
+    } else {
+      QCOMPARE(firstSave, QStringList{QStringLiteral("Synchonize bond amount totals??")});
+      QVERIFY(!upAfterFirst);
+      QCOMPARE(caseValue("OBTS").toString(), QStringLiteral("OBTS-ELSEWHERE"));
+    }
+    // In the end the charge and the case's bond are stored together.
+    QCOMPARE(chargeBond(), 600.0);
+    QCOMPARE(caseValue("BONDJUDGEAMOUNT").toDouble(), 600.0);
+  }
+
+  // "Case Bond Amount and type have not been set. Do you wish to set now?"
+  // rests on a case with no bond side, as shown: another workstation that
+  // set one while the question is up refuses the save (told once, its
+  // bond kept, the charge kept in edit).
+  void bondSideChosenRestsOnTheCaseAsShown() {
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDJUD, BONDLEO"), QStringLiteral(", 0, 0"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000004");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', "
+                       "'BURGLARY', 1, 500, 1, :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", chargeKey}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({QStringLiteral("Case Bond Amount")});
+    QPointer<QWidget> editorUp;
+    QStringList chosen;
+    officer.onMessage = [&](const QString &text) {
+      if (!text.startsWith(QLatin1String("Case Bond Amount"))) return;
+      own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 2005 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+      // The officer chooses a judge bond.
+      hv::test::whenModal(
+          [&](QWidget *choice) {
+            chosen << choice->windowTitle();
+            for (auto *b : choice->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String(" Judge Bond")) click(b);
+            // A judge is picked only where the save goes on to ask for one.
+            hv::test::whenModal(
+                [&](QWidget *judges) {
+                  if (judges->windowTitle() != QLatin1String("select a Judge")) return;
+                  chosen << judges->windowTitle();
+                  for (auto *b : judges->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("OK")) click(b);
+                },
+                editorUp);
+          },
+          editorUp);
+    };
+    QStringList told;
+    bool upAfter = false;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *form = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY(form);
+            editorUp = form;
+            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+            recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
+            officer.texts.clear();
+            click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+            told = officer.texts;
+            upAfter = form->isVisible();
+            if (form->isVisible()) form->done(hv::ui::mrCancel);
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    });
+    const auto rs = hv::test::ownSql([&] {
+      return recordview_test::RowsText(*s, QStringLiteral("SELECT BONDLEO, BONDLEOAMOUNT, BONDJUD, IFNULL(BONDJUDGEAMOUNT, 0) "
+                                                          "FROM KRCASE WHERE UNIQUEKEY = :k"),
+                                       {{QStringLiteral("k"), kCaseKey}});
+    });
+    QCOMPARE(rs, recordview_test::RowsText(*s, QStringLiteral("SELECT 1, 2005, 0, 0")));
+    // Refused before a judge is asked for.
+    QCOMPARE(chosen, QStringList{QStringLiteral("Bond Selection")});
+    QCOMPARE(told, (QStringList{QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
+                                QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")}));
+    QVERIFY(upAfter);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             500.0);
   }
 
   // ---- First appearance done ------------------------------------------------------------
