@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -443,6 +444,64 @@ class TestSweepHarness : public QObject {
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
     moves->cancel();
+  }
+
+  // Typing into a line edit goes a key at a time: a key whose change was
+  // refused and told ends it (the box takes the keys after it, and no
+  // Tab follows); typing nothing refuses goes on to the end and leaves
+  // the box by Tab.
+  void typingEndsAtARefusalTold_data() {
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("the first key refused") << true << 1 << false;
+    QTest::newRow("nothing refused") << false << 0 << true;
+  }
+  void typingEndsAtARefusalTold() {
+    QFETCH(bool, refuses);
+    QFETCH(int, boxes);
+    QFETCH(bool, left);
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *e = new QLineEdit(&w);
+    e->setObjectName(QStringLiteral("dbedtCounts"));
+    e->setText(QStringLiteral("14"));
+    bool refused = false, leftBox = false;
+    QObject::connect(e, &QLineEdit::textEdited, &w, [&, e] {
+      if (!refuses || refused) return;
+      refused = true;
+      e->setText(QStringLiteral("14"));
+      hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, &w, [&] { leftBox = true; });
+    l->addWidget(e);
+    auto *other = new QLineEdit(&w);
+    other->setReadOnly(true);
+    l->addWidget(other);
+    auto *close = new QPushButton(QStringLiteral("Close"), &w);
+    QObject::connect(close, &QPushButton::clicked, &w, &QDialog::reject);
+    l->addWidget(close);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    sweep.driveInputs = true;
+    QHash<QString, Outcome> outcomes;
+    bool leftByTheTyping = false;
+    QString typed;
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      outcomes.insert(t.name, o);
+      if (t.name != QLatin1String("type into dbedtCounts")) return;
+      leftByTheTyping = leftBox;
+      typed = e->text();
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QVERIFY(outcomes.contains(QStringLiteral("type into dbedtCounts")));
+    QCOMPARE(outcomes.value(QStringLiteral("type into dbedtCounts")).boxes.size(), qsizetype(boxes));
+    QCOMPARE(leftByTheTyping, left);
+    if (refuses)
+      QCOMPARE(typed, QStringLiteral("14"));
+    else
+      QVERIFY2(typed.startsWith(QLatin1String("SWP")) && typed.size() > 3, qPrintable(typed));
   }
 
   // What the program shows of a row another workstation changed, as the

@@ -1631,8 +1631,20 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
         auto *e = static_cast<QLineEdit *>(c);
         e->setFocus();
         e->selectAll();
-        QTest::keyClicks(e, QStringLiteral("SWP%1").arg(++typedInputs));
-        if (alive && alive->isVisible()) QTest::keyClick(e, Qt::Key_Tab);
+        // As the officer types, a key at a time. A key whose change was
+        // refused and told ends the typing: the box took the keys after it
+        // (the editor shows the stored value, and nothing is left to hand
+        // over).
+        const QString typed = QStringLiteral("SWP%1").arg(++typedInputs);
+        bool told = false;
+        for (int i = 0; i < typed.size() && !told && alive && alive->isVisible(); ++i) {
+          const int boxesAt = int(boxes_.size());
+          QTest::keyClick(e, typed.at(i).toLatin1());
+          QApplication::processEvents();
+          for (int b = boxesAt; b < boxes_.size(); ++b)
+            told = told || boxes_.at(b).kind == hv::ui::MsgKind::Warning || boxes_.at(b).kind == hv::ui::MsgKind::Error;
+        }
+        if (!told && alive && alive->isVisible()) QTest::keyClick(e, Qt::Key_Tab);
       } else {
         const Qt::Key key = t.input == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace;
         if (auto *g = qobject_cast<QAbstractItemView *>(c)) {
