@@ -113,6 +113,30 @@ class TestCasePaths : public QObject {
     QVERIFY(recordview_test::OnCaseWindow(button, act));
   }
   TfraRecViewButtons *caseButtons() { return view->fraKRInmRecView1->fraCasesGenericGrid.buttons; }
+  // The test case's charge CHRG0001 (key `key`), statute 810.02, counted
+  // once, public; `columns` set to `values` besides (each list starting
+  // with a comma).
+  void addTestCharge(const QString &key, const QString &columns, const QString &values) {
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, PublicRecord, "
+                       "UNIQUEKEY%1) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', 'BURGLARY', 1, 1, :k%2)")
+            .arg(columns, values),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", key}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+  }
+  // The case window (View Record) on the test case, and in it the charge
+  // editor (View Charge) on its charge: `act` runs in the editor.
+  void onChargeEditor(const std::function<void(TfrmKRCharges *)> &act) {
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *form = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY(form);
+            act(form);
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    });
+  }
   static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
   static void type(QLineEdit *box, const QString &text) { recordview_test::TypeInto(box, text); }
   static void fillCharge(QWidget *editor, const QString &bond, const char *leave) {
@@ -775,11 +799,8 @@ class TestCasePaths : public QObject {
     openOn(s->demoBooking());
     addTestCase();
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000002");
-    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, FCICCODEV, "
-                       "CHARGECATNUM, ACL, ACD, AON, COUNTS, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, "
-                       "'810.02', 'BURGLARY', '2202', '810.02A', 'F', 'B', 'A', 1, 1, :k)"),
-        {{"c", kCase}, {"b", book}, {"e", person}, {"k", chargeKey}});
-    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    addTestCharge(chargeKey, QStringLiteral(", FCICCODEV, CHARGECATNUM, ACL, ACD, AON"),
+                  QStringLiteral(", '2202', '810.02A', 'F', 'B', 'A'"));
     const auto stored = [&](const char *column) {
       return scalar(QStringLiteral("SELECT IFNULL(%1, '') FROM KRCHARGE WHERE UNIQUEKEY = :k").arg(QLatin1String(column)),
                     {{"k", chargeKey}})
@@ -789,39 +810,32 @@ class TestCasePaths : public QObject {
     QStringList told;
     int logRows = -1, logRowsAfter = -2;
     Officer officer({QStringLiteral("Synchonize")});
-    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", chargeKey}});
+      otherRow = hv::test::ownSql([&] {
+        return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k"),
+                                         {{QStringLiteral("k"), chargeKey}});
+      });
+      logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+      // The first statute of the list is chosen.
       hv::test::whenModal(
-          [&](QWidget *editor) {
-            auto *form = qobject_cast<TfrmKRCharges *>(editor);
-            QVERIFY(form);
-            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
-            own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", chargeKey}});
-            otherRow = hv::test::ownSql([&] {
-              return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k"),
-                                               {{QStringLiteral("k"), chargeKey}});
-            });
-            logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
-            // The first statute of the list is chosen.
-            hv::test::whenModal(
-                [&](QWidget *dialog) {
-                  QCOMPARE(dialog->windowTitle(), QStringLiteral("Select A Charge"));
-                  picked = dtmJAILCFG->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString();
-                  for (auto *b : dialog->findChildren<QPushButton *>())
-                    if (b->text() == QLatin1String("OK")) click(b);
-                },
-                editor);
-            officer.texts.clear();
-            if (key == QLatin1String("Ctrl+S"))
-              QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
-            else
-              click(form->findChild<QWidget *>(QStringLiteral("btnSelectCharge")));
-            QApplication::processEvents();
-            told = officer.texts;
-            logRowsAfter = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
-            click(form->findChild<QWidget *>(refused ? QStringLiteral("btnCancel") : QStringLiteral("btnSaveAndExit")));
+          [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Select A Charge"));
+            picked = dtmJAILCFG->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString();
+            for (auto *b : dialog->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String("OK")) click(b);
           },
-          w);
-      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+          form);
+      officer.texts.clear();
+      if (key == QLatin1String("Ctrl+S"))
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+      else
+        click(form->findChild<QWidget *>(QStringLiteral("btnSelectCharge")));
+      QApplication::processEvents();
+      told = officer.texts;
+      logRowsAfter = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+      click(form->findChild<QWidget *>(refused ? QStringLiteral("btnCancel") : QStringLiteral("btnSaveAndExit")));
     });
     QVERIFY(!picked.isEmpty());
     if (refused) {
@@ -860,11 +874,7 @@ class TestCasePaths : public QObject {
     openOn(s->demoBooking());
     addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 700"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000003");
-    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
-                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', "
-                       "'BURGLARY', 1, 500, 1, :k)"),
-        {{"c", kCase}, {"b", book}, {"e", person}, {"k", chargeKey}});
-    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
     const auto caseValue = [&](const char *column) {
       return scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(QLatin1String(column)), {{"k", kCaseKey}});
     };
@@ -880,25 +890,18 @@ class TestCasePaths : public QObject {
     QStringList firstSave;
     bool upAfterFirst = false;
     double bondAfterFirst = -1, caseAfterFirst = -1;
-    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
-      hv::test::whenModal(
-          [&](QWidget *editor) {
-            auto *form = qobject_cast<TfrmKRCharges *>(editor);
-            QVERIFY(form);
-            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
-            recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
-            officer.texts.clear();
-            click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
-            firstSave = officer.texts;
-            upAfterFirst = form->isVisible();
-            bondAfterFirst = chargeBond();
-            caseAfterFirst = caseValue("BONDJUDGEAMOUNT").toDouble();
-            // Saved again: asked again over the case as stored.
-            if (form->isVisible()) click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
-            if (form->isVisible()) form->done(hv::ui::mrCancel);
-          },
-          w);
-      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      firstSave = officer.texts;
+      upAfterFirst = form->isVisible();
+      bondAfterFirst = chargeBond();
+      caseAfterFirst = caseValue("BONDJUDGEAMOUNT").toDouble();
+      // Saved again: asked again over the case as stored.
+      if (form->isVisible()) click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
     });
     if (refused) {
       QCOMPARE(firstSave, (QStringList{QStringLiteral("Synchonize bond amount totals??"),
@@ -926,11 +929,7 @@ class TestCasePaths : public QObject {
     openOn(s->demoBooking());
     addTestCase(QStringLiteral(", BONDJUD, BONDLEO"), QStringLiteral(", 0, 0"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000004");
-    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
-                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', "
-                       "'BURGLARY', 1, 500, 1, :k)"),
-        {{"c", kCase}, {"b", book}, {"e", person}, {"k", chargeKey}});
-    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
     Officer officer({QStringLiteral("Case Bond Amount")});
     QPointer<QWidget> editorUp;
     QStringList chosen;
@@ -957,22 +956,15 @@ class TestCasePaths : public QObject {
     };
     QStringList told;
     bool upAfter = false;
-    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
-      hv::test::whenModal(
-          [&](QWidget *editor) {
-            auto *form = qobject_cast<TfrmKRCharges *>(editor);
-            QVERIFY(form);
-            editorUp = form;
-            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
-            recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
-            officer.texts.clear();
-            click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
-            told = officer.texts;
-            upAfter = form->isVisible();
-            if (form->isVisible()) form->done(hv::ui::mrCancel);
-          },
-          w);
-      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    onChargeEditor([&](TfrmKRCharges *form) {
+      editorUp = form;
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      told = officer.texts;
+      upAfter = form->isVisible();
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
     });
     const auto rs = hv::test::ownSql([&] {
       return recordview_test::RowsText(*s, QStringLiteral("SELECT BONDLEO, BONDLEOAMOUNT, BONDJUD, IFNULL(BONDJUDGEAMOUNT, 0) "
