@@ -575,17 +575,26 @@ class TestWindowSweep : public QObject {
   // cells the other workstation changed is his own decision, and the
   // cells hold his values from then on.
   void decidedByTheOfficer(const QHash<QString, QString> &changed) {
+    const QHash<QString, QString> stored = storedCells(changed.keys());
+    for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
+  }
+  // The stored values of the columns of `cells` in their rows, by cell
+  // (each table read once: every column named for one of its rows, in each
+  // of them).
+  QHash<QString, QString> storedCells(const QStringList &cells) {
     QMap<QString, QStringList> keysOf, columnsOf;
-    for (auto it = changed.begin(); it != changed.end(); ++it) {
-      const QStringList parts = it.key().split(QChar(0x1f));
+    for (const QString &cell : cells) {
+      const QStringList parts = cell.split(QChar(0x1f));
       if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
       if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
     }
+    QHash<QString, QString> out;
     for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
       const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
       for (auto r = stored.begin(); r != stored.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v) latestOther.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
     }
+    return out;
   }
   // The cells whose value as the other workstation stored it last the
   // program showed the officer just before a target (a dataset's row held
@@ -652,27 +661,20 @@ class TestWindowSweep : public QObject {
         it = changedFromShown.erase(it);
       else
         watched.insert(it.key(), it.value().theirs), ++it;
-    QMap<QString, QStringList> keysOf, columnsOf;
-    for (auto it = watched.begin(); it != watched.end(); ++it) {
-      if (latestOther.value(it.key()) != it.value()) continue;
-      const QStringList parts = it.key().split(QChar(0x1f));
-      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
-      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
-    }
-    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
-      const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
-      for (auto r = stored.begin(); r != stored.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v) {
-          const QString cell = cellKey(t.key(), r.key(), v.key());
-          if (!watched.contains(cell) || latestOther.value(cell) != watched.value(cell) || v.value() == watched.value(cell)) continue;
-          // Changed by this target from what he was shown, or stored as he
-          // put it into his record.
-          const bool mine = shown.contains(cell) || (changedFromShown.contains(cell) &&
-                                                     sweep_test::sameAsStored(changedFromShown.value(cell).mine, v.value()));
-          if (!mine) continue;
-          latestOther.insert(cell, v.value());
-          changedFromShown.remove(cell);
-        }
+    QStringList open;
+    for (auto it = watched.begin(); it != watched.end(); ++it)
+      if (latestOther.value(it.key()) == it.value()) open << it.key();
+    const QHash<QString, QString> stored = storedCells(open);
+    for (const QString &cell : open) {
+      const auto now = stored.constFind(cell);
+      if (now == stored.constEnd() || now.value() == watched.value(cell)) continue;
+      // Changed by this target from what he was shown, or stored as he
+      // put it into his record.
+      const bool mine = shown.contains(cell) || (changedFromShown.contains(cell) &&
+                                                 sweep_test::sameAsStored(changedFromShown.value(cell).mine, now.value()));
+      if (!mine) continue;
+      latestOther.insert(cell, now.value());
+      changedFromShown.remove(cell);
     }
   }
   // Another workstation deletes the booking's detail rows; what it
