@@ -9,9 +9,11 @@
 // sweep is told apart (a designed form by its key) are each swept. A value
 // another workstation stored is the officer's to decide on only once a
 // window showed it as stored in every data-aware control of it, and only
-// as he left it in its own control. A value shown is compared with the
-// stored one as the check compares it, a save's last-update stamps are
-// told from a value overwritten, and typing ends at a key refused.
+// as he left it in its own control. A write that follows a read of its
+// row under an update lock rests on the row as then stored. A value shown
+// is compared with the stored one as the check compares it, a save's
+// last-update stamps are told from a value overwritten, and typing ends at
+// a key refused.
 #include <QTest>
 
 #include <QCloseEvent>
@@ -570,6 +572,58 @@ class TestSweepHarness : public QObject {
     QCOMPARE(sweep_test::stampedBySave(QStringLiteral("KARROW"), column, now, QStringLiteral("DEMO_FA"),
                                        sql.isEmpty() ? QStringList{} : QStringList{sql}),
              accepted);
+  }
+
+  // A cell another workstation changed, then set by the action, rests on
+  // the row as stored when the action read the row's column again under
+  // an update lock after that change and before the write (the write's
+  // own transaction: the copies of an event marking the persons they were
+  // made for). A write from a read made before the change, or after a read
+  // that took no lock or not that column, is still an overwrite.
+  void aWriteAfterALockedReadRestsOnTheRowAsStored_data() {
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("changedAt");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("restsOnIt");
+    const QString plainRead = QStringLiteral("SELECT * FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString lockedRead = QStringLiteral("SELECT * FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString mark = QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, EVNT_GENERATED = 1 WHERE UNIQUEKEY = :UNIQUEKEY");
+    const QString post = QStringLiteral(
+        "UPDATE KREvent SET [INCIDENT] = :P5, [DISCIPLINE] = :P6 WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5 AND [DISCIPLINE] = :O6");
+    QTest::newRow("read again under lock after the change") << QStringList{plainRead, lockedRead, mark} << 1 << "KREVNPER"
+                                                            << "EVNT_GENERATED" << true;
+    QTest::newRow("schema, brackets and alias") << QStringList{QStringLiteral(
+                                                                   "SELECT e.[INCIDENT], e.[UNIQUEKEY] FROM [Jail].[dbo].[KREVENT] e "
+                                                                   "WITH (UPDLOCK, HOLDLOCK) WHERE e.[UNIQUEKEY] = :k"),
+                                                               post}
+                                                << 0 << "KREVENT" << "INCIDENT" << true;
+    QTest::newRow("locked read before the change") << QStringList{lockedRead, plainRead, mark} << 1 << "KREVNPER"
+                                                   << "EVNT_GENERATED" << false;
+    QTest::newRow("read again without a lock") << QStringList{plainRead, plainRead, mark} << 1 << "KREVNPER"
+                                               << "EVNT_GENERATED" << false;
+    QTest::newRow("a locked read of other columns")
+        << QStringList{QStringLiteral("Select Max(EventInt) As MaxEventInt From KREvent WITH (UPDLOCK, HOLDLOCK) Where BookNo = :BookNo"), post}
+        << 0 << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("a locked read of another table")
+        << QStringList{QStringLiteral("Select INCIDENTNO from KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :k"), mark}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a dataset's post comparing as it writes")
+        << QStringList{QStringLiteral("SELECT UNIQUEKEY FROM KREvent WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5"), post} << 0
+        << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("the column only compared, another one set")
+        << QStringList{lockedRead, QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1 WHERE UNIQUEKEY = :k AND EVNT_GENERATED = 1")}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a first write before the read") << QStringList{mark, lockedRead, mark} << 0 << "KREVNPER" << "EVNT_GENERATED"
+                                                   << false;
+  }
+  void aWriteAfterALockedReadRestsOnTheRowAsStored() {
+    QFETCH(QStringList, sent);
+    QFETCH(int, changedAt);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, restsOnIt);
+    QCOMPARE(sweep_test::writtenAfterLockedRead(sent, changedAt, table, column), restsOnIt);
   }
 
   // A value another workstation stored is the officer's to decide on once

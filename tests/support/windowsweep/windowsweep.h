@@ -192,6 +192,9 @@ class WindowSweep {
 
   int windows() const { return int(visited_.size()); }
   int actions() const { return actions_; }
+  // How many texts the program has sent since the sweep began: an
+  // outcome's sentAll begins at the count as its target was set off.
+  int sentCount() const { return int(sent_.size()); }
   // Windows that were answered without a sweep, and why; targets found
   // but not set off, and why.
   QStringList notDriven() const { return QStringList(notDriven_.begin(), notDriven_.end()); }
@@ -282,6 +285,13 @@ class WindowSweep {
 // A text that writes (INSERT, UPDATE, DELETE, MERGE, SELECT ... INTO) and
 // the table it writes, as written in the text ("" when it writes none).
 QString writtenTable(const QString &sql);
+// Whether the first text of `sent`, from `from` on, that writes `column`
+// of `table` comes after a read of `table` under an update lock (SELECT
+// ... FROM table WITH (UPDLOCK ...)) made from `from` on: the write was
+// decided on the row as stored then, in the write's own transaction (no
+// transaction stays open while the officer is asked). False when no text
+// from `from` on writes the column.
+bool writtenAfterLockedRead(const QStringList &sent, int from, const QString &table, const QString &column);
 
 // A table a window opened for viewing may write: the audit log (its rows
 // are checked as stored), the record-lock tables, a connection's own
