@@ -306,7 +306,7 @@ class TestStartupDialogs : public QObject {
     QFETCH(QStringList, arguments);
     startScreen();
     if (QTest::currentTestFailed()) return;
-    constexpr int kStarts = 10, kAtOnce = 4;
+    constexpr int kStarts = 12, kAtOnce = 4;
     hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
     size.now = QDateTime();
     hv::test::TempSuite suite(hv::test::TempSuite::Demo, size);
