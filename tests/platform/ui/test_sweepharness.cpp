@@ -6,12 +6,20 @@
 // target opens; each press of a window's close box is an action of its
 // own. A data-aware list whose choices offer no empty one is
 // never emptied by an input while what came with its choice stays; windows of one class and title that the
-// sweep is told apart (a designed form by its key) are each swept.
+// sweep is told apart (a designed form by its key) are each swept. A value
+// another workstation stored is the officer's to decide on only once a
+// window showed it as stored in every data-aware control of it, and only
+// as he left it in its own control. A write that follows a read of its
+// row under an update lock rests on the row as then stored. A value shown
+// is compared with the stored one as the check compares it, a save's
+// last-update stamps are told from a value overwritten, and typing ends at
+// a key refused.
 #include <QTest>
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -20,9 +28,11 @@
 
 #include "grid_fixture.h"
 #include "platform/sys/exceptionreporter.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
+#include "support/testsql.h"
 #include "support/windowsweep/windowsweep.h"
 
 using sweep_test::Answer;
@@ -440,6 +450,345 @@ class TestSweepHarness : public QObject {
                qPrintable(fault));
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    moves->cancel();
+  }
+
+  // A flag another workstation switched twice since the program's list
+  // read it (back to what the list shows) is shown to the officer as
+  // stored: the record view's sweep takes his switch of it as his own
+  // decision. One switched once, or switched back after the list read it
+  // in between, is not shown as stored: a write over it stays a finding.
+  void aFlagShownAsStoredIsTheOfficersToSwitch_data() {
+    QTest::addColumn<int>("beforeRead");  // the other workstation's switches before the list is read again
+    QTest::addColumn<int>("afterRead");   // and after
+    QTest::addColumn<bool>("shownAsStored");
+    QTest::newRow("switched and back") << 0 << 2 << true;
+    QTest::newRow("switched once") << 0 << 1 << false;
+    QTest::newRow("switched, read, switched back") << 1 << 1 << false;
+  }
+  void aFlagShownAsStoredIsTheOfficersToSwitch() {
+    QFETCH(int, beforeRead);
+    QFETCH(int, afterRead);
+    QFETCH(bool, shownAsStored);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<sweep_test::ChangeableColumn> complete{{QStringLiteral("COMPLETE"), sweep_test::ChangeableColumn::Flag, 0}};
+    QString theirs;
+    const auto switchIt = [&](int turn) {
+      theirs = sweep_test::changeRows(fx.connection(), QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, complete, turn)
+                   .value(QStringLiteral("K1"))
+                   .value(QStringLiteral("COMPLETE"));
+    };
+    for (int i = 0; i < beforeRead; ++i) switchIt(i);
+    moves->refresh();
+    for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
+    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")},
+                                               QStringList{QStringLiteral("COMPLETE")});
+    QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
+    QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
+    // A list of another table shows nothing of the row.
+    auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
+    courts->open();
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")}, QStringList{QStringLiteral("COMPLETE")})
+                .isEmpty());
+  }
+
+  // Typing into a line edit goes a key at a time: a key whose change was
+  // refused and told ends it (the box takes the keys after it, and no
+  // Tab follows); typing nothing refuses goes on to the end and leaves
+  // the box by Tab.
+  void typingEndsAtARefusalTold_data() {
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("the first key refused") << true << 1 << false;
+    QTest::newRow("nothing refused") << false << 0 << true;
+  }
+  void typingEndsAtARefusalTold() {
+    QFETCH(bool, refuses);
+    QFETCH(int, boxes);
+    QFETCH(bool, left);
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *e = new QLineEdit(&w);
+    e->setObjectName(QStringLiteral("dbedtCounts"));
+    e->setText(QStringLiteral("14"));
+    bool refused = false, leftBox = false;
+    QObject::connect(e, &QLineEdit::textEdited, &w, [&, e] {
+      if (!refuses || refused) return;
+      refused = true;
+      e->setText(QStringLiteral("14"));
+      hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, &w, [&] { leftBox = true; });
+    l->addWidget(e);
+    auto *other = new QLineEdit(&w);
+    other->setReadOnly(true);
+    l->addWidget(other);
+    auto *close = new QPushButton(QStringLiteral("Close"), &w);
+    QObject::connect(close, &QPushButton::clicked, &w, &QDialog::reject);
+    l->addWidget(close);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    sweep.driveInputs = true;
+    QHash<QString, Outcome> outcomes;
+    bool leftByTheTyping = false;
+    QString typed;
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      outcomes.insert(t.name, o);
+      if (t.name != QLatin1String("type into dbedtCounts")) return;
+      leftByTheTyping = leftBox;
+      typed = e->text();
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QVERIFY(outcomes.contains(QStringLiteral("type into dbedtCounts")));
+    QCOMPARE(outcomes.value(QStringLiteral("type into dbedtCounts")).boxes.size(), qsizetype(boxes));
+    QCOMPARE(leftByTheTyping, left);
+    if (refuses)
+      QCOMPARE(typed, QStringLiteral("14"));
+    else
+      QVERIFY2(typed.startsWith(QLatin1String("SWP")) && typed.size() > 3, qPrintable(typed));
+  }
+
+  // What the program shows of a row another workstation changed, as the
+  // check compares it with the stored value: a flag of a row in a list
+  // (browsing), and the officer's own pending value of the row he edits;
+  // a row the dataset does not hold shows nothing.
+  void theValueShownIsComparedAsStored() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<hv::db::DataSet *> shown{moves.get()};
+    QCOMPARE(sweep_test::shownValues(shown, QStringLiteral("KRMOVE"), QStringLiteral("K2"), QStringLiteral("CANCELED")),
+             QStringList{QStringLiteral("1")});
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("1"), sweep_test::valueText(fx.scalar(QStringLiteral(
+                                                              "SELECT CANCELED FROM KRMOVE WHERE UNIQUEKEY = 'K2'")))));
+    QVERIFY(!sweep_test::sameAsStored(QStringLiteral("0"), QStringLiteral("1")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("2005"), QStringLiteral("2005.0")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("CIRCUIT"), QStringLiteral("CIRCUIT  ")));
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K9"), QStringLiteral("CANCELED")).isNull());
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("CFGCOURT"), QStringLiteral("K2"), QStringLiteral("CANCELED")).isNull());
+    // The row being edited shows the officer's value, not the one read.
+    QVERIFY(moves->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    moves->edit();
+    moves->fieldByName(QStringLiteral("COURT")).setValue(QStringLiteral("DISTRICT"));
+    QCOMPARE(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COURT")),
+             QStringLiteral("DISTRICT"));
+    moves->cancel();
+  }
+
+  // The record's last-update stamps replaced by a save that began on the
+  // row as stored are what every save writes; any other column, another
+  // value or a write that did not compare the stamp stays a finding.
+  void aSavesLastUpdateStampIsNoOverwrite_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("accepted");
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString save = QStringLiteral(
+        "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2, [JUVENILE] = :P3 WHERE [UNIQUEKEY] = :K9 AND "
+        "[LASTUPDDATE] = :O1 AND [LASTUPDUSERNAME] = :O2 AND [JUVENILE] = :O3");
+    QTest::newRow("date stamped today") << "LASTUPDDATE" << today << save << true;
+    QTest::newRow("officer stamped") << "LASTUPDUSERNAME" << "DEMO_FA" << save << true;
+    QTest::newRow("stamp over a null stamp")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9 AND [LASTUPDUSERNAME] IS NULL" << true;
+    QTest::newRow("another officer's name") << "LASTUPDUSERNAME" << "OWS0007" << save << false;
+    QTest::newRow("another day") << "LASTUPDDATE" << "2026-01-02 00:00:00" << save << false;
+    QTest::newRow("a column that is no stamp") << "JUVENILE" << "1" << save << false;
+    QTest::newRow("the stamp not compared")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9" << false;
+    QTest::newRow("another table's write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString(save).replace("KARROW", "KRCASE") << false;
+    QTest::newRow("no write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString() << false;
+  }
+  void aSavesLastUpdateStampIsNoOverwrite() {
+    QFETCH(QString, column);
+    QFETCH(QString, now);
+    QFETCH(QString, sql);
+    QFETCH(bool, accepted);
+    QCOMPARE(sweep_test::stampedBySave(QStringLiteral("KARROW"), column, now, QStringLiteral("DEMO_FA"),
+                                       sql.isEmpty() ? QStringList{} : QStringList{sql}),
+             accepted);
+  }
+
+  // A cell another workstation changed, then set by the action, rests on
+  // the row as stored when the action read the row's column again under
+  // an update lock after that change and before the write (the write's
+  // own transaction: the copies of an event marking the persons they were
+  // made for). A write from a read made before the change, or after a read
+  // that took no lock or not that column, is still an overwrite.
+  void aWriteAfterALockedReadRestsOnTheRowAsStored_data() {
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("changedAt");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("restsOnIt");
+    const QString plainRead = QStringLiteral("SELECT * FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString lockedRead = QStringLiteral("SELECT * FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString mark = QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, EVNT_GENERATED = 1 WHERE UNIQUEKEY = :UNIQUEKEY");
+    const QString post = QStringLiteral(
+        "UPDATE KREvent SET [INCIDENT] = :P5, [DISCIPLINE] = :P6 WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5 AND [DISCIPLINE] = :O6");
+    QTest::newRow("read again under lock after the change") << QStringList{plainRead, lockedRead, mark} << 1 << "KREVNPER"
+                                                            << "EVNT_GENERATED" << true;
+    QTest::newRow("schema, brackets and alias") << QStringList{QStringLiteral(
+                                                                   "SELECT e.[INCIDENT], e.[UNIQUEKEY] FROM [Jail].[dbo].[KREVENT] e "
+                                                                   "WITH (UPDLOCK, HOLDLOCK) WHERE e.[UNIQUEKEY] = :k"),
+                                                               post}
+                                                << 0 << "KREVENT" << "INCIDENT" << true;
+    QTest::newRow("locked read before the change") << QStringList{lockedRead, plainRead, mark} << 1 << "KREVNPER"
+                                                   << "EVNT_GENERATED" << false;
+    QTest::newRow("read again without a lock") << QStringList{plainRead, plainRead, mark} << 1 << "KREVNPER"
+                                               << "EVNT_GENERATED" << false;
+    QTest::newRow("a locked read of other columns")
+        << QStringList{QStringLiteral("Select Max(EventInt) As MaxEventInt From KREvent WITH (UPDLOCK, HOLDLOCK) Where BookNo = :BookNo"), post}
+        << 0 << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("a locked read of another table")
+        << QStringList{QStringLiteral("Select INCIDENTNO from KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :k"), mark}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a dataset's post comparing as it writes")
+        << QStringList{QStringLiteral("SELECT UNIQUEKEY FROM KREvent WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5"), post} << 0
+        << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("the column only compared, another one set")
+        << QStringList{lockedRead, QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1 WHERE UNIQUEKEY = :k AND EVNT_GENERATED = 1")}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a first write before the read") << QStringList{mark, lockedRead, mark} << 0 << "KREVNPER" << "EVNT_GENERATED"
+                                                   << false;
+  }
+  void aWriteAfterALockedReadRestsOnTheRowAsStored() {
+    QFETCH(QStringList, sent);
+    QFETCH(int, changedAt);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, restsOnIt);
+    QCOMPARE(sweep_test::writtenAfterLockedRead(sent, changedAt, table, column), restsOnIt);
+  }
+
+  // A value another workstation stored is the officer's to decide on once
+  // a window shows it as stored: every data-aware control of its record
+  // and column holds it (the window read the row again). A window whose
+  // record still holds the value read before, that shows it only through a
+  // plain control, or whose second view of the record is the old one, has
+  // not shown it; nor has one with no control of the column. What the
+  // officer then changes himself is known by the control's binding.
+  void aCellShownAsStoredIsTheOfficersToDecide_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("shown");
+    for (const char *column : {"DEST", "COMPLETE"}) {
+      QTest::addRow("%s read again, shown by its control", column) << column << "read again" << true;
+      QTest::addRow("%s not read again", column) << column << "old" << false;
+      QTest::addRow("%s shown only by a plain control", column) << column << "plain" << false;
+      QTest::addRow("%s read again, a second view of it old", column) << column << "two views" << false;
+    }
+  }
+  void aCellShownAsStoredIsTheOfficersToDecide() {
+    QFETCH(QString, column);
+    QFETCH(QString, window);
+    QFETCH(bool, shown);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    auto old = fx.movements();
+    moves->open();
+    old->open();
+    QCOMPARE(moves->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K1"));
+    // Another workstation changes the first movement (its destination from
+    // COURT, its Done flag from 1).
+    const QString theirs = column == QLatin1String("DEST") ? QStringLiteral("OWS0001") : QStringLiteral("0");
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET %1 = :v WHERE UNIQUEKEY = 'K1'").arg(column),
+                              {{QStringLiteral("v"), column == QLatin1String("DEST") ? QVariant(theirs) : QVariant(0)}});
+    }
+    if (window != QLatin1String("old")) moves->refresh();
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    const auto bound = [&](hv::db::DataSet *ds) -> QWidget * {
+      if (column == QLatin1String("COMPLETE")) {
+        auto *box = new hv::ui::DBCheckBox(QStringLiteral("Done"), &w);
+        box->setValueChecked(QStringLiteral("1"));
+        box->setValueUnchecked(QStringLiteral("0"));
+        box->setDataSet(ds);
+        box->setDataField(column);
+        return box;
+      }
+      auto *e = new hv::ui::DBEdit(&w);
+      e->setDataSet(ds);
+      e->setDataField(column);
+      return e;
+    };
+    QWidget *control = window == QLatin1String("plain") ? new QLineEdit(theirs, &w) : bound(moves.get());
+    l->addWidget(control);
+    if (window == QLatin1String("two views")) l->addWidget(bound(old.get()));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + column;
+    const QString noControl = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("COMMENTS");
+    const QHash<QString, QString> seen = sweep_test::valuesShown(&w, {cell, noControl});
+    QVERIFY(!seen.contains(noControl));
+    QCOMPARE(seen.contains(cell) && seen.value(cell) == theirs, shown);
+    // The officer's own change of it is known by the control he changed it
+    // in (a plain one is bound to nothing).
+    QCOMPARE(sweep_test::cellOfControl(control), window == QLatin1String("plain") ? QString() : cell);
+  }
+
+  // A value another workstation stored, which the window then showed as
+  // stored (read again) and the officer changed himself in its control, is
+  // his decision when it is stored as he left it. It is still the other
+  // workstation's value overwritten when the window never showed it as
+  // stored, when no input of his changed it, or when the save wrote
+  // another value than the one he left (from an old read).
+  void aChangeOnAValueShownAsStoredIsTheOfficers_data() {
+    QTest::addColumn<bool>("readAgain");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("stored");  // what the save stores
+    QTest::addColumn<bool>("decided");
+    QTest::newRow("shown, typed over, stored as typed") << true << true << "MINE" << true;
+    QTest::newRow("shown, typed over, the old value stored") << true << true << "COURT" << false;
+    QTest::newRow("shown as first read, typed over") << false << true << "MINE" << false;
+    QTest::newRow("shown, not typed into, the old value stored") << true << false << "COURT" << false;
+  }
+  void aChangeOnAValueShownAsStoredIsTheOfficers() {
+    QFETCH(bool, readAgain);
+    QFETCH(bool, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, decided);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
+    }
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *dest = new hv::ui::DBEdit(&w);
+    dest->setObjectName(QStringLiteral("dbeDEST"));
+    dest->setDataSet(moves.get());
+    dest->setDataField(QStringLiteral("DEST"));
+    l->addWidget(dest);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
+    const QHash<QString, QString> latest{{cell, QStringLiteral("OWS0001")}};
+    sweep_test::DecisionsOnShown decisions;
+    // The window's Edit reads the row again (or does not).
+    if (readAgain) moves->edit();
+    Target input;
+    input.kind = Target::Input;
+    input.widget = dest;
+    input.input = QStringLiteral("type");
+    decisions.beforeTarget(&w, latest);
+    if (typed) {
+      if (!readAgain) moves->edit();  // the edit, its row not read again
+      moves->fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("MINE"));
+      decisions.afterTarget(&w, input, latest);
+    }
+    QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), stored), decided);
     moves->cancel();
   }
 
