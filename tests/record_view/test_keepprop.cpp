@@ -385,6 +385,77 @@ class TestKeepProp : public QObject {
     QCOMPARE(kpFrom(b), 0);
   }
 
+  // Add Record refused because the person is already on the inmate's
+  // list as stored (another workstation listed him after the list was
+  // read, or while the same-cell question was on screen): told once,
+  // nothing added, and the list then shows the entry as stored.
+  void addRefusedAsListedShowsTheListAsStored_data() {
+    QTest::addColumn<bool>("whileAsked");  // listed while the same-cell question is up
+    QTest::newRow("listed before the press") << false;
+    QTest::newRow("listed while the cell question is asked") << true;
+  }
+  void addRefusedAsListedShowsTheListAsStored() {
+    QFETCH(bool, whileAsked);
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    setKpFrom(a, false);
+    setKpFrom(b, false);
+    // Both in one cell: the add asks before it writes.
+    own(QStringLiteral("UPDATE KARROW SET CELLKEY = 4711, CELLNO = 'T-1' WHERE BOOKNO IN (:a, :b)"), {{"a", a}, {"b", b}});
+    const int added = audits(QStringLiteral("Add Keep From Record"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    s->dm().xsEditKeepFromAccess = QStringLiteral("FA");
+    QCOMPARE(s->dm().qryKpFrom.recordCount(), 0);
+    struct Search {
+      void *handle;
+      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
+      ~Search() {
+        UnloadLinkLibraries();
+        if (handle) dlclose(handle);
+      }
+    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    QVERIFY(search.handle);
+    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(eb.toUtf8().constData());
+    QString listed;
+    const auto listElsewhere = [&] {
+      elsewhere({QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, UNIQUEKEY) "
+                                "VALUES ('%1', '%2', '%3', '%4', 'LISTED', 'ELSEWHERE', 'TESTLISTEDELSEWHERE001')")
+                     .arg(a, ea, b, eb)});
+      listed = QStringLiteral("TESTLISTEDELSEWHERE001");
+    };
+    if (!whileAsked) listElsewhere();
+    const hv::ui::BoxListener asked([&](const QString &text) {
+      if (whileAsked && text.contains(QStringLiteral("is actually living in Cell"))) listElsewhere();
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk});
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QAbstractButton *add = nullptr;
+    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
+      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    QVERIFY(add);
+    recordview_test::ClickEnabled(add);
+    QApplication::processEvents();
+    QStringList told = boxes.texts();
+    if (whileAsked) {
+      QVERIFY2(told.value(0).contains(QStringLiteral("is actually living in Cell")), qPrintable(told.join(u'|')));
+      told.removeFirst();
+    }
+    QCOMPARE(told, QStringList{QStringLiteral("Enemy is already on Keep From list of Inmate.")});
+    // Nothing added: only the other workstation's entry, no mirror of
+    // ours, no audit row.
+    QCOMPARE(rowsOf(ea), 1);
+    QCOMPARE(rowsOf(eb), 0);
+    QCOMPARE(audits(QStringLiteral("Add Keep From Record")), added);
+    // The list shows it as stored.
+    QCOMPARE(s->dm().qryKpFrom.recordCount(), 1);
+    QCOMPARE(s->dm().qryKpFrom.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), listed);
+    QCOMPARE(f.grdKeepFrom->model()->rowCount(), 1);
+  }
+
   // The entry shown was deleted by another workstation after the list was
   // read: the delete is refused and told, nothing of it written (no history
   // copy, no audit row, the mirror entry and the booking flag kept).
