@@ -510,8 +510,18 @@ class TestKeepProp : public QObject {
     QTest::newRow("type changed while the reason is asked") << "reason" << type << "" << false << 1;
     QTest::newRow("entry held elsewhere while asked") << "reason" << QString() << "entry" << false << 1;
     QTest::newRow("mirror held elsewhere while asked") << "reason" << QString() << "mirror" << false << 1;
-    // The mirror is not shown: it goes with the pair as stored.
-    QTest::newRow("mirror's comment changed while asked") << "reason" << mirrorComment << "" << true << 0;
+    // The mirror on the other person's list goes with the entry as it was
+    // read at the press: changed, deleted or stored while asked, nothing
+    // is deleted.
+    const QString mirrorCell = QStringLiteral("UPDATE KRKPFROM SET CELLNO = 'B-14' WHERE UNIQUEKEY = :m");
+    const QString mirrorType = QStringLiteral("UPDATE KRKPFROM SET KeepFromType = 'GANG' WHERE UNIQUEKEY = :m");
+    const QString mirrorGone = QStringLiteral("DELETE FROM KRKPFROM WHERE UNIQUEKEY = :m");
+    QTest::newRow("mirror's comment changed before the press") << "before" << mirrorComment << "" << true << 0;
+    QTest::newRow("mirror's comment changed while asked") << "reason" << mirrorComment << "" << false << 1;
+    QTest::newRow("mirror's cell changed while the question is asked") << "question" << mirrorCell << "" << false << 1;
+    QTest::newRow("mirror's type changed while the reason is asked") << "reason" << mirrorType << "" << false << 1;
+    QTest::newRow("mirror deleted while the reason is asked") << "reason" << mirrorGone << "" << false << 1;
+    QTest::newRow("mirror stored while the reason is asked") << "reason" << QStringLiteral("MIRROR") << "" << false << 1;
     QTest::newRow("another entry listed while asked") << "reason" << QStringLiteral("ADD") << "" << true << 1;
   }
   void deleteRestsOnTheEntryAsShown() {
@@ -527,10 +537,20 @@ class TestKeepProp : public QObject {
     const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
     hv::db::Connection other;
     other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    // "MIRROR": the entry has no mirror when the officer presses Delete;
+    // another workstation stores it while he is asked.
+    if (change == QLatin1String("MIRROR")) own(QStringLiteral("DELETE FROM KRKPFROM WHERE UNIQUEKEY = :m"), {{"m", mirror}});
     const auto strike = [&] {
       if (!lockOn.isEmpty()) hv::test::plantForeignRecordLock(other, QStringLiteral("KRKPFROM"), lockOn == "entry" ? mine : mirror);
       if (change == QLatin1String("ADD"))
         keepFrom(a, ea, books[2], ecsoidOf(books[2]), QStringLiteral("ZZZ"));
+      else if (change == QLatin1String("MIRROR"))
+        hv::test::ownSql([&] {
+          return other.execute(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, "
+                                              "UNIQUEKEY) VALUES (:b, :e, :kb, :km, 'BBB', 'TEST', :m)"),
+                               {{QStringLiteral("b"), b}, {QStringLiteral("e"), eb}, {QStringLiteral("kb"), a},
+                                {QStringLiteral("km"), ea}, {QStringLiteral("m"), mirror}});
+        });
       else if (!change.isEmpty())
         hv::test::ownSql([&] { return other.execute(change, {{QStringLiteral("k"), mine}, {QStringLiteral("m"), mirror}}); });
     };
@@ -570,12 +590,15 @@ class TestKeepProp : public QObject {
       // Told once; both rows stay as the other workstation left them;
       // nothing in the history, no audit row; the list shows the entry as
       // stored.
+      const bool mirrorDeleted = change.startsWith(QLatin1String("DELETE"));
       QCOMPARE(told.size(), 1);
-      QVERIFY2(told.front().contains(lockOn.isEmpty() ? QStringLiteral("changed by another user meanwhile")
-                                                      : QStringLiteral("The record is already being edited.")),
+      QVERIFY2(told.front().contains(!lockOn.isEmpty() ? QStringLiteral("The record is already being edited.")
+                                     : mirrorDeleted   ? QStringLiteral("another user has deleted it meanwhile")
+                                                       : QStringLiteral("changed by another user meanwhile")),
                qPrintable(told.front()));
       QCOMPARE(boxes.requests().at(1).kind == hv::ui::MsgKind::Error, false);
-      QCOMPARE(pair, 2);
+      QCOMPARE(pair, mirrorDeleted ? 1 : 2);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE UNIQUEKEY = :a"), {{"a", mine}}).toInt(), 1);
       QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt(), history);
       QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
       QCOMPARE(kpFrom(b), 1);
