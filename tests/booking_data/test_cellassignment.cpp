@@ -30,6 +30,7 @@
 #include "platform/ui/shortcutcheck.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -62,6 +63,7 @@ int otherOfficer(const QString &what, const QString &jailConnStr, int bedNo) {
 
 class TestCellAssignment : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<karrow_test::KarrowSuite> s;
   std::unique_ptr<TdtmJailGetNextNumber> numbers;
   std::unique_ptr<TdtmJailEmpMast> empMast;
@@ -170,7 +172,13 @@ class TestCellAssignment : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<karrow_test::KarrowSuite>();
+    QString notServed;
+    s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
+    if (server) {
+      HV_NEED_TDS_SERVER(*server);
+      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+      QCOMPARE(dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
+    }
     numbers = std::make_unique<TdtmJailGetNextNumber>();
     empMast = std::make_unique<TdtmJailEmpMast>();
     cell = std::make_unique<TdtmCell>();
@@ -196,6 +204,7 @@ class TestCellAssignment : public QObject {
     empMast.reset();
     numbers.reset();
     s.reset();
+    server.reset();
   }
 
   // The count of a bed by its availability: the test cell's bed 1 is
@@ -521,6 +530,12 @@ class TestCellAssignment : public QObject {
     QTest::newRow("reservation, pair added meanwhile") << false << true << "pair" << false << true;
     QTest::newRow("reservation, one of the list placed meanwhile") << true << false << "placed" << false << true;
     QTest::newRow("reservation, one of the list reserved meanwhile") << true << false << "reserved" << false << true;
+    // The same through FreeTDS.
+    QTest::newRow("pair added meanwhile, SQL Server") << false << true << "pair" << false << false;
+    QTest::newRow("asked and answered, nothing changed, SQL Server") << true << true << "none" << true << false;
+    QTest::newRow("reservation, one of the list placed meanwhile, SQL Server") << true << false << "placed" << false << true;
+    QTest::newRow("reservation, one of the list reserved meanwhile, SQL Server")
+        << true << false << "reserved" << false << true;
   }
   void keepAwayDecidedAgainWhereThePlacementIsWritten() {
     QFETCH(bool, pairBefore);
@@ -571,6 +586,7 @@ class TestCellAssignment : public QObject {
       QCOMPARE(w->result(), int(mrOk));
       QCOMPARE(bookingValue(1, "CELLKEY").toInt(), k801);
       QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)"), etAssign), 1);
+      HV_SERVER_LEFT_NOTHING_OPEN(server);
       return;
     }
     const QString reservedThere = QStringLiteral(
@@ -596,6 +612,7 @@ class TestCellAssignment : public QObject {
     QApplication::processEvents();
     QCOMPARE(boxes.texts(), QStringList{meanwhile == QLatin1String("reserved") ? reservedThere : question});
     QCOMPARE(snapshot(), before);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // The booking or the chosen cell held by another workstation when the
@@ -609,6 +626,8 @@ class TestCellAssignment : public QObject {
     QTest::newRow("assign, the new cell held") << false << "CFGCELL";
     QTest::newRow("reserve, the booking held") << true << "KARROW";
     QTest::newRow("reserve, the cell held") << true << "CFGCELL";
+    QTest::newRow("assign, the booking held, SQL Server") << false << "KARROW";
+    QTest::newRow("reserve, the cell held, SQL Server") << true << "CFGCELL";
   }
   void lockHeldElsewhereToldAsEveryLock() {
     QFETCH(bool, reserving);
@@ -617,7 +636,7 @@ class TestCellAssignment : public QObject {
     view(1);
     const QString key = table == QLatin1String("KARROW") ? bookKey(1) : QStringLiteral("TestCellKey00000080101");
     hv::db::Connection other;
-    other.setConnectionString(s->suite().jailConnectionString());
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->suite(), QStringLiteral("JAIL")));
     hv::test::plantForeignRecordLock(other, table, key);
     auto unlock = qScopeGuard([&] { hv::test::dropForeignRecordLock(other, table, key); });
     auto w = window(reserving ? CellViewMode::cvmReservingCell : CellViewMode::cvmAssigningCell);
@@ -649,6 +668,7 @@ class TestCellAssignment : public QObject {
                bookKey(1));
     else
       QCOMPARE(bookingValue(1, "CELLKEY").toInt(), k801);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   void reservationWritesMovementBedAndAudit() {

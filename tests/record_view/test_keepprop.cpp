@@ -39,11 +39,13 @@
 #include "support/foreignlock.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
 class TestKeepProp : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
 
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
@@ -101,7 +103,7 @@ class TestKeepProp : public QObject {
     own(QStringLiteral("UPDATE KARROW SET KPFROM = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
   }
   int kpFrom(const QString &book) {
-    return scalar(QStringLiteral("SELECT IFNULL(KPFROM, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    return scalar(QStringLiteral("SELECT COALESCE(KPFROM, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
   }
   int rowsOf(const QString &person) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID = :e"), {{"e", person}}).toInt();
@@ -163,7 +165,7 @@ class TestKeepProp : public QObject {
     QStringList out;
     hv::test::ownSql([&] {
       const auto rs = s->dm().dbJAIL.select(QStringLiteral(
-          "SELECT BOOKNO FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO"));
+          "SELECT BOOKNO FROM KARROW WHERE COALESCE(JUVENILE, 0) = 0 AND COALESCE(NAMERELEAS, 0) = 0 ORDER BY BOOKNO"));
       for (const auto &r : rs.rows)
         if (out.size() < n) out << r.value(0).toString();
       return 0;
@@ -173,8 +175,11 @@ class TestKeepProp : public QObject {
 
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
-  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
-  void cleanup() { s.reset(); }
+  void init() { RECORDVIEW_SUITE_FOR_ROW(s, server); }
+  void cleanup() {
+    s.reset();
+    server.reset();
+  }
 
   // ---- Identifications ------------------------------------------------------------
 
@@ -523,6 +528,13 @@ class TestKeepProp : public QObject {
     QTest::newRow("mirror deleted while the reason is asked") << "reason" << mirrorGone << "" << false << 1;
     QTest::newRow("mirror stored while the reason is asked") << "reason" << QStringLiteral("MIRROR") << "" << false << 1;
     QTest::newRow("another entry listed while asked") << "reason" << QStringLiteral("ADD") << "" << true << 1;
+    // The same through FreeTDS.
+    QTest::newRow("nothing changed, SQL Server") << "reason" << QString() << "" << true << 0;
+    QTest::newRow("comment changed while asked, SQL Server") << "question" << comment << "" << false << 1;
+    QTest::newRow("mirror's comment changed while asked, SQL Server") << "reason" << mirrorComment << "" << false << 1;
+    QTest::newRow("mirror stored while the reason is asked, SQL Server")
+        << "reason" << QStringLiteral("MIRROR") << "" << false << 1;
+    QTest::newRow("mirror held elsewhere while asked, SQL Server") << "reason" << QString() << "mirror" << false << 1;
   }
   void deleteRestsOnTheEntryAsShown() {
     QFETCH(QString, when);
@@ -536,7 +548,7 @@ class TestKeepProp : public QObject {
     QVERIFY(w);
     const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
     hv::db::Connection other;
-    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")));
     // "MIRROR": the entry has no mirror when the officer presses Delete;
     // another workstation stores it while he is asked.
     if (change == QLatin1String("MIRROR")) own(QStringLiteral("DELETE FROM KRKPFROM WHERE UNIQUEKEY = :m"), {{"m", mirror}});
@@ -608,6 +620,7 @@ class TestKeepProp : public QObject {
       }
     }
     QCOMPARE(kpFrom(a), flagAfter);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   void reasonRefused_data() {

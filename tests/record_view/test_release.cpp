@@ -1433,7 +1433,7 @@ class TestRelease : public QObject {
     // The other workstation's hold, taken while the last question is up
     // (its connection lives until the end of the test).
     hv::db::Connection other;
-    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")));
     bool held = false;
     auto letGo = qScopeGuard([&] {
       if (held) hv::test::dropForeignRecordLock(other, table, key);
