@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/datetimepicker.h"
-#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 
 namespace {
 
@@ -158,16 +158,9 @@ void TfrmJVDisallowedExpiration::btnOkClick() {
     hv::ui::warningBox(QStringLiteral("Expiration Date must be set to a date in the future."));
     return;
   }
-  if (store) {
-    try {
-      store(Chosen());
-    } catch (const std::exception &e) {
-      // Refused (the booking released or deleted elsewhere, the visitor
-      // changed meanwhile): told once; the officer's values stay shown.
-      hv::ui::warningBox(hv::ui::exceptionText(e));
-      return;
-    }
-  }
+  // Refused (the booking released or deleted elsewhere, the visitor
+  // changed meanwhile): told once; the officer's values stay shown.
+  if (store && !hv::ui::storeOrTell([this] { store(Chosen()); })) return;
   setModalResult(hv::ui::mrOk);
 }
 

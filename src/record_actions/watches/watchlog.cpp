@@ -23,6 +23,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/dialogparts.h"
 
 using hv::db::DataSet;
@@ -96,16 +97,9 @@ void TfrmWatchType::SaveClick() {
     informationBox(QStringLiteral("A watch type must be selected to save the record."));
     return;
   }
-  if (store) {
-    try {
-      store();
-    } catch (const std::exception &e) {
-      // Refused (the booking released or deleted elsewhere, the watch
-      // changed meanwhile): told once; the window stays with the pick.
-      warningBox(exceptionText(e));
-      return;
-    }
-  }
+  // Refused (the booking released or deleted elsewhere, the watch changed
+  // meanwhile): told once; the window stays with the pick.
+  if (!storeOrTell(store)) return;
   setModalResult(mrOk);
 }
 
