@@ -33,6 +33,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/wayout.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 #include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
 #include "platform/db/heldedit.h"
@@ -572,22 +573,29 @@ void TfraMedicalScreeningShared::SetMEdicalRecordEdit() {
   // A screening another workstation deleted is news of the screening, not
   // of a change of the officer's (he changed nothing yet): told once, and
   // the window, which has nothing left to show, is left.
+  // The edit begins on the screening as the window shows it: one another
+  // workstation changed since it was shown is told once and shown as
+  // stored, still read-only, and the officer's next Edit begins on it.
   if (!editingOrInserting()) {
     const hv::db::Field *keyField = FMedicalData->findField(QStringLiteral("UNIQUEKEY"));
     const QString key = keyField ? keyField->asString() : QString();
-    try {
-      const hv::ui::BeginningEdit beginning;
-      FMedicalData->edit();
-    } catch (const ENvDBLockError &e) {
-      // Told once; from then on the window only shows the screening.
-      viewOnly_.holdLocked({FMedicalData}, e.message());
-      throw;
-    } catch (const std::exception &) {
-      if (!RowGone(*FMedicalData, key)) throw;
-      hv::ui::warningBox(QLatin1String(kScreeningDeleted));
-      if (auto *dialog = qobject_cast<QDialog *>(window())) dialog->reject();
-      return;
-    }
+    const auto edit = [&] {
+      try {
+        const hv::ui::BeginningEdit beginning;
+        FMedicalData->edit();
+        return true;
+      } catch (const ENvDBLockError &e) {
+        // Told once; from then on the window only shows the screening.
+        viewOnly_.holdLocked({FMedicalData}, e.message());
+        throw;
+      } catch (const std::exception &) {
+        if (!RowGone(*FMedicalData, key)) throw;
+        hv::ui::warningBox(QLatin1String(kScreeningDeleted));
+        if (auto *dialog = qobject_cast<QDialog *>(window())) dialog->reject();
+        return false;
+      }
+    };
+    if (!hv::ui::editRecordAsShown(*FMedicalData, edit)) return;
   }
   try {
     if (FMedicalData->state() == DataSetState::Edit) setEditable(true);

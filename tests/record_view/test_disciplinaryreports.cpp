@@ -28,7 +28,9 @@
 #include "record_details/events/fmKRDISPLNedit.h"
 #include "record_view/fmDetails.h"
 #include "reports/jailforms/fmKarrowForms.h"
+#include "support/otherworkstation.h"
 #include "support/printerdialog.h"
+#include "support/sessioncheckpause.h"
 #include "support/uitest.h"
 
 using hv::test::clickMenu;
@@ -472,6 +474,66 @@ class TestDisciplinaryReports : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Print Blank Disciplinary Report")), 1);
     QCOMPARE(s->audits(QStringLiteral("Print Completed Form (Disciplinary Report)")), 1);
     QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), 0);
+  }
+
+  // The editor holds its report from its opening to its way out, also
+  // while the completed form prints: another workstation cannot take the
+  // report meanwhile (its change would be shown as stored after the print,
+  // under the officer's typing). After the print the officer goes on with
+  // the report as stored, in edit, and his save stores his values; the
+  // lock goes with the editor.
+  void reportHeldWhileItsFormPrints_data() {
+    QTest::addColumn<bool>("typed");  // the officer typed before he printed
+    QTest::newRow("typed, then printed") << true;
+    QTest::newRow("printed untouched") << false;
+  }
+  void reportHeldWhileItsFormPrints() {
+    QFETCH(bool, typed);
+    prepare();
+    const QString key = addReport(QStringLiteral("DSP0001"), 1, {{"AGENCY", "OLD"}});
+    const QString connection = s->rv().karrow().suite().connectionString(QStringLiteral("JAIL"));
+    bool printed = false, heldWhilePrinting = false, editingAfter = false;
+    TfrmKRDISPLN::PrintWithData() = [&](const QString &, const QString &) {
+      printed = true;
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(connection, QStringLiteral("KRDISPLN"), key);
+      heldWhilePrinting = !other.edit();
+      if (!heldWhilePrinting) {
+        other.cancel();
+        other.change(QStringLiteral("AGENCY"), QStringLiteral("ELSEWHERE"));
+      }
+      return true;
+    };
+    ScopedMessageResponder boxes;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        QApplication::setActiveWindow(&ed);
+        auto *agency = field<hv::ui::DBEdit>(ed, "AGENCY");
+        if (typed) {
+          agency->setFocus();
+          agency->selectAll();
+          QTest::keyClicks(agency, QStringLiteral("MINE"));
+        }
+        QTest::keyClick(&ed, Qt::Key_F1, Qt::ShiftModifier);
+        QApplication::processEvents();
+        editingAfter = dtmKarrow->qryKRDispln.state() == hv::db::DataSetState::Edit;
+        auto *comments = field<hv::ui::DBEdit>(ed, "ADDITIONAL_CMTS");
+        comments->setFocus();
+        comments->selectAll();
+        QTest::keyClicks(comments, QStringLiteral("AFTER THE PRINT"));
+        clickMenu(ed.mmMain, ed.SaveAndExit1);
+      });
+    });
+    QVERIFY(printed);
+    QVERIFY(heldWhilePrinting);
+    QVERIFY(editingAfter);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("AGENCY")).toString(),
+             typed ? QStringLiteral("MINE") : QStringLiteral("OLD"));
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("ADDITIONAL_CMTS")).toString(),
+             QStringLiteral("AFTER THE PRINT"));
+    QVERIFY(!dtmKarrow->qryKRDispln.pendingEdit());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
   }
 
   // The list's Print Report and the editor's Print Completed Form on a

@@ -10,6 +10,7 @@
 
 #include "assessments/MedicalScreeningSharedFrame.h"
 #include "booking_data/dmKarrow.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
@@ -311,6 +312,129 @@ class TestMedicalTab : public QObject {
     QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Browse);
     QVERIFY(otherCouldEdit());
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);  // the other's lock refused while the window held it
+  }
+
+  // Another workstation changes the screening while its window shows it,
+  // before the officer presses Edit: the edit rests on what the window
+  // showed him. It is refused once, the window shows the screening as
+  // stored, still read-only, and no "Edit" row is written; his next Edit
+  // begins on the screening as now shown, and his save stores his doctor
+  // beside the other workstation's value. The same through the FreeTDS
+  // driver.
+  void editRestsOnTheScreeningAsShown_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");  // a flag: the opposite of the stored one
+    for (const char *db : {"", ", SQL Server"}) {
+      QTest::addRow("a text%s", db) << "EMERGCONTPHONE" << QVariant(QStringLiteral("555-0199"));
+      QTest::addRow("a flag%s", db) << "CURRENTSUICIDE" << QVariant(QMetaType::fromType<bool>());
+      QTest::addRow("a date%s", db) << "LMP" << QVariant(QDateTime(QDate(2026, 11, 2), QTime(0, 0)));
+    }
+  }
+  void editRestsOnTheScreeningAsShown() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (value.typeId() == QMetaType::Bool)
+      value = !s->scalar(QStringLiteral("SELECT %1 FROM KRMEDI WHERE UNIQUEKEY = :k").arg(column), {{"k", key}}).toBool();
+    const int edits = auditRows(QStringLiteral("Edit Medical Screening"));
+    const QString connection = hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL"));
+    QStringList toldFirst, toldSecond;
+    bool editingAfterFirst = true, openAfterFirst = false, editingAfterSecond = false;
+    QVariant shownAfterFirst;
+    hv::test::whenModal([&](QWidget *window) {
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      {
+        hv::test::SessionCheckPause pause;  // a second workstation on purpose
+        hv::test::OtherWorkstation other(connection, QStringLiteral("KRMEDI"), key);
+        other.change(column, value);
+      }
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+        QApplication::processEvents();
+        toldFirst = boxes.texts();
+      }
+      editingAfterFirst = dm.qryMedical.state() != hv::db::DataSetState::Browse;
+      openAfterFirst = frame->grpGeneral->isEnabled() || frame->btnSaveAndExit->isEnabled();
+      shownAfterFirst = dm.qryMedical.fieldByName(column).value();
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+        editingAfterSecond = dm.qryMedical.state() == hv::db::DataSetState::Edit;
+        frame->dbedtInmateDocName->selectAll();
+        QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("DR. NEW"));
+        QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+        QApplication::processEvents();
+        toldSecond = boxes.texts();
+        if (window->isVisible()) window->close();
+      }
+    });
+    recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QCOMPARE(toldFirst, QStringList{hv::db::rowChangedMessage()});
+    QVERIFY(!editingAfterFirst);
+    QVERIFY(!openAfterFirst);
+    QCOMPARE(shownAfterFirst, value);
+    QVERIFY(editingAfterSecond);
+    QCOMPARE(toldSecond, QStringList());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM KRMEDI WHERE UNIQUEKEY = :k").arg(column), {{"k", key}}),
+             s->scalar(QStringLiteral("SELECT :v"), {{"v", value}}));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("DR. NEW"));
+    QCOMPARE(auditRows(QStringLiteral("Edit Medical Screening")), edits + 1);
+    QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Browse);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // The officer's own save leaves the screening as the window shows it:
+  // after Save So Far his next Edit begins without a word, whatever he
+  // typed or ticked (the values come back from the driver in its own
+  // form). The same through the FreeTDS driver.
+  void editAgainAfterSaveSoFar_data() {
+    QTest::addColumn<int>("unused");
+    QTest::newRow("embedded suite") << 0;
+    QTest::newRow("SQL Server") << 0;
+  }
+  void editAgainAfterSaveSoFar() {
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const bool ticked =
+        s->scalar(QStringLiteral("SELECT CURRENTSUICIDE FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toBool();
+    QStringList told;
+    bool editingAgain = false;
+    hv::test::whenModal([&](QWidget *window) {
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+      QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+      frame->dbedtInmateDocName->selectAll();
+      QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("DR. SAVED"));
+      auto *box = qobject_cast<hv::ui::DBCheckBox *>(frame->Editor(QStringLiteral("CURRENTSUICIDE")));
+      QVERIFY(box);
+      box->click();
+      QTest::mouseClick(frame->btnSaveSoFar, Qt::LeftButton);
+      QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+      editingAgain = dm.qryMedical.state() == hv::db::DataSetState::Edit;
+      told = boxes.texts();
+      QTest::mouseClick(frame->btnClose, Qt::LeftButton);
+      QApplication::processEvents();
+      if (window->isVisible()) window->close();
+    });
+    recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QCOMPARE(told, QStringList());
+    QVERIFY(editingAgain);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("DR. SAVED"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT CURRENTSUICIDE FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toBool(),
+             !ticked);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // A delete refused because another workstation changed the row

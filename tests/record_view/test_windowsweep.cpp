@@ -526,6 +526,10 @@ class TestWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // What a window showed as stored of the other workstation's values and
+  // the officer then changed himself, in their own controls: his decision
+  // on what he saw (askchanged).
+  sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted.
   void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed) {
@@ -556,7 +560,7 @@ class TestWindowSweep : public QObject {
       QStringList overwritten;
       for (const QString &col : it.value())
         if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
-            now.value(col) != theirs)
+            now.value(col) != theirs && !decisions.decided(cellKey(table, key, col), theirs, now.value(col)))
           overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
@@ -1082,6 +1086,9 @@ class TestWindowSweep : public QObject {
       if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
         fillReleaseTab();
       if (strikesWhileAsked(c)) strikes << Strike{};
+      // What the window shows as stored of the other workstation's change
+      // is the officer's to decide on from then on, in its own control.
+      if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1136,6 +1143,7 @@ class TestWindowSweep : public QObject {
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
+      if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {
@@ -1690,6 +1698,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     latestOther.clear();
+    decisions.clear();
     digestCache.reset();
     lockWatch.reset();
     other.reset();

@@ -225,6 +225,27 @@ bool editAsShown(DataSet &ds, const QString &fieldName) {
   return false;
 }
 
+bool editRecordAsShown(DataSet &ds, const std::function<bool()> &edit) {
+  if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) return true;
+  bool asShown = true;
+  {
+    std::vector<std::unique_ptr<ShownValue>> shown;
+    for (const auto &f : ds.fields())
+      if (!f->calculated() && !f->originColumn().isEmpty() && f->dataType() != FieldType::Blob)
+        shown.push_back(std::make_unique<ShownValue>(ds, f->fieldName()));
+    if (edit) {
+      if (!edit()) return false;
+    } else {
+      ds.edit();
+    }
+    for (const auto &value : shown) asShown = asShown && value->stillStored();
+  }
+  if (asShown) return true;
+  ds.cancel();
+  refusalBox(hv::db::rowChangedMessage());
+  return false;
+}
+
 bool FieldLink::edit() {
   if (!canModify()) return false;
   if (editing()) return true;

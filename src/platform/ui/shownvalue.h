@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 #include "platform/db/dataset.h"
 
 namespace hv::ui {
@@ -35,5 +37,16 @@ class ShownValue {
 // is given up, the row showing its stored values (a save then finds
 // nothing to store).
 bool editAsShown(hv::db::DataSet &ds, const QString &fieldName);
+
+// The same for every value of the row that comes from its table (binary
+// values aside): a window whose record is only shown until the officer
+// presses its Edit begins the edit only on the record as it showed it.
+// One value changed by another workstation since: told once, the edit
+// given up (its lock let go), the window showing the record as stored,
+// so that the officer decides again on what is stored; false. `edit`,
+// when given, begins the edit in place of the dataset's own (false from
+// it: no edit, nothing told here). A record already in edit or insert is
+// the officer's own: true.
+bool editRecordAsShown(hv::db::DataSet &ds, const std::function<bool()> &edit = {});
 
 }  // namespace hv::ui

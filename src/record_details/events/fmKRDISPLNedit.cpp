@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -534,14 +535,37 @@ void TfrmKRDISPLNedit::dbedtReportedByCloseUp() {
 }
 
 void TfrmKRDISPLNedit::PRINTCOMPLETEDFORM1Click() {
+  DataSet &q = dtmKarrow->qryKRDispln;
   try {
     // The printout shows the report as stored: the officer's changes are
     // stored first, as Save So Far stores them (with that row, written
-    // only when something changed); an untouched edit is let go.
+    // only when something changed).
     SaveReport(QStringLiteral("Save So Far (Disciplinary Report)"));
-    if (!readOnly_) ReleaseUntouchedEdit(dtmKarrow->qryKRDispln);
   } catch (const std::exception &e) {
     // A refused save ends here, with the officer's values: nothing prints.
+    warn(e, "PRINTCOMPLETEDFORM1Click");
+    return;
+  }
+  // The report stays held while its form prints, as it is from the
+  // editor's opening: taken again at once after the save, and kept through
+  // the print (which reads the report's row while it browses), so that no
+  // other workstation changes it before the officer goes on with it.
+  EditReport("PRINTCOMPLETEDFORM1Click");
+  if (toldGone) return;
+  auto *held = dynamic_cast<TNvCustomMSQuery *>(&q);
+  if (held && !readOnly_ && q.state() == DataSetState::Edit) held->SetKeepLock(true);
+  const auto letGo = qScopeGuard([&] {
+    if (!held) return;
+    held->SetKeepLock(false);
+    try {
+      if (q.state() != DataSetState::Edit) held->UnlockRecord();
+    } catch (const std::exception &e) {
+      warn(e, "PRINTCOMPLETEDFORM1Click");
+    }
+  });
+  try {
+    if (!readOnly_) ReleaseUntouchedEdit(q);
+  } catch (const std::exception &e) {
     warn(e, "PRINTCOMPLETEDFORM1Click");
     return;
   }

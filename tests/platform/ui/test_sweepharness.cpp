@@ -6,12 +6,16 @@
 // target opens; each press of a window's close box is an action of its
 // own. A data-aware list whose choices offer no empty one is
 // never emptied by an input while what came with its choice stays; windows of one class and title that the
-// sweep is told apart (a designed form by its key) are each swept.
+// sweep is told apart (a designed form by its key) are each swept. A value
+// another workstation stored is the officer's to decide on only once a
+// window showed it as stored in every data-aware control of it, and only
+// as he left it in its own control.
 #include <QTest>
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -20,9 +24,11 @@
 
 #include "grid_fixture.h"
 #include "platform/sys/exceptionreporter.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
+#include "support/testsql.h"
 #include "support/windowsweep/windowsweep.h"
 
 using sweep_test::Answer;
@@ -440,6 +446,130 @@ class TestSweepHarness : public QObject {
                qPrintable(fault));
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    moves->cancel();
+  }
+
+  // A value another workstation stored is the officer's to decide on once
+  // a window shows it as stored: every data-aware control of its record
+  // and column holds it (the window read the row again). A window whose
+  // record still holds the value read before, that shows it only through a
+  // plain control, or whose second view of the record is the old one, has
+  // not shown it; nor has one with no control of the column. What the
+  // officer then changes himself is known by the control's binding.
+  void aCellShownAsStoredIsTheOfficersToDecide_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("shown");
+    for (const char *column : {"DEST", "COMPLETE"}) {
+      QTest::addRow("%s read again, shown by its control", column) << column << "read again" << true;
+      QTest::addRow("%s not read again", column) << column << "old" << false;
+      QTest::addRow("%s shown only by a plain control", column) << column << "plain" << false;
+      QTest::addRow("%s read again, a second view of it old", column) << column << "two views" << false;
+    }
+  }
+  void aCellShownAsStoredIsTheOfficersToDecide() {
+    QFETCH(QString, column);
+    QFETCH(QString, window);
+    QFETCH(bool, shown);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    auto old = fx.movements();
+    moves->open();
+    old->open();
+    QCOMPARE(moves->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K1"));
+    // Another workstation changes the first movement (its destination from
+    // COURT, its Done flag from 1).
+    const QString theirs = column == QLatin1String("DEST") ? QStringLiteral("OWS0001") : QStringLiteral("0");
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET %1 = :v WHERE UNIQUEKEY = 'K1'").arg(column),
+                              {{QStringLiteral("v"), column == QLatin1String("DEST") ? QVariant(theirs) : QVariant(0)}});
+    }
+    if (window != QLatin1String("old")) moves->refresh();
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    const auto bound = [&](hv::db::DataSet *ds) -> QWidget * {
+      if (column == QLatin1String("COMPLETE")) {
+        auto *box = new hv::ui::DBCheckBox(QStringLiteral("Done"), &w);
+        box->setValueChecked(QStringLiteral("1"));
+        box->setValueUnchecked(QStringLiteral("0"));
+        box->setDataSet(ds);
+        box->setDataField(column);
+        return box;
+      }
+      auto *e = new hv::ui::DBEdit(&w);
+      e->setDataSet(ds);
+      e->setDataField(column);
+      return e;
+    };
+    QWidget *control = window == QLatin1String("plain") ? new QLineEdit(theirs, &w) : bound(moves.get());
+    l->addWidget(control);
+    if (window == QLatin1String("two views")) l->addWidget(bound(old.get()));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + column;
+    const QString noControl = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("COMMENTS");
+    const QHash<QString, QString> seen = sweep_test::valuesShown(&w, {cell, noControl});
+    QVERIFY(!seen.contains(noControl));
+    QCOMPARE(seen.contains(cell) && seen.value(cell) == theirs, shown);
+    // The officer's own change of it is known by the control he changed it
+    // in (a plain one is bound to nothing).
+    QCOMPARE(sweep_test::cellOfControl(control), window == QLatin1String("plain") ? QString() : cell);
+  }
+
+  // A value another workstation stored, which the window then showed as
+  // stored (read again) and the officer changed himself in its control, is
+  // his decision when it is stored as he left it. It is still the other
+  // workstation's value overwritten when the window never showed it as
+  // stored, when no input of his changed it, or when the save wrote
+  // another value than the one he left (from an old read).
+  void aChangeOnAValueShownAsStoredIsTheOfficers_data() {
+    QTest::addColumn<bool>("readAgain");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("stored");  // what the save stores
+    QTest::addColumn<bool>("decided");
+    QTest::newRow("shown, typed over, stored as typed") << true << true << "MINE" << true;
+    QTest::newRow("shown, typed over, the old value stored") << true << true << "COURT" << false;
+    QTest::newRow("shown as first read, typed over") << false << true << "MINE" << false;
+    QTest::newRow("shown, not typed into, the old value stored") << true << false << "COURT" << false;
+  }
+  void aChangeOnAValueShownAsStoredIsTheOfficers() {
+    QFETCH(bool, readAgain);
+    QFETCH(bool, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, decided);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
+    }
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *dest = new hv::ui::DBEdit(&w);
+    dest->setObjectName(QStringLiteral("dbeDEST"));
+    dest->setDataSet(moves.get());
+    dest->setDataField(QStringLiteral("DEST"));
+    l->addWidget(dest);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
+    const QHash<QString, QString> latest{{cell, QStringLiteral("OWS0001")}};
+    sweep_test::DecisionsOnShown decisions;
+    // The window's Edit reads the row again (or does not).
+    if (readAgain) moves->edit();
+    Target input;
+    input.kind = Target::Input;
+    input.widget = dest;
+    input.input = QStringLiteral("type");
+    decisions.beforeTarget(&w, latest);
+    if (typed) {
+      if (!readAgain) moves->edit();  // the edit, its row not read again
+      moves->fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("MINE"));
+      decisions.afterTarget(&w, input, latest);
+    }
+    QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), stored), decided);
     moves->cancel();
   }
 

@@ -1800,6 +1800,96 @@ QString valueText(const QVariant &v) {
   return v.toString();
 }
 
+namespace {
+// The cell a field link is bound to (table and column as the dataset
+// names them), "" with no row.
+QString cellOfLink(const hv::ui::FieldLink &link) {
+  hv::db::DataSet *ds = link.dataSet();
+  const hv::db::Field *f = link.field();
+  if (!ds || !f || ds->isEmpty() || f->originColumn().isEmpty()) return {};
+  const hv::db::Field *key = ds->findField(QStringLiteral("UNIQUEKEY"));
+  if (!key) return {};
+  const QChar sep(0x1f);
+  return QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1) + sep + key->asString() + sep +
+         f->originColumn();
+}
+}  // namespace
+
+QString cellOfControl(QWidget *control) {
+  for (int up = 0; control && up < 3; ++up, control = control->parentWidget())
+    if (const auto *link = control->findChild<hv::ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly))
+      return cellOfLink(*link);
+  return {};
+}
+
+QHash<QString, QString> valuesShown(QWidget *window, const QStringList &cells) {
+  if (!window || cells.isEmpty()) return {};
+  const QChar sep(0x1f);
+  // Table and column as the database knows them, in any case; the row's
+  // key as it is.
+  const auto lookupKey = [sep](const QString &table, const QString &key, const QString &column) {
+    return table.toUpper() + sep + key + sep + column.toUpper();
+  };
+  QHash<QString, QString> byLookup;
+  for (const QString &cell : cells) {
+    const QStringList parts = cell.split(sep);
+    if (parts.size() == 3) byLookup.insert(lookupKey(parts.at(0), parts.at(1), parts.at(2)), cell);
+  }
+  QHash<QString, QString> shown;
+  QSet<QString> disagree;  // two controls of the cell hold different values
+  for (const hv::ui::FieldLink *link : window->findChildren<hv::ui::FieldLink *>()) {
+    const QStringList parts = cellOfLink(*link).split(sep);
+    if (parts.size() != 3) continue;
+    const QString cell = byLookup.value(lookupKey(parts.at(0), parts.at(1), parts.at(2)));
+    if (cell.isEmpty()) continue;
+    const QVariant v = link->field()->value();
+    const QString text = v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : valueText(v);
+    const auto at = shown.constFind(cell);
+    if (at == shown.constEnd())
+      shown.insert(cell, text);
+    else if (at.value() != text)
+      disagree.insert(cell);
+  }
+  for (const QString &cell : disagree) shown.remove(cell);
+  return shown;
+}
+
+void DecisionsOnShown::beforeTarget(QWidget *window, const QHash<QString, QString> &latest) {
+  if (latest.isEmpty()) return;
+  const QHash<QString, QString> shown = valuesShown(window, latest.keys());
+  for (auto it = shown.begin(); it != shown.end(); ++it)
+    if (it.value() == latest.value(it.key())) shown_.insert(it.key(), it.value());
+}
+
+void DecisionsOnShown::afterTarget(QWidget *window, const Target &t, const QHash<QString, QString> &latest) {
+  if ((t.kind != Target::Input && t.kind != Target::CheckBox) || !t.widget || !window) return;
+  const QStringList bound = cellOfControl(t.widget).split(QChar(0x1f));
+  QStringList cells = decided_.keys();
+  for (auto it = shown_.begin(); it != shown_.end(); ++it) {
+    const QStringList cell = it.key().split(QChar(0x1f));
+    if (bound.size() == 3 && cell.size() == 3 && cell.at(1) == bound.at(1) &&
+        cell.at(0).compare(bound.at(0), Qt::CaseInsensitive) == 0 &&
+        cell.at(2).compare(bound.at(2), Qt::CaseInsensitive) == 0 && latest.value(it.key()) == it.value() &&
+        !cells.contains(it.key())) {
+      decided_.insert(it.key(), Decision{it.value(), QString()});
+      cells << it.key();
+    }
+  }
+  // What the officer's inputs left, as the window shows it now.
+  const QHash<QString, QString> shown = valuesShown(window, cells);
+  for (auto it = shown.begin(); it != shown.end(); ++it) decided_[it.key()].chosen = it.value();
+}
+
+bool DecisionsOnShown::decided(const QString &cell, const QString &theirs, const QString &now) const {
+  const auto it = decided_.constFind(cell);
+  return it != decided_.constEnd() && it->theirs == theirs && it->chosen == now;
+}
+
+void DecisionsOnShown::clear() {
+  shown_.clear();
+  decided_.clear();
+}
+
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns) {
   QHash<QString, QHash<QString, QString>> out;

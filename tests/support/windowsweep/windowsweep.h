@@ -437,5 +437,50 @@ QString valueText(const QVariant &v);
 // gone is missing).
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns);
+// The values `window` shows of `cells` (table, row key and column, parted
+// by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
+// cell's value is shown when at least one data-aware control of the
+// window is bound to the cell's column of the record (its dataset's
+// current row, known by its UNIQUEKEY, of the dataset's table) and every
+// one that is holds the same value. A value shown only through a plain
+// control, or by one control as stored and by another as it was before,
+// is not shown. (A window that read the row again shows another
+// workstation's value as stored: what the officer changes in it himself
+// after, in the control bound to it (cellOfControl), is his decision on
+// what he saw.)
+QHash<QString, QString> valuesShown(QWidget *window, const QStringList &cells);
+// The cell (as above, table and column as its dataset names them) a
+// data-aware control is bound to, its record's current row; "" for a plain
+// control or one with no row. A target's widget inside the control (a
+// picker's line) counts as the control.
+QString cellOfControl(QWidget *control);
+// What the officer was shown of another workstation's values and then
+// changed himself: a value the other workstation stored (`latest`, its
+// last value by cell) that a window showed as stored before a target
+// (valuesShown: the window read the row again), changed by an input of
+// the officer's (a typed, picked or emptied value, a ticked box) in that
+// cell's own control, and stored as the window showed it after his inputs
+// (a rule of the window's that his input set off included), is his
+// decision on what he saw. Stored otherwise (a save writing from an old
+// read), never shown as stored, or changed by no input of his in it, it
+// is still the other workstation's value overwritten.
+class DecisionsOnShown {
+ public:
+  // Before each target, with the window it runs in.
+  void beforeTarget(QWidget *window, const QHash<QString, QString> &latest);
+  // After each target, with its window.
+  void afterTarget(QWidget *window, const Target &t, const QHash<QString, QString> &latest);
+  // Whether `now`, stored over the other workstation's `theirs`, is the
+  // officer's decision.
+  bool decided(const QString &cell, const QString &theirs, const QString &now) const;
+  void clear();
+
+ private:
+  QHash<QString, QString> shown_;  // cell: the other workstation's value, shown as stored
+  struct Decision {
+    QString theirs, chosen;
+  };
+  QHash<QString, Decision> decided_;
+};
 
 }  // namespace sweep_test
