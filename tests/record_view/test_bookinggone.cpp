@@ -164,6 +164,22 @@ class TestBookingGone : public QObject {
   }
 
   void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
+  // The booking `book` with one watch running and one visitor allowed and
+  // not in (the test's own statements, on `jail`).
+  void watchAndVisitor(hv::db::Connection &jail, const QString &book) {
+    const QString person =
+        s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    jail.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+    jail.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
+                                "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
+                                "'TESTWATCH000000000001')"),
+                 {{"b", book}, {"e", person}});
+    jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+    jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                "'TESTVISIT0000000000001')"),
+                 {{"b", book}});
+  }
   // The record view of the demo booking (its key in `key`) opened by
   // DEMO_FA, who may not change released bookings, turned to `tab`.
   std::unique_ptr<TfrmKRInmRecView> openOnTab(int tab, QString &key) {
@@ -1316,18 +1332,7 @@ class TestBookingGone : public QObject {
     {
       const hv::test::TestOwnSql own;
       auto &jail = s->karrow().jail();
-      const QString person =
-          s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-      jail.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
-                                  "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
-                                  "'TESTWATCH000000000001')"),
-                   {{"b", book}, {"e", person}});
-      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
-                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
-                                  "'TESTVISIT0000000000001')"),
-                   {{"b", book}});
+      watchAndVisitor(jail, book);
       jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
       jail.execute(QStringLiteral("DELETE FROM KRISSUEDPROP WHERE BOOKNO = :b"), {{"b", book}});
       jail.execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, "
@@ -2184,18 +2189,7 @@ class TestBookingGone : public QObject {
     {
       const hv::test::TestOwnSql own;
       auto &jail = s->karrow().jail();
-      const QString person =
-          s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-      jail.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
-                                  "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
-                                  "'TESTWATCH000000000001')"),
-                   {{"b", book}, {"e", person}});
-      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
-                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
-                                  "'TESTVISIT0000000000001')"),
-                   {{"b", book}});
+      watchAndVisitor(jail, book);
     }
     QString key;
     const auto view = openOnTab(tab, key);

@@ -161,6 +161,30 @@ class TestKeepProp : public QObject {
     p.logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     return w;
   }
+  // The person-index library's test double, loaded while this lives; it
+  // answers the next person search with `answer`.
+  struct PersonSearch {
+    void *handle;
+    explicit PersonSearch(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
+    ~PersonSearch() {
+      UnloadLinkLibraries();
+      if (handle) dlclose(handle);
+    }
+    void answer(const QString &person) const {
+      reinterpret_cast<void (*)(const char *)>(dlsym(handle, "TestDouble_SetAnswer"))(person.toUtf8().constData());
+    }
+  };
+  // The keep-from list's own Add Record button, its page shown.
+  static QAbstractButton *keepFromAddButton(TfrmKRInmRecView &w) {
+    TfraKRInmRecView &f = *w.fraKRInmRecView1;
+    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QAbstractButton *add = nullptr;
+    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
+      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    return add;
+  }
   QStringList currentBookings(int n) {
     QStringList out;
     hv::test::ownSql([&] {
@@ -284,17 +308,9 @@ class TestKeepProp : public QObject {
     const int added = audits(QStringLiteral("Add Keep From Record"));
     auto w = openOn(a, TfrmKRInmRecView::tiClassification);
     s->dm().xsEditKeepFromAccess = editRight;
-    struct Search {
-      void *handle;
-      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
-      ~Search() {
-        UnloadLinkLibraries();
-        if (handle) dlclose(handle);
-      }
-    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    PersonSearch search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
     QVERIFY(search.handle);
-    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(
-        (picked ? eb : QString()).toUtf8().constData());
+    search.answer(picked ? eb : QString());
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
     QVERIFY(w->actAddKeepFrom->execute());
     QCOMPARE(rowsOf(ea), (picked ? 1 : 0) + (hadRows ? 1 : 0));
@@ -357,26 +373,13 @@ class TestKeepProp : public QObject {
                          "'Add Keep From Record' BEGIN SELECT RAISE(ABORT, 'audit row refused'); END"));
     auto dropTrigger = qScopeGuard([&] { own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_keepfrom_row")); });
     auto w = openOn(a, TfrmKRInmRecView::tiClassification);
-    struct Search {
-      void *handle;
-      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
-      ~Search() {
-        UnloadLinkLibraries();
-        if (handle) dlclose(handle);
-      }
-    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    PersonSearch search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
     QVERIFY(search.handle);
-    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(eb.toUtf8().constData());
+    search.answer(eb);
     const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk});
     if (failure == QLatin1String("disk")) hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
-    TfraKRInmRecView &f = *w->fraKRInmRecView1;
-    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-    QAbstractButton *add = nullptr;
-    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
-      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    QAbstractButton *add = keepFromAddButton(*w);
     QVERIFY(add);
     recordview_test::ClickEnabled(add);
     QApplication::processEvents();
@@ -412,16 +415,9 @@ class TestKeepProp : public QObject {
     auto w = openOn(a, TfrmKRInmRecView::tiClassification);
     s->dm().xsEditKeepFromAccess = QStringLiteral("FA");
     QCOMPARE(s->dm().qryKpFrom.recordCount(), 0);
-    struct Search {
-      void *handle;
-      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
-      ~Search() {
-        UnloadLinkLibraries();
-        if (handle) dlclose(handle);
-      }
-    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    PersonSearch search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
     QVERIFY(search.handle);
-    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(eb.toUtf8().constData());
+    search.answer(eb);
     QString listed;
     const auto listElsewhere = [&] {
       elsewhere({QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, UNIQUEKEY) "
@@ -434,13 +430,7 @@ class TestKeepProp : public QObject {
       if (whileAsked && text.contains(QStringLiteral("is actually living in Cell"))) listElsewhere();
     });
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk});
-    TfraKRInmRecView &f = *w->fraKRInmRecView1;
-    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-    QAbstractButton *add = nullptr;
-    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
-      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    QAbstractButton *add = keepFromAddButton(*w);
     QVERIFY(add);
     recordview_test::ClickEnabled(add);
     QApplication::processEvents();
@@ -458,7 +448,7 @@ class TestKeepProp : public QObject {
     // The list shows it as stored.
     QCOMPARE(s->dm().qryKpFrom.recordCount(), 1);
     QCOMPARE(s->dm().qryKpFrom.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), listed);
-    QCOMPARE(f.grdKeepFrom->model()->rowCount(), 1);
+    QCOMPARE(w->fraKRInmRecView1->grdKeepFrom->model()->rowCount(), 1);
   }
 
   // The entry shown was deleted by another workstation after the list was
