@@ -9,7 +9,11 @@
 // sweep is told apart (a designed form by its key) are each swept. A value
 // another workstation stored is the officer's to decide on only once a
 // window showed it as stored in every data-aware control of it, and only
-// as he left it in its own control.
+// as he left it in its own control. A write that follows a read of its
+// row under an update lock rests on the row as then stored. A value shown
+// is compared with the stored one as the check compares it, a save's
+// last-update stamps are told from a value overwritten, and typing ends at
+// a key refused.
 #include <QTest>
 
 #include <QCloseEvent>
@@ -447,6 +451,221 @@ class TestSweepHarness : public QObject {
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
     moves->cancel();
+  }
+
+  // A flag another workstation switched twice since the program's list
+  // read it (back to what the list shows) is shown to the officer as
+  // stored: the record view's sweep takes his switch of it as his own
+  // decision. One switched once, or switched back after the list read it
+  // in between, is not shown as stored: a write over it stays a finding.
+  void aFlagShownAsStoredIsTheOfficersToSwitch_data() {
+    QTest::addColumn<int>("beforeRead");  // the other workstation's switches before the list is read again
+    QTest::addColumn<int>("afterRead");   // and after
+    QTest::addColumn<bool>("shownAsStored");
+    QTest::newRow("switched and back") << 0 << 2 << true;
+    QTest::newRow("switched once") << 0 << 1 << false;
+    QTest::newRow("switched, read, switched back") << 1 << 1 << false;
+  }
+  void aFlagShownAsStoredIsTheOfficersToSwitch() {
+    QFETCH(int, beforeRead);
+    QFETCH(int, afterRead);
+    QFETCH(bool, shownAsStored);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<sweep_test::ChangeableColumn> complete{{QStringLiteral("COMPLETE"), sweep_test::ChangeableColumn::Flag, 0}};
+    QString theirs;
+    const auto switchIt = [&](int turn) {
+      theirs = sweep_test::changeRows(fx.connection(), QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, complete, turn)
+                   .value(QStringLiteral("K1"))
+                   .value(QStringLiteral("COMPLETE"));
+    };
+    for (int i = 0; i < beforeRead; ++i) switchIt(i);
+    moves->refresh();
+    for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
+    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")},
+                                               QStringList{QStringLiteral("COMPLETE")});
+    QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
+    QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
+    // A list of another table shows nothing of the row.
+    auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
+    courts->open();
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")}, QStringList{QStringLiteral("COMPLETE")})
+                .isEmpty());
+  }
+
+  // Typing into a line edit goes a key at a time: a key whose change was
+  // refused and told ends it (the box takes the keys after it, and no
+  // Tab follows); typing nothing refuses goes on to the end and leaves
+  // the box by Tab.
+  void typingEndsAtARefusalTold_data() {
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("the first key refused") << true << 1 << false;
+    QTest::newRow("nothing refused") << false << 0 << true;
+  }
+  void typingEndsAtARefusalTold() {
+    QFETCH(bool, refuses);
+    QFETCH(int, boxes);
+    QFETCH(bool, left);
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *e = new QLineEdit(&w);
+    e->setObjectName(QStringLiteral("dbedtCounts"));
+    e->setText(QStringLiteral("14"));
+    bool refused = false, leftBox = false;
+    QObject::connect(e, &QLineEdit::textEdited, &w, [&, e] {
+      if (!refuses || refused) return;
+      refused = true;
+      e->setText(QStringLiteral("14"));
+      hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, &w, [&] { leftBox = true; });
+    l->addWidget(e);
+    auto *other = new QLineEdit(&w);
+    other->setReadOnly(true);
+    l->addWidget(other);
+    auto *close = new QPushButton(QStringLiteral("Close"), &w);
+    QObject::connect(close, &QPushButton::clicked, &w, &QDialog::reject);
+    l->addWidget(close);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    sweep.driveInputs = true;
+    QHash<QString, Outcome> outcomes;
+    bool leftByTheTyping = false;
+    QString typed;
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      outcomes.insert(t.name, o);
+      if (t.name != QLatin1String("type into dbedtCounts")) return;
+      leftByTheTyping = leftBox;
+      typed = e->text();
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QVERIFY(outcomes.contains(QStringLiteral("type into dbedtCounts")));
+    QCOMPARE(outcomes.value(QStringLiteral("type into dbedtCounts")).boxes.size(), qsizetype(boxes));
+    QCOMPARE(leftByTheTyping, left);
+    if (refuses)
+      QCOMPARE(typed, QStringLiteral("14"));
+    else
+      QVERIFY2(typed.startsWith(QLatin1String("SWP")) && typed.size() > 3, qPrintable(typed));
+  }
+
+  // What the program shows of a row another workstation changed, as the
+  // check compares it with the stored value: a flag of a row in a list
+  // (browsing), and the officer's own pending value of the row he edits;
+  // a row the dataset does not hold shows nothing.
+  void theValueShownIsComparedAsStored() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<hv::db::DataSet *> shown{moves.get()};
+    QCOMPARE(sweep_test::shownValues(shown, QStringLiteral("KRMOVE"), QStringLiteral("K2"), QStringLiteral("CANCELED")),
+             QStringList{QStringLiteral("1")});
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("1"), sweep_test::valueText(fx.scalar(QStringLiteral(
+                                                              "SELECT CANCELED FROM KRMOVE WHERE UNIQUEKEY = 'K2'")))));
+    QVERIFY(!sweep_test::sameAsStored(QStringLiteral("0"), QStringLiteral("1")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("2005"), QStringLiteral("2005.0")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("CIRCUIT"), QStringLiteral("CIRCUIT  ")));
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K9"), QStringLiteral("CANCELED")).isNull());
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("CFGCOURT"), QStringLiteral("K2"), QStringLiteral("CANCELED")).isNull());
+    // The row being edited shows the officer's value, not the one read.
+    QVERIFY(moves->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    moves->edit();
+    moves->fieldByName(QStringLiteral("COURT")).setValue(QStringLiteral("DISTRICT"));
+    QCOMPARE(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COURT")),
+             QStringLiteral("DISTRICT"));
+    moves->cancel();
+  }
+
+  // The record's last-update stamps replaced by a save that began on the
+  // row as stored are what every save writes; any other column, another
+  // value or a write that did not compare the stamp stays a finding.
+  void aSavesLastUpdateStampIsNoOverwrite_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("accepted");
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString save = QStringLiteral(
+        "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2, [JUVENILE] = :P3 WHERE [UNIQUEKEY] = :K9 AND "
+        "[LASTUPDDATE] = :O1 AND [LASTUPDUSERNAME] = :O2 AND [JUVENILE] = :O3");
+    QTest::newRow("date stamped today") << "LASTUPDDATE" << today << save << true;
+    QTest::newRow("officer stamped") << "LASTUPDUSERNAME" << "DEMO_FA" << save << true;
+    QTest::newRow("stamp over a null stamp")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9 AND [LASTUPDUSERNAME] IS NULL" << true;
+    QTest::newRow("another officer's name") << "LASTUPDUSERNAME" << "OWS0007" << save << false;
+    QTest::newRow("another day") << "LASTUPDDATE" << "2026-01-02 00:00:00" << save << false;
+    QTest::newRow("a column that is no stamp") << "JUVENILE" << "1" << save << false;
+    QTest::newRow("the stamp not compared")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9" << false;
+    QTest::newRow("another table's write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString(save).replace("KARROW", "KRCASE") << false;
+    QTest::newRow("no write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString() << false;
+  }
+  void aSavesLastUpdateStampIsNoOverwrite() {
+    QFETCH(QString, column);
+    QFETCH(QString, now);
+    QFETCH(QString, sql);
+    QFETCH(bool, accepted);
+    QCOMPARE(sweep_test::stampedBySave(QStringLiteral("KARROW"), column, now, QStringLiteral("DEMO_FA"),
+                                       sql.isEmpty() ? QStringList{} : QStringList{sql}),
+             accepted);
+  }
+
+  // A cell another workstation changed, then set by the action, rests on
+  // the row as stored when the action read the row's column again under
+  // an update lock after that change and before the write (the write's
+  // own transaction: the copies of an event marking the persons they were
+  // made for). A write from a read made before the change, or after a read
+  // that took no lock or not that column, is still an overwrite.
+  void aWriteAfterALockedReadRestsOnTheRowAsStored_data() {
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("changedAt");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("restsOnIt");
+    const QString plainRead = QStringLiteral("SELECT * FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString lockedRead = QStringLiteral("SELECT * FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString mark = QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, EVNT_GENERATED = 1 WHERE UNIQUEKEY = :UNIQUEKEY");
+    const QString post = QStringLiteral(
+        "UPDATE KREvent SET [INCIDENT] = :P5, [DISCIPLINE] = :P6 WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5 AND [DISCIPLINE] = :O6");
+    QTest::newRow("read again under lock after the change") << QStringList{plainRead, lockedRead, mark} << 1 << "KREVNPER"
+                                                            << "EVNT_GENERATED" << true;
+    QTest::newRow("schema, brackets and alias") << QStringList{QStringLiteral(
+                                                                   "SELECT e.[INCIDENT], e.[UNIQUEKEY] FROM [Jail].[dbo].[KREVENT] e "
+                                                                   "WITH (UPDLOCK, HOLDLOCK) WHERE e.[UNIQUEKEY] = :k"),
+                                                               post}
+                                                << 0 << "KREVENT" << "INCIDENT" << true;
+    QTest::newRow("locked read before the change") << QStringList{lockedRead, plainRead, mark} << 1 << "KREVNPER"
+                                                   << "EVNT_GENERATED" << false;
+    QTest::newRow("read again without a lock") << QStringList{plainRead, plainRead, mark} << 1 << "KREVNPER"
+                                               << "EVNT_GENERATED" << false;
+    QTest::newRow("a locked read of other columns")
+        << QStringList{QStringLiteral("Select Max(EventInt) As MaxEventInt From KREvent WITH (UPDLOCK, HOLDLOCK) Where BookNo = :BookNo"), post}
+        << 0 << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("a locked read of another table")
+        << QStringList{QStringLiteral("Select INCIDENTNO from KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :k"), mark}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a dataset's post comparing as it writes")
+        << QStringList{QStringLiteral("SELECT UNIQUEKEY FROM KREvent WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5"), post} << 0
+        << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("the column only compared, another one set")
+        << QStringList{lockedRead, QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1 WHERE UNIQUEKEY = :k AND EVNT_GENERATED = 1")}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a first write before the read") << QStringList{mark, lockedRead, mark} << 0 << "KREVNPER" << "EVNT_GENERATED"
+                                                   << false;
+  }
+  void aWriteAfterALockedReadRestsOnTheRowAsStored() {
+    QFETCH(QStringList, sent);
+    QFETCH(int, changedAt);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, restsOnIt);
+    QCOMPARE(sweep_test::writtenAfterLockedRead(sent, changedAt, table, column), restsOnIt);
   }
 
   // A value another workstation stored is the officer's to decide on once

@@ -192,6 +192,9 @@ class WindowSweep {
 
   int windows() const { return int(visited_.size()); }
   int actions() const { return actions_; }
+  // How many texts the program has sent since the sweep began: an
+  // outcome's sentAll begins at the count as its target was set off.
+  int sentCount() const { return int(sent_.size()); }
   // Windows that were answered without a sweep, and why; targets found
   // but not set off, and why.
   QStringList notDriven() const { return QStringList(notDriven_.begin(), notDriven_.end()); }
@@ -282,6 +285,13 @@ class WindowSweep {
 // A text that writes (INSERT, UPDATE, DELETE, MERGE, SELECT ... INTO) and
 // the table it writes, as written in the text ("" when it writes none).
 QString writtenTable(const QString &sql);
+// Whether the first text of `sent`, from `from` on, that writes `column`
+// of `table` comes after a read of `table` under an update lock (SELECT
+// ... FROM table WITH (UPDLOCK ...)) made from `from` on: the write was
+// decided on the row as stored then, in the write's own transaction (no
+// transaction stays open while the officer is asked). False when no text
+// from `from` on writes the column.
+bool writtenAfterLockedRead(const QStringList &sent, int from, const QString &table, const QString &column);
 
 // A table a window opened for viewing may write: the audit log (its rows
 // are checked as stored), the record-lock tables, a connection's own
@@ -437,6 +447,15 @@ QString valueText(const QVariant &v);
 // gone is missing).
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns);
+// What the program's `datasets` show of the rows `keys` of `table` (a
+// dataset that updates that table, the row found among its rows by its
+// UNIQUEKEY; the first such dataset): by row key, each of `columns` it
+// holds, as valueText gives it.
+QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
+                                                    const QStringList &keys, const QStringList &columns);
+// A flag as shown (shownValues) and as stored (valueText of a bit) hold
+// the same: ticked, or not (a null is not).
+bool sameFlag(const QString &shown, const QString &stored);
 // The values `window` shows of `cells` (table, row key and column, parted
 // by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
 // cell's value is shown when at least one data-aware control of the
@@ -482,5 +501,28 @@ class DecisionsOnShown {
   };
   QHash<QString, Decision> decided_;
 };
+
+// What the program showed the officer of a cell another workstation
+// changed: the values the datasets `datasets` hold for column `column` of
+// the row `key` (by UNIQUEKEY) of `table` (the table their statements
+// write), a row being edited with its pending value, each as valueText
+// gives a stored value (a flag as 0 or 1, a whole number without its
+// point, a text without its trailing blanks).
+QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
+                        const QString &column);
+// The value one dataset holds (as shownValues), a null text when it holds
+// no such row.
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column);
+// Whether a value shown (shownValues) is the value `stored` (valueText).
+bool sameAsStored(const QString &shown, const QString &stored);
+// The record's last-update stamps, which every save of the record sets to
+// the day and the signed-in officer: a save that began on the row as
+// stored (its UPDATE among `sent` sets the stamp and compares it as read)
+// and leaves `now` in `column` of `table` (today at midnight for the date,
+// `officer` for the user name) stamped the record as the stamp means; the
+// other workstation's stamp it replaced was no value of the officer's to
+// keep. Any other column, value or write stays the check's.
+bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,
+                   const QStringList &sent);
 
 }  // namespace sweep_test
