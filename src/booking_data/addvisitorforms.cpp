@@ -11,6 +11,7 @@
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/refusal.h"
 
 namespace {
 
@@ -135,10 +136,17 @@ TfrmJVDisallowedExpiration::TfrmJVDisallowedExpiration(QWidget *parent) : TOrnTh
   connect(btnCancel, &QPushButton::clicked, this, [this] { setModalResult(hv::ui::mrCancel); });
   setCancelButton(btnCancel);
   setDefaultButton(btnOk);
+  following_.followBooking({}, [this] { btnOk->setEnabled(false); });
   resize(420, 300);
 }
 
+TDisallowProperties TfrmJVDisallowedExpiration::Chosen() const {
+  return {QDateTime(edtDisallowedExpirationDate->date(), QTime(0, 0)),
+          QDateTime(QDate(1899, 12, 30), edtExpirationTime->time()), dbREDisallowedComment->toPlainText()};
+}
+
 void TfrmJVDisallowedExpiration::btnOkClick() {
+  if (!btnOk->isEnabled()) return;
   edtDisallowedExpirationDate->commit();
   edtExpirationTime->commit();
   if (edtDisallowedExpirationDate->text().trimmed().isEmpty() || edtExpirationTime->text().trimmed().isEmpty() ||
@@ -150,17 +158,20 @@ void TfrmJVDisallowedExpiration::btnOkClick() {
     hv::ui::warningBox(QStringLiteral("Expiration Date must be set to a date in the future."));
     return;
   }
+  // Refused (the booking released or deleted elsewhere, the visitor
+  // changed meanwhile): told once; the officer's values stay shown.
+  if (store && !hv::ui::storeOrTell([this] { store(Chosen()); })) return;
   setModalResult(hv::ui::mrOk);
 }
 
-void ShowDisallowedExpirationDialog(TDisallowProperties &properties, bool &Cancelled) {
+void ShowDisallowedExpirationDialog(TDisallowProperties &properties, bool &Cancelled,
+                                    const std::function<void(const TDisallowProperties &)> &store) {
   TfrmJVDisallowedExpiration dialog;
   if (properties.ExpirationDate.isValid()) dialog.edtDisallowedExpirationDate->setDate(properties.ExpirationDate.date());
   if (properties.ExpirationTime.isValid()) dialog.edtExpirationTime->setTime(properties.ExpirationTime.time());
   dialog.dbREDisallowedComment->setPlainText(properties.Comments);
+  dialog.store = store;
   Cancelled = dialog.exec() != hv::ui::mrOk;
   if (Cancelled) return;
-  properties.ExpirationDate = QDateTime(dialog.edtDisallowedExpirationDate->date(), QTime(0, 0));
-  properties.ExpirationTime = QDateTime(QDate(1899, 12, 30), dialog.edtExpirationTime->time());
-  properties.Comments = dialog.dbREDisallowedComment->toPlainText();
+  properties = dialog.Chosen();
 }

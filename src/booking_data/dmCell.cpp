@@ -487,6 +487,14 @@ QStringList TdtmCell::EnemiesHousedOnDormCell(int iCellKey, const QString &sInma
                      {QStringLiteral("ECSOID"), sInmateMNINo}});
 }
 
+QStringList TdtmCell::EnemiesReservedOnDormCell(int iCellKey, const QString &sInmateMNINo, Connection *connection) {
+  return StoredKeys(connection ? *connection : static_cast<Connection &>(dbJail),
+                    QStringLiteral("SELECT kr.ECSOID FROM KARROW kr JOIN [CFGBED] b ON b.ReserveBookFKey = kr.UNIQUEKEY "
+                                   "WHERE kr.ECSOID IN (SELECT KPF_MNINO FROM KRKPFROM WHERE ECSOID = :mniNo) AND") +
+                        DormCellCondition(iCellKey, QStringLiteral("b.CELLKEY")),
+                    {{QStringLiteral("mniNo"), sInmateMNINo}});
+}
+
 bool TdtmCell::InmateEnemyReserveOnDormCell(int iCellKey, const QString &sInmateMNINo) {
   try {
     qryKeepFromReserveCell.close();

@@ -128,6 +128,11 @@ class TdtmCell : public QObject {
                                       hv::db::Connection *connection = nullptr);
   // Someone on the list has a bed reserved in the cell (or its dorm).
   bool InmateEnemyReserveOnDormCell(int iCellKey, const QString &sInmateMNINo);
+  // The same as stored now, through `connection` (inside a reservation's
+  // transaction; the jail's own when null): the people on the list with a
+  // bed reserved there, sorted. Errors reach the caller.
+  QStringList EnemiesReservedOnDormCell(int iCellKey, const QString &sInmateMNINo,
+                                        hv::db::Connection *connection = nullptr);
   // Other inmates' keep-from rows about this person take the new facility
   // and cell.
   void UpdateKeepFromListInmateCell(const QString &sMNINo, const QString &sFacility, const QString &sCellNo,

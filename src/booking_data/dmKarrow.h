@@ -333,7 +333,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo);
   bool InmateVisitorsHadVisitationLogs(const QString &sBookNo, const QString &sVisitorMnino);
   void UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, const QString &sUserName);
-  bool SetDisallowExpirationTime();
+  // `post`, when given, stores the row once the officer confirmed the
+  // expiration, before its dialog closes (a refusal is told there and the
+  // dialog stays with his values).
+  bool SetDisallowExpirationTime(const std::function<void()> &post = {});
   bool CheckForDisallowExpirationTime();
 
   // ---- Cases, charges, dispositions and victims ---------------------------

@@ -847,7 +847,7 @@ void TdtmKarrow::UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, co
   }
 }
 
-bool TdtmKarrow::SetDisallowExpirationTime() {
+bool TdtmKarrow::SetDisallowExpirationTime(const std::function<void()> &post) {
   DataSet &v = qryVisit;
   if (v.state() == DataSetState::Browse) v.edit();
   if (hv::ui::messageDlg(QStringLiteral("Do you want to set an expiration time for disallowed visitation privileges ? "),
@@ -866,13 +866,17 @@ bool TdtmKarrow::SetDisallowExpirationTime() {
   if (time.isValid()) properties.ExpirationTime = QDateTime(QDate(1899, 12, 30), time);
   properties.Comments = comment;
   bool cancelled = true;
-  ShowDisallowedExpirationDialog(properties, cancelled);
-  if (cancelled) return false;
-  const QTime chosenTime = properties.ExpirationTime.isValid() ? properties.ExpirationTime.time() : QTime(0, 0);
-  setCopied(v, "DisAllowedExpirationDate", QDateTime(properties.ExpirationDate.date(), chosenTime));
-  setCopied(v, "DisAllowedComment", properties.Comments);
-  setCopied(v, "DisAllowedBy", xsKRUserName);
-  return true;
+  // The officer's values go into the row as he confirms them, and `post`
+  // stores it before the dialog closes: refused, the dialog stays with
+  // his values.
+  ShowDisallowedExpirationDialog(properties, cancelled, [&](const TDisallowProperties &chosen) {
+    const QTime chosenTime = chosen.ExpirationTime.isValid() ? chosen.ExpirationTime.time() : QTime(0, 0);
+    setCopied(v, "DisAllowedExpirationDate", QDateTime(chosen.ExpirationDate.date(), chosenTime));
+    setCopied(v, "DisAllowedComment", chosen.Comments);
+    setCopied(v, "DisAllowedBy", xsKRUserName);
+    if (post) post();
+  });
+  return !cancelled;
 }
 
 bool TdtmKarrow::CheckForDisallowExpirationTime() {

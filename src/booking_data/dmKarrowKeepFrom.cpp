@@ -167,6 +167,15 @@ void TdtmKarrow::SetLatestMugShotImageType(const QString &sMNINo) {
 }
 
 bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherBooking)> &alongside) {
+  // Refused because the list as stored already holds the person (another
+  // workstation listed him after the list was read): the officer then sees
+  // the list as stored. An entry being edited keeps the officer's values.
+  const auto showListAsStored = [this] {
+    try {
+      if (qryKpFrom.active() && !qryKpFrom.pendingEdit()) qryKpFrom.refresh();
+    } catch (const std::exception &) {
+    }
+  };
   try {
     const QString inmate = personName(fieldText(tblKarrow, "LNAME"), fieldText(tblKarrow, "FNAME"),
                                       fieldText(tblKarrow, "MNAME"));
@@ -174,6 +183,7 @@ bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherB
     if (person.isEmpty()) return true;
     if (EnemyExistOnInmateKeepFromList(xsKRMNINO, person)) {
       hv::ui::informationBox(QStringLiteral("Enemy is already on Keep From list of Inmate."));
+      showListAsStored();
       return true;
     }
     // The person's current booking.
@@ -233,6 +243,7 @@ bool TdtmKarrow::AddKpFromFromMNI(const std::function<void(const QString &otherB
     qryGeneric.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::handlerErrorBox(e, QStringLiteral(" / Procedure : TdtmKarrow.AddKpFromFromMNI"));
+    if (hv::ui::isRefusal(e)) showListAsStored();
     return false;
   }
   return true;

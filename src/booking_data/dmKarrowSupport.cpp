@@ -436,11 +436,33 @@ void TdtmKarrow::AllowOrDisallowVisitor(int iWhatToDo) {
         v.fieldByName(QStringLiteral("ALLOWED")).setValue(true);
         v.fieldByName(QStringLiteral("STATUS")).setValue(1);
       }
-    } else if (SetDisallowExpirationTime()) {
-      v.fieldByName(QStringLiteral("ALLOWED")).setValue(false);
-      v.fieldByName(QStringLiteral("STATUS")).setValue(0);
+    } else {
+      // With an expiration, the row is stored from its dialog, so that a
+      // refused post is told there and the officer's values stay shown.
+      bool posted = false, refused = false;
+      const auto disallow = [&] {
+        v.fieldByName(QStringLiteral("ALLOWED")).setValue(false);
+        v.fieldByName(QStringLiteral("STATUS")).setValue(0);
+      };
+      const bool set = SetDisallowExpirationTime([&] {
+        disallow();
+        try {
+          v.post();
+        } catch (...) {
+          refused = true;
+          throw;
+        }
+        posted = true;
+      });
+      if (refused && !posted) {
+        // Told in the dialog; the officer gave up: nothing more is tried.
+        cancelPending(v);
+        RefreshAndRelocate(&v);
+        return;
+      }
+      if (set && !posted) disallow();
     }
-    v.post();
+    if (v.state() != DataSetState::Browse) v.post();
   } catch (const std::exception &e) {
     cancelPending(v);
     hv::ui::warningBox(errorText(e));

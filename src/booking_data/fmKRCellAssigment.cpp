@@ -17,6 +17,7 @@
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/restsonstored.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
@@ -92,6 +93,8 @@ class KeepAwayChangedError : public hv::db::DbError {
  public:
   using hv::db::DbError::DbError;
 };
+const QString kEnemyReserved = QStringLiteral(
+    "There are Inmates with reserved cells on this dorm/cell that are on this Inmate Keep Away From List.");
 QString KeepAwayChangedText(bool reserving) {
   return QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this dorm/cell "
                         "meanwhile. The cell was not %1: %2 it again to decide on it as it is now.")
@@ -586,6 +589,12 @@ QString TfrmKRCellAssigment::AssignCell() {
       closeProgress();
       warningBox(text(e));
       return QStringLiteral("ERROR");
+    } catch (const ENvDBLockError &e) {
+      // The booking or the cell held by another workstation: told once, as
+      // every lock is; nothing placed, the window stays for another try.
+      closeProgress();
+      refusalBox(text(e));
+      return QStringLiteral("RESUME");
     } catch (const std::exception &e) {
       if (dm().tblKarrow.state() != hv::db::DataSetState::Browse) dm().tblKarrow.cancel();
       closeProgress();
@@ -748,7 +757,7 @@ int TfrmKRCellAssigment::ReserveCell() {
   }
   const int cellKey = QryCfgCell.fieldByName(QStringLiteral("CELLKEY")).asInteger();
   if (Cell().InmateEnemyReserveOnDormCell(cellKey, dm().xsKRMNINO)) {
-    warningBox(QStringLiteral("There are Inmates with reserved cells on this dorm/cell that are on this Inmate Keep Away From List."));
+    warningBox(kEnemyReserved);
     return mrNone;
   }
   const QString uniqueKey = inUse("UniqueKey");
@@ -791,6 +800,10 @@ int TfrmKRCellAssigment::ReserveCell() {
   inOneTransaction([&](Connection &tx) {
     for (const QString &book : Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, &tx))
       if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(KeepAwayChangedText(true));
+    // Nobody of the list may have a bed reserved there, as stored now
+    // (one reserved while the questions were up).
+    if (!Cell().EnemiesReservedOnDormCell(cellKey, dm().xsKRMNINO, &tx).isEmpty())
+      throw KeepAwayChangedError(kEnemyReserved);
     const QString moveKey = Cell().AddReserveCellMovementRecord(karrow("BookNo"), shortText, cellKey, &tx);
     if (moveKey.isEmpty()) {
       noMovement = true;
@@ -816,6 +829,11 @@ int TfrmKRCellAssigment::ReserveCell() {
     // Told once; the next press asks about the cell as it is now.
     refusalBox(text(e));
     QryCfgCell.refresh();
+    return mrNone;
+  } catch (const ENvDBLockError &e) {
+    // The booking or the cell held by another workstation: told once, as
+    // every lock is; nothing reserved, the window stays for another try.
+    refusalBox(text(e));
     return mrNone;
   } catch (const std::exception &e) {
     if (taken) {

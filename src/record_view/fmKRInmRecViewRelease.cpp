@@ -480,6 +480,19 @@ int recordview::AskFingerPrintTryAgain(const QString &text, QWidget *parent) {
 
 // ---- The release ------------------------------------------------------------------
 
+namespace {
+// A row the release changes by its own rule is held by another
+// workstation: the release is refused before anything is written.
+class ReleaseRowHeldError : public hv::db::DbError {
+ public:
+  using hv::db::DbError::DbError;
+};
+const QString kPropertyHeld = QStringLiteral(
+    "Unable to release Property Record and Items, they are being \r\nmodified by another user, please try again later.");
+const QString kIssuedHeld = QStringLiteral(
+    "Unable to set property as returned.  They are being modified by another user, please try again later.");
+}  // namespace
+
 void TfrmKRInmRecView::PrintReleaseSheetOnRelease() {
   xbCallOnInmateRelease = true;
   const auto reset = qScopeGuard([this] { xbCallOnInmateRelease = false; });
@@ -528,6 +541,17 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
       LockRowsWhere(c, table, where, values, &keys);
       locks.sets.append({c, {table, keys}});
     };
+    // The rows the release changes by its own rule, held on the booking's
+    // connection; one held elsewhere is told in `held` (empty: the lock's
+    // own words).
+    auto lockOrTell = [&](const QString &table, const QString &where, const hv::db::ParamValues &values,
+                          const QString &held) {
+      try {
+        lock(k.connection(), table, where, values);
+      } catch (const ENvDBLockError &e) {
+        throw ReleaseRowHeldError(held.isEmpty() ? errorText(e) : held);
+      }
+    };
     lock(&JailMNI().dbMNI, QStringLiteral("MNI"), QStringLiteral("ECSOID = :ECSOID"), person);
     lock(dm.qryKRMove.connection(), QStringLiteral("KRMOVE"), ofBoth, both);
     lock(k.connection(), QStringLiteral("KARROW"), ofBoth, both);
@@ -566,14 +590,20 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     // The booking's cases, which the release's rules read, are held from
     // here until the release has ended: a case another workstation holds
     // refuses the release, and none is changed while it decides again.
-    lock(k.connection(), QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :BOOKNO"),
-         {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
-    // So are the open watches it completes and the property groups it
-    // releases (their items are held group by group as they are released).
-    lock(k.connection(), QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :BOOKNO AND Complete = 0"),
-         {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
-    lock(k.connection(), QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = :BOOKNO"),
-         {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
+    const hv::db::ParamValues ofBooking{{QStringLiteral("BOOKNO"), dm.xsKRNO}};
+    lockOrTell(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = :BOOKNO"), ofBooking, QString());
+    // So are the rows it compares as they were read before the questions
+    // and then changes by its own rule: the open watches it completes, the
+    // property groups it releases with their items, the issued property it
+    // sets returned and the open check-out it closes. One another
+    // workstation holds refuses the release before anything is written,
+    // told once in the words of its kind.
+    lockOrTell(QStringLiteral("KRWatchLog"), QStringLiteral("BookNo = :BOOKNO AND Complete = 0"), ofBooking, QString());
+    lockOrTell(QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = :BOOKNO"), ofBooking, kPropertyHeld);
+    lockOrTell(QStringLiteral("KRPITEMS"), QStringLiteral("BOOKNO = :BOOKNO"), ofBooking, kPropertyHeld);
+    lockOrTell(QStringLiteral("KRISSUEDPROP"), QStringLiteral("BookNo = :BOOKNO"), ofBooking, kIssuedHeld);
+    lockOrTell(QStringLiteral("CheckInOut"), QStringLiteral("BookNo = :BOOKNO AND CheckOutTime IS NULL"), ofBooking,
+               QString());
 
     DataSet *shown[] = {&k, &dm.qryKRHisto};
     for (DataSet *d : shown) d->disableControls();
@@ -622,8 +652,7 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
         // One box, with the real cause: another user's hold is told in the
         // release's words, any other failure (a full disk) in its own.
         if (Cell().FailureText.isEmpty() || Cell().FailureLocked)
-          hv::ui::warningBox(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified "
-                                            "by another user, please try again later."));
+          hv::ui::warningBox(kPropertyHeld);
         else
           hv::ui::warningBox(Cell().FailureText);
         return;
@@ -646,8 +675,7 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
         showAsStored();
         // One box, with the real cause.
         if (returnFailure.isEmpty() || returnLocked)
-          hv::ui::warningBox(QStringLiteral("Unable to set property as returned.  They are being modified by another "
-                                            "user, please try again later."));
+          hv::ui::warningBox(kIssuedHeld);
         else
           hv::ui::warningBox(returnFailure);
         return;
@@ -695,6 +723,11 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
   } catch (const hv::db::RowNotChangedError &e) {
     // What another workstation did meanwhile, in the officer's words; the
     // rows are let go before the officer is told.
+    locks.release();
+    hv::ui::warningBox(e.message());
+  } catch (const ReleaseRowHeldError &e) {
+    // A row the release would change held by another workstation: nothing
+    // written; told once, after every lock of the release is let go.
     locks.release();
     hv::ui::warningBox(e.message());
   } catch (const std::exception &e) {

@@ -44,3 +44,19 @@ class KarrowSuite {
 };
 
 }  // namespace karrow_test
+
+// Makes the suite `s` for the current row of a test's table: on SQL Server
+// through the FreeTDS driver (the TDS test server started into `server`)
+// for the rows named "..., SQL Server", on the embedded suite otherwise.
+// (Needs tds/tdstestserver.h.)
+#define KARROW_SUITE_FOR_ROW(s, server)                                                         \
+  do {                                                                                          \
+    QString notServed_;                                                                         \
+    (s) = std::make_unique<karrow_test::KarrowSuite>(                                           \
+        hv::test::TdsTestServer::servingSqlServerRows((server), &notServed_));                  \
+    if (server) {                                                                               \
+      HV_NEED_TDS_SERVER(*(server));                                                            \
+      QVERIFY2(notServed_.isEmpty(), qPrintable(notServed_));                                   \
+      QCOMPARE((s)->karrow().dbJAIL.dialect(), hv::db::Dialect::SqlServer);                      \
+    }                                                                                           \
+  } while (0)

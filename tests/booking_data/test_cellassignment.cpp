@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -27,7 +28,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
+#include "support/foreignlock.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -60,6 +63,7 @@ int otherOfficer(const QString &what, const QString &jailConnStr, int bedNo) {
 
 class TestCellAssignment : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<karrow_test::KarrowSuite> s;
   std::unique_ptr<TdtmJailGetNextNumber> numbers;
   std::unique_ptr<TdtmJailEmpMast> empMast;
@@ -168,7 +172,7 @@ class TestCellAssignment : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<karrow_test::KarrowSuite>();
+    KARROW_SUITE_FOR_ROW(s, server);
     numbers = std::make_unique<TdtmJailGetNextNumber>();
     empMast = std::make_unique<TdtmJailEmpMast>();
     cell = std::make_unique<TdtmCell>();
@@ -194,6 +198,7 @@ class TestCellAssignment : public QObject {
     empMast.reset();
     numbers.reset();
     s.reset();
+    server.reset();
   }
 
   // The count of a bed by its availability: the test cell's bed 1 is
@@ -518,6 +523,13 @@ class TestCellAssignment : public QObject {
     QTest::newRow("nobody to ask about, nothing changed") << false << true << "none" << true << false;
     QTest::newRow("reservation, pair added meanwhile") << false << true << "pair" << false << true;
     QTest::newRow("reservation, one of the list placed meanwhile") << true << false << "placed" << false << true;
+    QTest::newRow("reservation, one of the list reserved meanwhile") << true << false << "reserved" << false << true;
+    // The same through FreeTDS.
+    QTest::newRow("pair added meanwhile, SQL Server") << false << true << "pair" << false << false;
+    QTest::newRow("asked and answered, nothing changed, SQL Server") << true << true << "none" << true << false;
+    QTest::newRow("reservation, one of the list placed meanwhile, SQL Server") << true << false << "placed" << false << true;
+    QTest::newRow("reservation, one of the list reserved meanwhile, SQL Server")
+        << true << false << "reserved" << false << true;
   }
   void keepAwayDecidedAgainWhereThePlacementIsWritten() {
     QFETCH(bool, pairBefore);
@@ -544,6 +556,7 @@ class TestCellAssignment : public QObject {
         own(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL + 1 WHERE CELLKEY = :c"), {{"c", k801}});
         own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = :b"), {{"b", kBed801a}});
       }
+      if (meanwhile == QLatin1String("reserved")) reserve(kBed801a, 2);
       if (meanwhile == QLatin1String("left")) {
         own(QStringLiteral("UPDATE KARROW SET CELLKEY = NULL, BED = NULL WHERE BOOKNO = :b"), {{"b", book(2)}});
         own(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL - 1 WHERE CELLKEY = :c"), {{"c", k801}});
@@ -567,14 +580,19 @@ class TestCellAssignment : public QObject {
       QCOMPARE(w->result(), int(mrOk));
       QCOMPARE(bookingValue(1, "CELLKEY").toInt(), k801);
       QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)"), etAssign), 1);
+      HV_SERVER_LEFT_NOTHING_OPEN(server);
       return;
     }
-    expected << (reserving ? QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
-                                            "dorm/cell meanwhile. The cell was not reserved: reserve it again to decide on "
-                                            "it as it is now.")
-                           : QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
-                                            "dorm/cell meanwhile. The cell was not assigned: assign it again to decide on "
-                                            "it as it is now."));
+    const QString reservedThere = QStringLiteral(
+        "There are Inmates with reserved cells on this dorm/cell that are on this Inmate Keep Away From List.");
+    expected << (meanwhile == QLatin1String("reserved")
+                     ? reservedThere
+                 : reserving ? QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
+                                              "dorm/cell meanwhile. The cell was not reserved: reserve it again to decide on "
+                                              "it as it is now.")
+                             : QStringLiteral("Another user has housed someone on this Inmate Keep Away From List in this "
+                                              "dorm/cell meanwhile. The cell was not assigned: assign it again to decide on "
+                                              "it as it is now."));
     QCOMPARE(boxes.texts(), expected);
     QCOMPARE(boxes.requests().last().kind, hv::ui::MsgKind::Warning);
     QCOMPARE(w->result(), 0);
@@ -586,8 +604,65 @@ class TestCellAssignment : public QObject {
     pick(*w, QStringLiteral("801"), kBed801b);
     QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
     QApplication::processEvents();
-    QCOMPARE(boxes.texts(), QStringList{question});
+    QCOMPARE(boxes.texts(), QStringList{meanwhile == QLatin1String("reserved") ? reservedThere : question});
     QCOMPARE(snapshot(), before);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // The booking or the chosen cell held by another workstation when the
+  // placement or reservation is written: told once, in a Warning, as every
+  // lock refusal is (no handler named); nothing written; the window stays,
+  // and once the other workstation lets go the next press goes through.
+  void lockHeldElsewhereToldAsEveryLock_data() {
+    QTest::addColumn<bool>("reserving");
+    QTest::addColumn<QString>("table");  // the record held elsewhere
+    QTest::newRow("assign, the booking held") << false << "KARROW";
+    QTest::newRow("assign, the new cell held") << false << "CFGCELL";
+    QTest::newRow("reserve, the booking held") << true << "KARROW";
+    QTest::newRow("reserve, the cell held") << true << "CFGCELL";
+    QTest::newRow("assign, the booking held, SQL Server") << false << "KARROW";
+    QTest::newRow("reserve, the cell held, SQL Server") << true << "CFGCELL";
+  }
+  void lockHeldElsewhereToldAsEveryLock() {
+    QFETCH(bool, reserving);
+    QFETCH(QString, table);
+    storeBooking(1, k802, kBed802);
+    view(1);
+    const QString key = table == QLatin1String("KARROW") ? bookKey(1) : QStringLiteral("TestCellKey00000080101");
+    hv::db::Connection other;
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->suite(), QStringLiteral("JAIL")));
+    hv::test::plantForeignRecordLock(other, table, key);
+    auto unlock = qScopeGuard([&] { hv::test::dropForeignRecordLock(other, table, key); });
+    auto w = window(reserving ? CellViewMode::cvmReservingCell : CellViewMode::cvmAssigningCell);
+    w->show();
+    pick(*w, QStringLiteral("801"), kBed801a);
+    const QString before = snapshot();
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(QStringLiteral("The record is already being edited.")),
+             qPrintable(boxes.texts().front()));
+    QVERIFY2(!boxes.texts().front().contains(QStringLiteral("TfrmKRCellAssigment")), qPrintable(boxes.texts().front()));
+    QCOMPARE(boxes.requests().front().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(w->result(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(audits(QStringLiteral("Cancel Assign (Cell Assignment)"), etCancel), 0);
+    // Let go elsewhere: the next press places or reserves.
+    hv::test::dropForeignRecordLock(other, table, key);
+    boxes.clear();
+    pick(*w, QStringLiteral("801"), kBed801a);
+    QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->result(), int(mrOk));
+    if (reserving)
+      QCOMPARE(scalar(QStringLiteral("SELECT ReserveBookFKey FROM CFGBED WHERE BEDNO = :b"), {{"b", kBed801a}}).toString(),
+               bookKey(1));
+    else
+      QCOMPARE(bookingValue(1, "CELLKEY").toInt(), k801);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   void reservationWritesMovementBedAndAudit() {

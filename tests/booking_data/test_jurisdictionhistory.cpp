@@ -139,13 +139,7 @@ class TestJurisdictionHistory : public QObject {
 
  private slots:
   void init() {
-    QString notServed;
-    s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
-    if (server) {
-      HV_NEED_TDS_SERVER(*server);
-      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
-      QCOMPARE(s->karrow().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
-    }
+    KARROW_SUITE_FOR_ROW(s, server);
     periods();
   }
   void cleanup() {

@@ -252,13 +252,7 @@ class TestRelease : public QObject {
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
-    QString notServed;
-    s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
-    if (server) {
-      HV_NEED_TDS_SERVER(*server);
-      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
-      QCOMPARE(dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
-    }
+    KARROW_SUITE_FOR_ROW(s, server);
     mastCfg = std::make_unique<TdtmMastCfg>();
     empMast = std::make_unique<TdtmJailEmpMast>();
     cell = std::make_unique<TdtmCell>();

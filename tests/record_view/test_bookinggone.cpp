@@ -25,6 +25,7 @@
 #include "assessments/fmKRInmateAssessment.h"
 #include "assessments/suicide/fmSuiQuestions.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/addvisitorforms.h"
 #include "booking_data/fmKRCellAssigment.h"
 #include "movement/fmKPFROM.h"
 #include "record_actions/classification/assessmenthub.h"
@@ -163,6 +164,22 @@ class TestBookingGone : public QObject {
   }
 
   void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
+  // The booking `book` with one watch running and one visitor allowed and
+  // not in (the test's own statements, on `jail`).
+  void watchAndVisitor(hv::db::Connection &jail, const QString &book) {
+    const QString person =
+        s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    jail.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+    jail.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
+                                "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
+                                "'TESTWATCH000000000001')"),
+                 {{"b", book}, {"e", person}});
+    jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+    jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
+                                "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
+                                "'TESTVISIT0000000000001')"),
+                 {{"b", book}});
+  }
   // The record view of the demo booking (its key in `key`) opened by
   // DEMO_FA, who may not change released bookings, turned to `tab`.
   std::unique_ptr<TfrmKRInmRecView> openOnTab(int tab, QString &key) {
@@ -1315,18 +1332,7 @@ class TestBookingGone : public QObject {
     {
       const hv::test::TestOwnSql own;
       auto &jail = s->karrow().jail();
-      const QString person =
-          s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-      jail.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, "
-                                  "UniqueKey) VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, "
-                                  "'TESTWATCH000000000001')"),
-                   {{"b", book}, {"e", person}});
-      jail.execute(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
-      jail.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, "
-                                  "UNIQUEKEY) VALUES (:b, 'TESTVISITOR00000000001', 'VISITOR', 'TEST', 0, 1, 1, "
-                                  "'TESTVISIT0000000000001')"),
-                   {{"b", book}});
+      watchAndVisitor(jail, book);
       jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
       jail.execute(QStringLiteral("DELETE FROM KRISSUEDPROP WHERE BOOKNO = :b"), {{"b", book}});
       jail.execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, "
@@ -2155,6 +2161,106 @@ class TestBookingGone : public QObject {
     QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
     QVERIFY(leftAtOnce);
     QCOMPARE(afterLeaving, before);
+  }
+
+  // The "Watch Types" window of Add Watch and Edit Watch, and the
+  // "Disallowed Visitation Expiration" window of Disallow, whose save
+  // meets the booking released or deleted elsewhere: told once, the window
+  // stays with the officer's pick or typed values, marked, its save off;
+  // Cancel then leaves at once, nothing asked, nothing written.
+  void dialogSaveMeetsTheBookingGone_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("released");  // else deleted
+    const std::pair<const char *, int> commands[] = {{"Add Watch", TfrmKRInmRecView::tiClassification},
+                                                     {"Edit Watch", TfrmKRInmRecView::tiClassification},
+                                                     {"Disallow", TfrmKRInmRecView::tiVisitors}};
+    for (const auto &[command, tab] : commands)
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", command, released ? "released" : "deleted")
+            << QString::fromLatin1(command) << tab << released;
+  }
+  void dialogSaveMeetsTheBookingGone() {
+    QFETCH(QString, command);
+    QFETCH(int, tab);
+    QFETCH(bool, released);
+    // A watch running, a visitor allowed and not in.
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      watchAndVisitor(jail, book);
+    }
+    QString key;
+    const auto view = openOnTab(tab, key);
+    QVERIFY(view);
+    recordview_test::TurnToTab(*view, tab);
+    hv::ui::Action::updateAll();
+    hv::ui::ActionButton *button = commandButton(view.get(), command);
+    QVERIFY2(button && button->isEnabled(), qPrintable(command));
+    const QString comment = QStringLiteral("Threatened the visitor");
+    QMap<QString, QByteArray> before, afterLeaving;
+    QStringList told, askedLeaving;
+    bool reached = false, stayed = false, saveOffered = true, leftAtOnce = false;
+    QString chosen, shown, title;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    hv::test::whenModal(
+        [&](QWidget *m) {
+          auto *types = qobject_cast<TfrmWatchType *>(m);
+          auto *expiry = qobject_cast<TfrmJVDisallowedExpiration *>(m);
+          QVERIFY(types || expiry);
+          reached = true;
+          QAbstractButton *save = types ? static_cast<QAbstractButton *>(types->btnSave) : expiry->btnOk;
+          QAbstractButton *cancel = types ? static_cast<QAbstractButton *>(types->btnCancel) : expiry->btnCancel;
+          // The officer's pick or typed values.
+          const auto current = [&] {
+            return types ? types->cbWatchType->lookupValue().toString() : expiry->dbREDisallowedComment->toPlainText();
+          };
+          if (types) {
+            const QString stored = current();
+            for (int row = 0; row < 4 && current() == stored; ++row) types->cbWatchType->pick(row);
+          } else {
+            expiry->edtDisallowedExpirationDate->setDate(QDate::currentDate().addDays(5));
+            expiry->edtExpirationTime->setTime(QTime(10, 0));
+            expiry->dbREDisallowedComment->setFocus();
+            QTest::keyClicks(expiry->dbREDisallowedComment, comment);
+          }
+          chosen = current();
+          goElsewhere(released, key);
+          before = s->tableDigests();
+          const qsizetype toldBefore = boxes.texts().size();
+          QTest::mouseClick(save, Qt::LeftButton);
+          QApplication::processEvents();
+          told = boxes.texts().mid(toldBefore);
+          hv::ui::Action::updateAll();
+          stayed = m->isVisible();
+          shown = current();
+          title = m->windowTitle();
+          saveOffered = save->isEnabled();
+          const qsizetype askedBefore = boxes.texts().size();
+          QTest::mouseClick(cancel, Qt::LeftButton);
+          QApplication::processEvents();
+          leftAtOnce = !m->isVisible();
+          askedLeaving = boxes.texts().mid(askedBefore);
+          afterLeaving = s->tableDigests();
+          if (m->isVisible()) qobject_cast<QDialog *>(m)->done(hv::ui::mrAbort);
+        },
+        view.get());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(reached);
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY2(told.size() == 1 && told.first().startsWith(goneText(released)), qPrintable(told.join(u'/')));
+    QVERIFY2(stayed, "the window closed on the refused save");
+    QCOMPARE(shown, chosen);
+    QVERIFY2(title.endsWith(released ? QStringLiteral(" - view only: released") : QStringLiteral(" - view only: deleted")),
+             qPrintable(title));
+    QVERIFY(!saveOffered);
+    QVERIFY2(askedLeaving.isEmpty(), qPrintable(askedLeaving.join(u'/')));
+    QVERIFY(leftAtOnce);
+    QCOMPARE(afterLeaving, before);
+    // Nothing more is told once the window has gone.
+    QCOMPARE(boxes.texts().size(), told.size() + (command == QLatin1String("Disallow") ? 1 : 0));
   }
 
   // The Scheduled Visits window open when another workstation releases the

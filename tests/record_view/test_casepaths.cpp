@@ -621,26 +621,48 @@ class TestCasePaths : public QObject {
   }
 
   // A disposition's code or officer picked from its list over one another
-  // workstation changed since it was shown: the pick is refused once, the
-  // description and number stay as stored, and the disposition's Save So
-  // Far stores nothing: no audit row, no movement.
+  // workstation changed since it was shown (the pick's own column, or the
+  // one it writes along: the code's description, the officer's number):
+  // the pick is refused once, the description and number stay as stored,
+  // and the disposition's Save So Far stores nothing: no audit row, no
+  // movement. Over a change of another column the pick goes through, the
+  // column written along follows it, and the other change stays.
   void refusedDispositionPickWritesNothing_data() {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
     QTest::addColumn<QString>("picked");
-    QTest::newRow("Dispo Code") << "dblcDispoCode" << "DISPOCODE = 'GLTY', DISPOCODEDESC = 'Guilty'" << "DISM";
+    QTest::addColumn<QString>("saved");      // code|description|officer|number stored; empty: refused
+    QTest::newRow("Dispo Code") << "dblcDispoCode" << "DISPOCODE = 'GLTY', DISPOCODEDESC = 'Guilty'" << "DISM" << "";
     QTest::newRow("Entry by Officer") << "dblcEntryByOff" << "ENTRYBYOFF = 'HERNANDEZ, ANTHONY J', OFFICERNO = '1005'"
-                                      << "ABBOTT, KEVIN";
+                                      << "ABBOTT, KEVIN" << "";
+    QTest::newRow("Dispo Code, its description changed")
+        << "dblcDispoCode" << "DISPOCODEDESC = 'Set elsewhere'" << "DISM" << "";
+    QTest::newRow("Entry by Officer, his number changed") << "dblcEntryByOff" << "OFFICERNO = '4242'" << "ABBOTT, KEVIN"
+                                                          << "";
+    QTest::newRow("Dispo Code, another column changed")
+        << "dblcDispoCode" << "DISPODESC = 'SET ELSEWHERE'" << "DISM" << "DISM|Dismissed|SHOWN, OFFICER|1001";
+    QTest::newRow("Entry by Officer, another column changed")
+        << "dblcEntryByOff" << "DISPODESC = 'SET ELSEWHERE'" << "ABBOTT, KEVIN" << "||ABBOTT, KEVIN|%1";
   }
   void refusedDispositionPickWritesNothing() {
     QFETCH(QString, combo);
     QFETCH(QString, elsewhere);
     QFETCH(QString, picked);
+    QFETCH(QString, saved);
+    if (saved.contains(QLatin1String("%1"))) {
+      // The officer's number as the employee list holds it.
+      hv::db::Connection emp;
+      emp.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+      const auto rs = hv::test::ownSql(
+          [&] { return emp.select(QStringLiteral("SELECT PERNO FROM EMPMAST WHERE NAME = :n"), {{QStringLiteral("n"), picked}}); });
+      QVERIFY(!rs.rows.empty());
+      saved = saved.arg(rs.rows.front().value(0).toString());
+    }
     openOn(s->demoBooking());
     addTestCase();
     const QString dispoKey = QStringLiteral("TDISPOKEY0000000000094");
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, UNIQUEKEY) VALUES "
-                       "(:c, :b, :e, 'DISPO0001', 'ARRAIGNMENT SET', :k)"),
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, UNIQUEKEY) "
+                       "VALUES (:c, :b, :e, 'DISPO0001', 'ARRAIGNMENT SET', 'SHOWN, OFFICER', '1001', :k)"),
         {{"c", kCase}, {"b", book}, {"e", person}, {"k", dispoKey}});
     TdtmKarrow &d = s->dm();
     QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
@@ -678,6 +700,15 @@ class TestCasePaths : public QObject {
       logRowsAfter = count("JAILTRANSLOG");
       movesAfter = count("KRMOVE");
     });
+    if (!saved.isEmpty()) {
+      // Through: the pick and what it writes along stored, the other
+      // workstation's change kept beside them.
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QVERIFY2(stored() == saved, qPrintable(told.join(u'|')));
+      QCOMPARE(scalar(QStringLiteral("SELECT DISPODESC FROM KRDISPO WHERE UNIQUEKEY = :k"), {{"k", dispoKey}}).toString(),
+               QStringLiteral("SET ELSEWHERE"));
+      return;
+    }
     QVERIFY2(told.size() >= 1 && told.first() == QStringLiteral("The record was changed by another user meanwhile. This "
                                                                 "change was not saved."),
              qPrintable(told.join(u'|')));

@@ -39,11 +39,13 @@
 #include "support/foreignlock.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
 class TestKeepProp : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
 
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
@@ -101,7 +103,7 @@ class TestKeepProp : public QObject {
     own(QStringLiteral("UPDATE KARROW SET KPFROM = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
   }
   int kpFrom(const QString &book) {
-    return scalar(QStringLiteral("SELECT IFNULL(KPFROM, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    return scalar(QStringLiteral("SELECT COALESCE(KPFROM, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
   }
   int rowsOf(const QString &person) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID = :e"), {{"e", person}}).toInt();
@@ -159,11 +161,35 @@ class TestKeepProp : public QObject {
     p.logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     return w;
   }
+  // The person-index library's test double, loaded while this lives; it
+  // answers the next person search with `answer`.
+  struct PersonSearch {
+    void *handle;
+    explicit PersonSearch(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
+    ~PersonSearch() {
+      UnloadLinkLibraries();
+      if (handle) dlclose(handle);
+    }
+    void answer(const QString &person) const {
+      reinterpret_cast<void (*)(const char *)>(dlsym(handle, "TestDouble_SetAnswer"))(person.toUtf8().constData());
+    }
+  };
+  // The keep-from list's own Add Record button, its page shown.
+  static QAbstractButton *keepFromAddButton(TfrmKRInmRecView &w) {
+    TfraKRInmRecView &f = *w.fraKRInmRecView1;
+    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QAbstractButton *add = nullptr;
+    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
+      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    return add;
+  }
   QStringList currentBookings(int n) {
     QStringList out;
     hv::test::ownSql([&] {
       const auto rs = s->dm().dbJAIL.select(QStringLiteral(
-          "SELECT BOOKNO FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO"));
+          "SELECT BOOKNO FROM KARROW WHERE COALESCE(JUVENILE, 0) = 0 AND COALESCE(NAMERELEAS, 0) = 0 ORDER BY BOOKNO"));
       for (const auto &r : rs.rows)
         if (out.size() < n) out << r.value(0).toString();
       return 0;
@@ -173,8 +199,11 @@ class TestKeepProp : public QObject {
 
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
-  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
-  void cleanup() { s.reset(); }
+  void init() { RECORDVIEW_SUITE_FOR_ROW(s, server); }
+  void cleanup() {
+    s.reset();
+    server.reset();
+  }
 
   // ---- Identifications ------------------------------------------------------------
 
@@ -279,17 +308,9 @@ class TestKeepProp : public QObject {
     const int added = audits(QStringLiteral("Add Keep From Record"));
     auto w = openOn(a, TfrmKRInmRecView::tiClassification);
     s->dm().xsEditKeepFromAccess = editRight;
-    struct Search {
-      void *handle;
-      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
-      ~Search() {
-        UnloadLinkLibraries();
-        if (handle) dlclose(handle);
-      }
-    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    PersonSearch search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
     QVERIFY(search.handle);
-    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(
-        (picked ? eb : QString()).toUtf8().constData());
+    search.answer(picked ? eb : QString());
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
     QVERIFY(w->actAddKeepFrom->execute());
     QCOMPARE(rowsOf(ea), (picked ? 1 : 0) + (hadRows ? 1 : 0));
@@ -352,26 +373,13 @@ class TestKeepProp : public QObject {
                          "'Add Keep From Record' BEGIN SELECT RAISE(ABORT, 'audit row refused'); END"));
     auto dropTrigger = qScopeGuard([&] { own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_keepfrom_row")); });
     auto w = openOn(a, TfrmKRInmRecView::tiClassification);
-    struct Search {
-      void *handle;
-      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
-      ~Search() {
-        UnloadLinkLibraries();
-        if (handle) dlclose(handle);
-      }
-    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    PersonSearch search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
     QVERIFY(search.handle);
-    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(eb.toUtf8().constData());
+    search.answer(eb);
     const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk});
     if (failure == QLatin1String("disk")) hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
-    TfraKRInmRecView &f = *w->fraKRInmRecView1;
-    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-    QAbstractButton *add = nullptr;
-    for (QAbstractButton *button : f.tsKeepFromList->findChildren<QAbstractButton *>())
-      if (button->text().remove(u'&') == QLatin1String("Add Record")) add = button;
+    QAbstractButton *add = keepFromAddButton(*w);
     QVERIFY(add);
     recordview_test::ClickEnabled(add);
     QApplication::processEvents();
@@ -383,6 +391,64 @@ class TestKeepProp : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
     QCOMPARE(kpFrom(a), 0);
     QCOMPARE(kpFrom(b), 0);
+  }
+
+  // Add Record refused because the person is already on the inmate's
+  // list as stored (another workstation listed him after the list was
+  // read, or while the same-cell question was on screen): told once,
+  // nothing added, and the list then shows the entry as stored.
+  void addRefusedAsListedShowsTheListAsStored_data() {
+    QTest::addColumn<bool>("whileAsked");  // listed while the same-cell question is up
+    QTest::newRow("listed before the press") << false;
+    QTest::newRow("listed while the cell question is asked") << true;
+  }
+  void addRefusedAsListedShowsTheListAsStored() {
+    QFETCH(bool, whileAsked);
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    setKpFrom(a, false);
+    setKpFrom(b, false);
+    // Both in one cell: the add asks before it writes.
+    own(QStringLiteral("UPDATE KARROW SET CELLKEY = 4711, CELLNO = 'T-1' WHERE BOOKNO IN (:a, :b)"), {{"a", a}, {"b", b}});
+    const int added = audits(QStringLiteral("Add Keep From Record"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    s->dm().xsEditKeepFromAccess = QStringLiteral("FA");
+    QCOMPARE(s->dm().qryKpFrom.recordCount(), 0);
+    PersonSearch search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    QVERIFY(search.handle);
+    search.answer(eb);
+    QString listed;
+    const auto listElsewhere = [&] {
+      elsewhere({QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, UNIQUEKEY) "
+                                "VALUES ('%1', '%2', '%3', '%4', 'LISTED', 'ELSEWHERE', 'TESTLISTEDELSEWHERE001')")
+                     .arg(a, ea, b, eb)});
+      listed = QStringLiteral("TESTLISTEDELSEWHERE001");
+    };
+    if (!whileAsked) listElsewhere();
+    const hv::ui::BoxListener asked([&](const QString &text) {
+      if (whileAsked && text.contains(QStringLiteral("is actually living in Cell"))) listElsewhere();
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk});
+    QAbstractButton *add = keepFromAddButton(*w);
+    QVERIFY(add);
+    recordview_test::ClickEnabled(add);
+    QApplication::processEvents();
+    QStringList told = boxes.texts();
+    if (whileAsked) {
+      QVERIFY2(told.value(0).contains(QStringLiteral("is actually living in Cell")), qPrintable(told.join(u'|')));
+      told.removeFirst();
+    }
+    QCOMPARE(told, QStringList{QStringLiteral("Enemy is already on Keep From list of Inmate.")});
+    // Nothing added: only the other workstation's entry, no mirror of
+    // ours, no audit row.
+    QCOMPARE(rowsOf(ea), 1);
+    QCOMPARE(rowsOf(eb), 0);
+    QCOMPARE(audits(QStringLiteral("Add Keep From Record")), added);
+    // The list shows it as stored.
+    QCOMPARE(s->dm().qryKpFrom.recordCount(), 1);
+    QCOMPARE(s->dm().qryKpFrom.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), listed);
+    QCOMPARE(w->fraKRInmRecView1->grdKeepFrom->model()->rowCount(), 1);
   }
 
   // The entry shown was deleted by another workstation after the list was
@@ -439,9 +505,26 @@ class TestKeepProp : public QObject {
     QTest::newRow("type changed while the reason is asked") << "reason" << type << "" << false << 1;
     QTest::newRow("entry held elsewhere while asked") << "reason" << QString() << "entry" << false << 1;
     QTest::newRow("mirror held elsewhere while asked") << "reason" << QString() << "mirror" << false << 1;
-    // The mirror is not shown: it goes with the pair as stored.
-    QTest::newRow("mirror's comment changed while asked") << "reason" << mirrorComment << "" << true << 0;
+    // The mirror on the other person's list goes with the entry as it was
+    // read at the press: changed, deleted or stored while asked, nothing
+    // is deleted.
+    const QString mirrorCell = QStringLiteral("UPDATE KRKPFROM SET CELLNO = 'B-14' WHERE UNIQUEKEY = :m");
+    const QString mirrorType = QStringLiteral("UPDATE KRKPFROM SET KeepFromType = 'GANG' WHERE UNIQUEKEY = :m");
+    const QString mirrorGone = QStringLiteral("DELETE FROM KRKPFROM WHERE UNIQUEKEY = :m");
+    QTest::newRow("mirror's comment changed before the press") << "before" << mirrorComment << "" << true << 0;
+    QTest::newRow("mirror's comment changed while asked") << "reason" << mirrorComment << "" << false << 1;
+    QTest::newRow("mirror's cell changed while the question is asked") << "question" << mirrorCell << "" << false << 1;
+    QTest::newRow("mirror's type changed while the reason is asked") << "reason" << mirrorType << "" << false << 1;
+    QTest::newRow("mirror deleted while the reason is asked") << "reason" << mirrorGone << "" << false << 1;
+    QTest::newRow("mirror stored while the reason is asked") << "reason" << QStringLiteral("MIRROR") << "" << false << 1;
     QTest::newRow("another entry listed while asked") << "reason" << QStringLiteral("ADD") << "" << true << 1;
+    // The same through FreeTDS.
+    QTest::newRow("nothing changed, SQL Server") << "reason" << QString() << "" << true << 0;
+    QTest::newRow("comment changed while asked, SQL Server") << "question" << comment << "" << false << 1;
+    QTest::newRow("mirror's comment changed while asked, SQL Server") << "reason" << mirrorComment << "" << false << 1;
+    QTest::newRow("mirror stored while the reason is asked, SQL Server")
+        << "reason" << QStringLiteral("MIRROR") << "" << false << 1;
+    QTest::newRow("mirror held elsewhere while asked, SQL Server") << "reason" << QString() << "mirror" << false << 1;
   }
   void deleteRestsOnTheEntryAsShown() {
     QFETCH(QString, when);
@@ -455,11 +538,21 @@ class TestKeepProp : public QObject {
     QVERIFY(w);
     const auto &[a, b, ea, eb, mine, mirror, history, logRows] = shown;
     hv::db::Connection other;
-    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")));
+    // "MIRROR": the entry has no mirror when the officer presses Delete;
+    // another workstation stores it while he is asked.
+    if (change == QLatin1String("MIRROR")) own(QStringLiteral("DELETE FROM KRKPFROM WHERE UNIQUEKEY = :m"), {{"m", mirror}});
     const auto strike = [&] {
       if (!lockOn.isEmpty()) hv::test::plantForeignRecordLock(other, QStringLiteral("KRKPFROM"), lockOn == "entry" ? mine : mirror);
       if (change == QLatin1String("ADD"))
         keepFrom(a, ea, books[2], ecsoidOf(books[2]), QStringLiteral("ZZZ"));
+      else if (change == QLatin1String("MIRROR"))
+        hv::test::ownSql([&] {
+          return other.execute(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, "
+                                              "UNIQUEKEY) VALUES (:b, :e, :kb, :km, 'BBB', 'TEST', :m)"),
+                               {{QStringLiteral("b"), b}, {QStringLiteral("e"), eb}, {QStringLiteral("kb"), a},
+                                {QStringLiteral("km"), ea}, {QStringLiteral("m"), mirror}});
+        });
       else if (!change.isEmpty())
         hv::test::ownSql([&] { return other.execute(change, {{QStringLiteral("k"), mine}, {QStringLiteral("m"), mirror}}); });
     };
@@ -499,12 +592,15 @@ class TestKeepProp : public QObject {
       // Told once; both rows stay as the other workstation left them;
       // nothing in the history, no audit row; the list shows the entry as
       // stored.
+      const bool mirrorDeleted = change.startsWith(QLatin1String("DELETE"));
       QCOMPARE(told.size(), 1);
-      QVERIFY2(told.front().contains(lockOn.isEmpty() ? QStringLiteral("changed by another user meanwhile")
-                                                      : QStringLiteral("The record is already being edited.")),
+      QVERIFY2(told.front().contains(!lockOn.isEmpty() ? QStringLiteral("The record is already being edited.")
+                                     : mirrorDeleted   ? QStringLiteral("another user has deleted it meanwhile")
+                                                       : QStringLiteral("changed by another user meanwhile")),
                qPrintable(told.front()));
       QCOMPARE(boxes.requests().at(1).kind == hv::ui::MsgKind::Error, false);
-      QCOMPARE(pair, 2);
+      QCOMPARE(pair, mirrorDeleted ? 1 : 2);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE UNIQUEKEY = :a"), {{"a", mine}}).toInt(), 1);
       QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt(), history);
       QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
       QCOMPARE(kpFrom(b), 1);
@@ -514,6 +610,7 @@ class TestKeepProp : public QObject {
       }
     }
     QCOMPARE(kpFrom(a), flagAfter);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   void reasonRefused_data() {

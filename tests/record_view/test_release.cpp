@@ -38,6 +38,7 @@
 #include "record_view/recorddetailframes.h"
 #include "record_view/fmReleaseValidation.h"
 #include "recordview_fixture.h"
+#include "support/foreignlock.h"
 #include "support/otherworkstation.h"
 #include "support/sessioncheckpause.h"
 #include "support/testdouble.h"
@@ -1382,6 +1383,92 @@ class TestRelease : public QObject {
     }
     QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
     HV_SERVER_LEFT_NOTHING_OPEN(server);
+    w->hide();
+  }
+
+  // A row the release changes by its own rule (a property group or item,
+  // an issued item, the open check-out, an open watch) or a case its
+  // rules read, held by another workstation when the officer has answered
+  // every question: the release takes their locks with the others before
+  // its final compare, so it is refused then: told once in one Warning
+  // (the property's own words, or the lock's), no handler named, nothing
+  // written, no lock of its own left, the held row as the other left it.
+  void releaseRefusedByARowHeldElsewhere_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("told");
+    const QString property = QStringLiteral("Unable to release Property Record and Items");
+    const QString issued = QStringLiteral("Unable to set property as returned.");
+    const QString lock = QStringLiteral("The record is already being edited.");
+    QTest::newRow("a property item held") << "KRPITEMS" << property;
+    QTest::newRow("a property group held") << "KRIPROP" << property;
+    QTest::newRow("an issued item held") << "KRISSUEDPROP" << issued;
+    QTest::newRow("the open check-out held") << "CheckInOut" << lock;
+    QTest::newRow("the open check-out held, SQL Server") << "CheckInOut" << lock;
+    QTest::newRow("an open watch held") << "KRWatchLog" << lock;
+    QTest::newRow("a case held") << "KRCASE" << lock;
+  }
+  void releaseRefusedByARowHeldElsewhere() {
+    QFETCH(QString, table);
+    QFETCH(QString, told);
+    execute(QStringLiteral("INSERT INTO CheckInOut (BookNo, CheckInTime, CheckInReasonCode, UniqueKey) VALUES (:b, "
+                           "'2026-12-01 08:00:00', 1, 'TestRelViewCheckOut001')"),
+            {{"b", book}});
+    execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchStart, Suspend, Complete, UniqueKey) VALUES "
+                           "(:b, :e, '2026-12-01 08:00:00', 0, 0, 'TestRelViewWatch000001')"),
+            {{"b", book}, {"e", person}});
+    const QString key =
+        table == QLatin1String("KRPITEMS")       ? QStringLiteral("TestRelViewPropItem001")
+        : table == QLatin1String("KRIPROP")      ? QStringLiteral("TestRelViewProperty001")
+        : table == QLatin1String("KRISSUEDPROP") ? QStringLiteral("TestRelViewIssued00001")
+        : table == QLatin1String("CheckInOut")   ? QStringLiteral("TestRelViewCheckOut001")
+        : table == QLatin1String("KRWatchLog")
+            ? QStringLiteral("TestRelViewWatch000001")
+            : scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRCASE WHERE BOOKNO = :b AND CANCEL = 0"), {{"b", book}}).toString();
+    QVERIFY(!key.isEmpty());
+    const ReleaseWrites before = releaseWrites();
+    const int openCheckOuts = count("CheckInOut", "BookNo = :b AND CheckOutTime IS NULL");
+    const int openWatches = count("KRWatchLog", "BookNo = :b AND Complete = 0");
+    auto w = open();
+    const int audited = count("JAILTRANSLOG", "KEY1 = :b");
+    // The other workstation's hold, taken while the last question is up
+    // (its connection lives until the end of the test).
+    hv::db::Connection other;
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")));
+    bool held = false;
+    auto letGo = qScopeGuard([&] {
+      if (held) hv::test::dropForeignRecordLock(other, table, key);
+    });
+    QList<hv::ui::MessageRequest> asked;
+    hv::ui::ScopedMessageResponder boxes;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r;
+      if (r.text.startsWith(QLatin1String("Release this inmate?")) && !held) {
+        hv::test::plantForeignRecordLock(other, table, key);
+        held = true;
+      }
+      return int(hv::ui::mrYes);
+    });
+    press(*w, boxes);
+    hv::ui::setMessageResponder(previous);
+    QVERIFY(held);
+    QStringList single;
+    QList<hv::ui::MsgKind> kinds;
+    for (const auto &r : asked)
+      if (r.orderedButtons().size() <= 1) {
+        single << r.text;
+        kinds << r.kind;
+      }
+    QCOMPARE(single.size(), 1);
+    QVERIFY2(single.first().contains(told), qPrintable(single.first()));
+    QVERIFY2(!single.first().contains(QStringLiteral("TfrmKRInmRecView")), qPrintable(single.first()));
+    QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+    // The check-out and the watch stay open.
+    QCOMPARE(count("CheckInOut", "BookNo = :b AND CheckOutTime IS NULL"), openCheckOuts);
+    QCOMPARE(count("KRWatchLog", "BookNo = :b AND Complete = 0"), openWatches);
+    hv::test::dropForeignRecordLock(other, table, key);
+    held = false;
+    QCOMPARE(leftByRefusedRelease(*w, before, audited), QString());
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
     w->hide();
   }
 

@@ -47,6 +47,17 @@ void handlerErrorBox(const std::exception_ptr &e, const QString &where, MsgKind 
   messageDlg(exceptionText(e) + where, kind, mbOK);
 }
 
+bool storeOrTell(const std::function<void()> &store) {
+  if (!store) return true;
+  try {
+    store();
+  } catch (const std::exception &e) {
+    warningBox(exceptionText(e));
+    return false;
+  }
+  return true;
+}
+
 BeginningEdit::BeginningEdit() : was_(std::exchange(begun(), true)) {}
 
 BeginningEdit::~BeginningEdit() { begun() = was_; }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 #include "platform/ui/messagebox.h"
 
@@ -32,6 +33,12 @@ void caughtErrorBox(const std::exception &e, const QString &text);
 // application's name as the caption).
 void handlerErrorBox(const std::exception &e, const QString &where, MsgKind kind = MsgKind::Warning);
 void handlerErrorBox(const std::exception_ptr &e, const QString &where, MsgKind kind = MsgKind::Warning);
+
+// A window's save that stores before the window closes: runs `store`; an
+// error it raises (a refusal, the booking gone elsewhere, a lock held) is
+// told once, in one Warning box with its text, and the answer is false, so
+// that the window stays open with the officer's values.
+bool storeOrTell(const std::function<void()> &store);
 
 // While one lives, the officer's press, key or click only begins an edit
 // (the record's lock is taken and the row read again as stored): nothing

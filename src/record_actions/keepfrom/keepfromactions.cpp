@@ -18,6 +18,7 @@
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowchangederror.h"
+#include "platform/db/rowsasread.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -72,7 +73,7 @@ QString AskDeleteKeepFromReason(const TKeepFromReasonInput &input) {
 
 void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, const QString &bookNo,
                           const QString &ecsoId, const QString &comment, const QString &kpfBookNo,
-                          const QDateTime &deleteDate, DataSet *asShown) {
+                          const QDateTime &deleteDate, DataSet *asShown, hv::db::RowsAsRead *asRead) {
   TdtmKarrow &k = c.karrow;
   hv::db::StoredProc &copy = k.spnvCopyToKeepFromHistory;
   copy.param(QStringLiteral("@KeepFromKey")).value = key;
@@ -86,6 +87,9 @@ void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, co
     // read, so an entry another workstation changed meanwhile stays.
     if (text(*asShown, "UNIQUEKEY") != key) throw hv::db::RowChangedError(hv::db::rowChangedMessage());
     asShown->deleteRecord();
+  } else if (asRead) {
+    // The entry as read before the questions: deleted only as it was read.
+    asRead->deleteAll();
   } else {
     k.dbJAIL.executeOneRow(QStringLiteral("Delete From KRKpFrom Where UniqueKey = :deleteKey"),
                            {{QStringLiteral("deleteKey"), key}});
@@ -114,13 +118,19 @@ const QStringList &KeepFromEntryColumns() {
   return columns;
 }
 
-// The mirror of the inmate's entry against `other`: its key on the other
-// person's list (empty: none).
-QString MirrorKey(TdtmKarrow &k, const QString &other, const QString &ecsoId) {
+// The mirror of the inmate's entry against `other` on the other person's
+// list, read with every column (none: nothing read, and the delete then
+// requires that none was stored meanwhile).
+void ReadMirror(TdtmKarrow &k, hv::db::RowsAsRead &mirror, const QString &other, const QString &ecsoId) {
+  const hv::db::ParamValues persons{{QStringLiteral("ecsoId"), other}, {QStringLiteral("kpfMniNo"), ecsoId}};
   const auto rs = k.dbJAIL.select(QStringLiteral("Select UNIQUEKEY from KRKpFrom Where EcsoId = :ecsoId and "
                                                  "KPF_MNINO = :kpfMniNo order by UNIQUEKEY"),
-                                  {{QStringLiteral("ecsoId"), other}, {QStringLiteral("kpfMniNo"), ecsoId}});
-  return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+                                  persons);
+  if (rs.rows.empty())
+    mirror.read(QStringLiteral("KRKPFROM"), QStringLiteral("ECSOID = :ecsoId AND KPF_MNINO = :kpfMniNo"), persons);
+  else
+    mirror.read(QStringLiteral("KRKPFROM"), QStringLiteral("UNIQUEKEY = :key"),
+                {{QStringLiteral("key"), rs.rows.front().value(0)}});
 }
 
 }  // namespace
@@ -136,6 +146,9 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
   // answered about it, and the delete rests on it.
   const QVariantList shown = ShownValues(list, KeepFromEntryColumns());
   const QString key = text(list, "UNIQUEKEY"), other = text(list, "KPF_MNINO"), kpfBookNo = text(list, "KPF_BOOKNO");
+  // Its mirror on the other person's list goes with it as read now.
+  hv::db::RowsAsRead mirror(k.dbJAIL);
+  ReadMirror(k, mirror, other, text(c.bookingRow(), "ECSOID"));
   const QString question = QStringLiteral("Delete ") +
                            FormatPersonName(text(list, "FNAME"), text(list, "MNAME"), text(list, "LNAME"), QString()) +
                            QStringLiteral(" from Keep From list?");
@@ -165,7 +178,9 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
     const TParentRecordLock ownBooking(k.dbJAIL, QStringLiteral("KARROW"), k.BookingRecordKey(bookNo));
     const TParentRecordLock otherBooking(k.dbJAIL, QStringLiteral("KARROW"), k.BookingRecordKey(kpfBookNo));
     const TParentRecordLock entry(k.dbJAIL, QStringLiteral("KRKPFROM"), key);
-    const TParentRecordLock mirrorEntry(k.dbJAIL, QStringLiteral("KRKPFROM"), MirrorKey(k, other, ecsoId));
+    const QVariantList mirrorKeys = mirror.values(QStringLiteral("KRKPFROM"), QStringLiteral("UNIQUEKEY"));
+    const TParentRecordLock mirrorEntry(k.dbJAIL, QStringLiteral("KRKPFROM"),
+                                        mirrorKeys.isEmpty() ? QString() : mirrorKeys.front().toString());
     InBookingTransaction(k, {}, [&] {
       // Decided again after every question: the list still shows the
       // entry the officer was asked about, and its DELETE requires it as
@@ -173,15 +188,17 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
       if (!StillAsShown(list, KeepFromEntryColumns(), shown))
         throw hv::db::RowChangedError(hv::db::rowChangedMessage());
       DeleteKeepFromRecord(c, key, bookNo, ecsoId, comment, kpfBookNo, deleteDate, &list);
-      // The mirror row on the other person's list.
-      const auto mirror = k.dbJAIL.select(QStringLiteral("Select UNIQUEKEY, BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO "
-                                                         "from KRKpFrom Where EcsoId = :ecsoId order by Kpf_MniNo"),
-                                          {{QStringLiteral("ecsoId"), other}});
-      for (const auto &row : mirror.rows) {
-        if (row.value(4).toString() != ecsoId) continue;
-        DeleteKeepFromRecord(c, row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), comment,
-                             row.value(3).toString(), deleteDate);
-        break;
+      // The mirror row on the other person's list, as read before the
+      // question: one changed, deleted or stored meanwhile refuses the
+      // whole delete.
+      if (!mirrorKeys.isEmpty()) {
+        const auto column = [&](const char *name) {
+          return mirror.values(QStringLiteral("KRKPFROM"), QLatin1String(name)).value(0).toString();
+        };
+        DeleteKeepFromRecord(c, column("UNIQUEKEY"), column("BOOKNO"), column("ECSOID"), comment, column("KPF_BOOKNO"),
+                             deleteDate, nullptr, &mirror);
+      } else {
+        mirror.deleteAll();
       }
     });
   } catch (const ENvDBLockError &e) {

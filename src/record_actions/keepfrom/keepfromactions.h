@@ -9,6 +9,10 @@
 
 #include "record_actions/bookingcontext.h"
 
+namespace hv::db {
+class RowsAsRead;
+}
+
 // Asks the officer for the reason of a delete; false when cancelled.
 using TKeepFromReasonInput = std::function<bool(QString &reason)>;
 
@@ -25,11 +29,13 @@ QString AskDeleteKeepFromReason(const TKeepFromReasonInput &input);
 // KRHISTO when the person has no row left, and its audit row. Runs in the
 // caller's transaction on the jail connection. `asShown`, when given, is
 // the list whose current row is the entry: it is deleted through it, as
-// the list read it (a row changed meanwhile raises RowChangedError); else
-// by its key.
+// the list read it (a row changed meanwhile raises RowChangedError);
+// `asRead`, when given, holds the entry as read before the questions and
+// deletes it only as read; else it goes by its key.
 void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, const QString &bookNo,
                           const QString &ecsoId, const QString &comment, const QString &kpfBookNo,
-                          const QDateTime &deleteDate, hv::db::DataSet *asShown = nullptr);
+                          const QDateTime &deleteDate, hv::db::DataSet *asShown = nullptr,
+                          hv::db::RowsAsRead *asRead = nullptr);
 
 // The Delete Record action on the current row of the keep-from list:
 // confirmation, the reason when mandatory, then both sides of the pair in

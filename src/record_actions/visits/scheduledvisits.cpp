@@ -21,6 +21,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "platform/ui/modalform.h"
 #include "record_actions/dialogparts.h"
 
@@ -172,14 +173,7 @@ bool TfrmScheduledVisitsEdit::CanSave() {
 
 void TfrmScheduledVisitsEdit::SaveClick() {
   if (!btnSave->isEnabled() || !CanSave()) return;
-  if (store) {
-    try {
-      store();
-    } catch (const std::exception &e) {
-      warningBox(exceptionText(e));
-      return;
-    }
-  }
+  if (!storeOrTell(store)) return;
   setModalResult(mrOk);
 }
 

@@ -10,6 +10,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
+#include "platform/ui/refusal.h"
 #include "record_actions/dialogparts.h"
 
 using hv::db::DataSet;
@@ -95,6 +97,9 @@ void TfrmWatchType::SaveClick() {
     informationBox(QStringLiteral("A watch type must be selected to save the record."));
     return;
   }
+  // Refused (the booking released or deleted elsewhere, the watch changed
+  // meanwhile): told once; the window stays with the pick.
+  if (!storeOrTell(store)) return;
   setModalResult(mrOk);
 }
 
@@ -123,19 +128,13 @@ bool ShowWatchTypeDialog(const TBookingActionContext &c, const std::function<voi
   int result = mrCancel;
   {
     TfrmWatchType form(w);
+    // The watch and its audit row together; refused, the officer's pick
+    // stays in the window (and in edit under the row's lock).
+    form.store = [&] { PostInTransaction(c.karrow.dbJAIL, w, alsoWrite); };
     result = form.exec();
   }
   if (result != mrOk) {
     CancelIfEditing(w);
-    return false;
-  }
-  try {
-    InBookingTransaction(c.karrow, {&w}, [&] {
-      if (IsEditing(w)) w.post();
-      if (alsoWrite) alsoWrite();
-    });
-  } catch (const std::exception &e) {
-    warningBox(exceptionText(e));
     return false;
   }
   return true;

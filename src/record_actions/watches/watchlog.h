@@ -28,8 +28,13 @@ class TfrmWatchType : public TOrnThemeForm {
   hv::ui::DBLookupCombo *cbWatchType = nullptr;
   QPushButton *btnSave = nullptr, *btnCancel = nullptr;
 
+  // "&Save": a type must be chosen; then stores the watch (`store`, when
+  // set) and closes with OK; refused, tells why and stays open with the
+  // officer's pick.
   void SaveClick();
   void WatchTypeCloseUp();
+  // Writes the watch and its audit row, together; raises when refused.
+  std::function<void()> store;
 
  private:
   // The watch follows the booking in view: held, with no save offered,
@@ -52,9 +57,10 @@ class TfrmSuspendWatchLogMemo : public TOrnThemeForm {
   TViewOnlyHolds following_{this};
 };
 
-// The watch-type window on the current watch row; OK posts the row (with
-// `alsoWrite`, the audit row, in one transaction) and gives true, anything
-// else cancels the row's edit or insert.
+// The watch-type window on the current watch row; its Save posts the row
+// (with `alsoWrite`, the audit row, in one transaction) and gives true; a
+// refused save is told in the window, which stays with the officer's pick;
+// leaving it otherwise cancels the row's edit or insert.
 bool ShowWatchTypeDialog(const TBookingActionContext &context, const std::function<void()> &alsoWrite = {});
 
 // "Add &Watch" / "&Edit Watch" / "S&uspend" / "Set Comple&te".

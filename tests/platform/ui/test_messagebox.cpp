@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "platform/ui/cursor.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusal.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -133,6 +135,43 @@ class TestMessageBox : public QObject {
     QCOMPARE(answers.texts()[1], QStringLiteral("The status of a completed move cannot be changed."));
     // Without queued answers the default button answers.
     QCOMPARE(messageDlg(QStringLiteral("?"), MsgKind::Confirmation, mbYesNo, mbNo), int(mrNo));
+  }
+
+  // A window's save that stores before the window closes: what the store
+  // raises is told once, in one Warning with its text, and the answer
+  // keeps the window open; a store that goes through, or none, tells
+  // nothing.
+  void storeOrTellTellsOnce_data() {
+    QTest::addColumn<QString>("raised");  // empty: nothing
+    QTest::addColumn<bool>("refusal");
+    QTest::addColumn<bool>("given");      // a store given at all
+    QTest::newRow("stored") << QString() << false << true;
+    QTest::newRow("no store") << QString() << false << false;
+    QTest::newRow("refused") << QStringLiteral("This booking no longer exists: another user has deleted it.") << true << true;
+    QTest::newRow("failed") << QStringLiteral("The watch could not be stored.") << false << true;
+  }
+  void storeOrTellTellsOnce() {
+    QFETCH(QString, raised);
+    QFETCH(bool, refusal);
+    QFETCH(bool, given);
+    int runs = 0;
+    std::function<void()> store;
+    if (given)
+      store = [&] {
+        ++runs;
+        if (raised.isEmpty()) return;
+        if (refusal) throw hv::db::RowNotChangedError(raised);
+        throw hv::db::DbError(raised);
+      };
+    ScopedMessageResponder boxes;
+    QCOMPARE(storeOrTell(store), raised.isEmpty());
+    QCOMPARE(runs, given ? 1 : 0);
+    if (raised.isEmpty()) {
+      QCOMPARE(boxes.texts(), QStringList());
+      return;
+    }
+    QCOMPARE(boxes.texts(), QStringList{raised});
+    QCOMPARE(boxes.requests().front().kind, MsgKind::Warning);
   }
 
   // The window a box belongs to goes while the box waits for its answer:
