@@ -992,6 +992,128 @@ class TestKeepProp : public QObject {
     QCOMPARE(others(), before);
   }
 
+  // Assign Cell (and so the placement of a transfer) moves the inmate's
+  // entries on the other inmates' keep-from lists with him, in the same
+  // transaction: all of it is stored, or, when another workstation holds
+  // one of those entries, nothing is (told once as a lock is told, no
+  // audit row, no lock of ours left).
+  void assignCellTakesTheOtherListsAlong_data() {
+    QTest::addColumn<bool>("held");  // one of the others' entries held elsewhere
+    QTest::newRow("the others' entries free") << false;
+    QTest::newRow("an entry held by another workstation") << true;
+  }
+  void assignCellTakesTheOtherListsAlong() {
+    QFETCH(bool, held);
+    const QString book =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
+                              "IFNULL(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND "
+                              "IFNULL(CELLKEY, 0) IN (SELECT CELLKEY FROM CFGCELL)"))
+            .toString();
+    QVERIFY(!book.isEmpty());
+    const QString person = ecsoidOf(book);
+    QStringList others = currentBookings(4);
+    others.removeAll(book);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL"));
+    // The inmate on the lists of two others, who are on none of his (no
+    // keep-away question on the way).
+    const QString first = keepFrom(others[0], ecsoidOf(others[0]), book, person, QStringLiteral("AAA"));
+    const QString second = keepFrom(others[1], ecsoidOf(others[1]), book, person, QStringLiteral("BBB"));
+    own(QStringLiteral("UPDATE KRKPFROM SET FACILITY = 'OLD FACILITY', CELLNO = 'OLD-1'"));
+    const int ownCell = scalar(QStringLiteral("SELECT IFNULL(CELLKEY, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actAssignCell->isEnabled());
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    const auto ourLocks = [&] {
+      const auto rs = hv::test::ownSql(
+          [&] { return other.select(QStringLiteral("SELECT name FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")); });
+      QStringList names;
+      for (const auto &r : rs.rows)
+        if (r.value(0).toString().contains(QLatin1String(".KRKPFROM.")) && !r.value(0).toString().contains(second))
+          names << r.value(0).toString();
+      return names;
+    };
+    const int assigned = audits(QStringLiteral("Assign (Cell Assignment)"));
+    QMap<QString, QByteArray> before;
+    bool reached = false, picked = false;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    hv::test::whenModal([&](QWidget *m) {
+      auto *cells = qobject_cast<TfrmKRCellAssigment *>(m);
+      if (!cells) return;
+      reached = true;
+      cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
+      auto freeBed = [&] {
+        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next())
+          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
+              cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
+            return true;
+        return false;
+      };
+      auto freeCell = [&] {
+        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
+          const auto &c = cells->QryCfgCell;
+          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
+              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
+              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
+              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
+              freeBed())
+            return true;
+        }
+        return false;
+      };
+      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
+        if ((picked = freeCell())) break;
+      if (!picked) {
+        cells->reject();
+        return;
+      }
+      if (held) hv::test::plantForeignRecordLock(other, QStringLiteral("KRKPFROM"), second);
+      before = s->tableDigests();
+      boxes.clear();
+      QTest::mouseClick(cells->bbAssignCell, Qt::LeftButton);
+      QApplication::processEvents();
+      if (cells->isVisible()) cells->reject();
+    });
+    QVERIFY(w->actAssignCell->execute());
+    QApplication::processEvents();
+    QVERIFY(reached);
+    QVERIFY2(picked, "no free bed of another cell in the demo suite");
+    QStringList told;
+    QList<hv::ui::MsgKind> kinds;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) {
+        told << r.text;
+        kinds << r.kind;
+      }
+    const auto listed = [&](const QString &key) {
+      return scalar(QStringLiteral("SELECT FACILITY || '|' || CELLNO FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{"k", key}})
+          .toString();
+    };
+    if (held) {
+      QVERIFY2(told.size() == 1 && told.front().contains(QStringLiteral("The record is already being edited.")),
+               qPrintable(told.join(u'|')));
+      QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+      QCOMPARE(s->tableDigests(), before);
+      QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)")), assigned);
+      QCOMPARE(listed(first), QStringLiteral("OLD FACILITY|OLD-1"));
+      QCOMPARE(scalar(QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt(), ownCell);
+      hv::test::dropForeignRecordLock(other, QStringLiteral("KRKPFROM"), second);
+    } else {
+      QVERIFY2(told.isEmpty(), qPrintable(told.join(u'|')));
+      QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)")), assigned + 1);
+      const QString where =
+          scalar(QStringLiteral("SELECT FACILITY || '|' || CELLNO FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+      QVERIFY(scalar(QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() != ownCell);
+      QVERIFY2(!where.endsWith(u'|'), qPrintable(where));
+      QCOMPARE(listed(first), where);
+      QCOMPARE(listed(second), where);
+    }
+    QVERIFY2(ourLocks().isEmpty(), qPrintable(ourLocks().join(u'|')));
+  }
+
   // Assign Cell on a full disk (the data and the record locks alike): told
   // once, that the database is full and nothing was saved; nothing of the
   // placement written.
