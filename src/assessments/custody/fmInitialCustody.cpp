@@ -30,6 +30,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/heldedit.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -1057,6 +1058,7 @@ bool TfrmInitialCustody::CheckForSave() {
 }
 
 QString TfrmInitialCustody::UpdateSecurityHousing() {
+  housingAsAsked_.reset();
   const QString result = GetFinalCustodyResult(dbchkOverride->isChecked());
   if (!CustodyDecisionChanged() || !dm().xsJailTableInUse) return {};
   DataSet &booking = *dm().xsJailTableInUse;
@@ -1071,13 +1073,14 @@ QString TfrmInitialCustody::UpdateSecurityHousing() {
     const hv::db::Field *x = booking.findField(QLatin1String(f));
     return x && !x->isNull() && x->asBoolean();
   };
-  if (!ObservationOutOfStep(result, flag(0, "LOWOBSERVATION"), flag(1, "CLOSEOBSERVATION"), flag(2, "HIGHOBSERVATION")))
-    return {};
+  const std::array<bool, 3> asked{flag(0, "LOWOBSERVATION"), flag(1, "CLOSEOBSERVATION"), flag(2, "HIGHOBSERVATION")};
+  if (!ObservationOutOfStep(result, asked[0], asked[1], asked[2])) return {};
   if (messageDlg(QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
                                 "assessment result [") +
                      result + u']' + u'?',
                  MsgKind::Confirmation, mbYesNo) != mrYes)
     return {};
+  housingAsAsked_ = asked;
   return result;
 }
 
@@ -1140,6 +1143,14 @@ void TfrmInitialCustody::WriteHousingLevel(const QString &table, const QString &
                                 {{QStringLiteral("UniqueKey"), bookingKey}});
   if (stored.rows.empty())
     throw hv::db::DbError(QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
+  // Another workstation set the level since the officer was asked: his
+  // answer rested on the level he was asked about, so nothing is stored.
+  if (housingAsAsked_)
+    for (int i = 0; i < 3; ++i)
+      if (stored.rows.front().value(i).toBool() != (*housingAsAsked_)[i])
+        throw hv::db::RowChangedError(QStringLiteral(
+            "Another user has changed the Security Housing level of this booking meanwhile. Nothing was saved: save "
+            "again to decide on it as it is now."));
   bool inStep = true;
   for (int i = 0; i < flags.size(); ++i)
     if (stored.rows.front().value(i).toBool() != flags[i].second.toBool()) inStep = false;

@@ -710,6 +710,64 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(lockedTables(), QString());
   }
 
+  // Another workstation sets the booking's security housing level while
+  // the officer is asked to bring it in line: his Yes rested on the level
+  // he was asked about, so the save is refused, told once, and nothing of
+  // it is stored (no flags, no classification, no audit row); his values
+  // stay on screen, and the next Save and Exit asks again about the level
+  // as it is now.
+  void housingSetElsewhereWhileAskedIsKept_data() {
+    QTest::addColumn<QString>("elsewhere");  // low/close/high stored by the other workstation
+    QTest::newRow("set to MEDIUM") << "0/1/0";
+    QTest::newRow("set to the result's level") << "0/0/1";
+  }
+  void housingSetElsewhereWhileAskedIsKept() {
+    QFETCH(QString, elsewhere);
+    setObservation(0, 0, 0);
+    const int before = stored();
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    const QStringList flags = elsewhere.split(u'/');
+    const QString question = QStringLiteral(
+        "Would you like to update the Security Housing level in Karrow to correspond with this assessment result "
+        "[MAXIMUM]?");
+    bool struck = false;
+    const BoxListener asked([&](const QString &text) {
+      if (text != question || struck) return;
+      struck = true;
+      own(QStringLiteral("UPDATE KARROW SET LOWOBSERVATION = :l, CLOSEOBSERVATION = :c, HIGHOBSERVATION = :h WHERE "
+                         "BOOKNO = :b"),
+          {{"l", flags[0].toInt()}, {"c", flags[1].toInt()}, {"h", flags[2].toInt()}, {"b", b.bookNo}});
+    });
+    ScopedMessageResponder answers({mrYes, mrOk});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(struck);
+    QVERIFY(w->isVisible());
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(answers.texts().first(), question);
+    QVERIFY2(answers.texts().last().contains(QStringLiteral("changed the Security Housing level")),
+             qPrintable(answers.texts().last()));
+    QCOMPARE(answers.requests().last().kind, MsgKind::Warning);
+    QCOMPARE(storedObservation(), elsewhere);
+    QCOMPARE(stored(), before);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 0);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
+    QCOMPARE(custody().state(), DataSetState::Insert);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
+    // Saved again: asked again only while the level is out of step.
+    answers.clear();
+    answers.addAnswer(mrYes);
+    Action::updateAll();
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(answers.texts().contains(question), elsewhere != QLatin1String("0/0/1"));
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(stored(), before + 1);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")),
+             elsewhere != QLatin1String("0/0/1") ? 1 : 0);
+  }
+
   // The same save on a full disk (or a failing jail database) stores
   // nothing and takes nothing away: the classification and the booking's
   // pending change stay on screen, in edit, and only the locks the windows
