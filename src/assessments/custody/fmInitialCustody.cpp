@@ -1115,12 +1115,20 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
   // The classification with its audit row, and the booking's flags with
   // theirs, are stored together or not at all; after a failure the
   // officer's values stay in edit.
-  PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
-    if (changed)
-      hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
-                                               action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
-    if (booking) WriteHousingLevel(table, bookingKey, bookNo, person, housingLevel);
-  });
+  try {
+    PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
+      if (changed)
+        hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
+                                                 action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
+      if (booking) WriteHousingLevel(table, bookingKey, bookNo, person, housingLevel);
+    });
+  } catch (const hv::db::RowChangedError &) {
+    // Refused over a change another workstation made: the row is shown
+    // again as stored with the officer's answers over it, and its
+    // subtotals, total and level are those of the answers now shown.
+    if (editing()) ScoreAndShow();
+    throw;
+  }
   unlock.dismiss();
   if (!locks.isEmpty()) UnlockRecords(&db, locks);
   // The booking shows the flags as stored, with the officer's own pending

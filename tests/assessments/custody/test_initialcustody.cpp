@@ -768,6 +768,53 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
              elsewhere != QLatin1String("0/0/1") ? 1 : 0);
   }
 
+  // A save refused because another workstation changed the classification
+  // meanwhile shows the row as stored with the officer's own answers over
+  // it: the subtotals and the total shown are those of the answers shown
+  // (the other's answer of an item he did not touch with his).
+  void refusedSaveShowsTheTotalsOfTheAnswersShown() {
+    setObservation(1, 0, 0);
+    addRow(QStringLiteral("I"));
+    storeScoredClassification();
+    if (QTest::currentTestFailed()) return;
+    dm().xbNewAssessment = false;
+    const QString key = custody().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto w = open(false);
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    // The officer: item C to its answer of 0 points (was 1).
+    answer(*w, {2, 1, 0, 2, 1, 0, 0, 0, 0, 0});
+    QCOMPARE(custody().fieldByName(QStringLiteral("COMPTOTAL")).asInteger(), 6);
+    // Meanwhile another workstation: item J to its answer of 2 points,
+    // with its totals.
+    DataSet *j = w->cbItems[9]->lookupTable();
+    QString twoPoints;
+    for (int r = 0; r < j->recordCount() && twoPoints.isEmpty(); ++r)
+      if (j->valueAt(r, j->fieldByName(QStringLiteral("POINTS")).index()).toInt() == 2)
+        twoPoints = j->valueAt(r, j->fieldByName(QStringLiteral("ANSWER")).index()).toString();
+    QVERIFY(!twoPoints.isEmpty());
+    own(QStringLiteral("UPDATE KRCUSTODYASSESS SET ANSWERQUESTION9 = :a, POINTSQUESTION9 = 2, SUBTOTAL2 = 2, "
+                       "COMPTOTAL = 9 WHERE UNIQUEKEY = :k"),
+        {{"a", twoPoints}, {"k", key}});
+    ScopedMessageResponder answers({mrYes, mrOk});
+    QTest::mouseClick(w->bbSaveSoFar, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(answers.texts().size() == 1 && answers.texts().front().contains(QStringLiteral("changed by another user")),
+             qPrintable(answers.texts().join(u'|')));
+    QVERIFY(w->isVisible());
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    QCOMPARE(custody().fieldByName(QStringLiteral("ANSWERQUESTION9")).asString(), twoPoints);
+    QCOMPARE(custody().fieldByName(QStringLiteral("POINTSQUESTION3")).asInteger(), 0);
+    // A-E: 2+1+0+2+1; F-J: 0+0+0+0+2.
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUBTOTAL1")).asInteger(), 6);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUBTOTAL2")).asInteger(), 2);
+    QCOMPARE(custody().fieldByName(QStringLiteral("COMPTOTAL")).asInteger(), 8);
+    QApplication::processEvents();
+    QCOMPARE(w->dbedtSubtotal2->text().trimmed(), QStringLiteral("2"));
+    QCOMPARE(w->dbedtCompTotal->text().trimmed(), QStringLiteral("8"));
+    ScopedMessageResponder closing({mrYes, mrYes, mrYes});
+    w->close();
+  }
+
   // The same save on a full disk (or a failing jail database) stores
   // nothing and takes nothing away: the classification and the booking's
   // pending change stay on screen, in edit, and only the locks the windows
