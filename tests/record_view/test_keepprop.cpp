@@ -998,12 +998,16 @@ class TestKeepProp : public QObject {
   // one of those entries, nothing is (told once as a lock is told, no
   // audit row, no lock of ours left).
   void assignCellTakesTheOtherListsAlong_data() {
-    QTest::addColumn<bool>("held");  // one of the others' entries held elsewhere
-    QTest::newRow("the others' entries free") << false;
-    QTest::newRow("an entry held by another workstation") << true;
+    QTest::addColumn<bool>("held");      // one of the others' entries held elsewhere
+    QTest::addColumn<bool>("transfer");  // Transfer To Facility, else Assign Cell
+    QTest::newRow("the others' entries free") << false << false;
+    QTest::newRow("an entry held by another workstation") << true << false;
+    QTest::newRow("transfer, the others' entries free") << false << true;
+    QTest::newRow("transfer, an entry held by another workstation") << true << true;
   }
   void assignCellTakesTheOtherListsAlong() {
     QFETCH(bool, held);
+    QFETCH(bool, transfer);
     const QString book =
         scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
                               "IFNULL(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND "
@@ -1024,7 +1028,9 @@ class TestKeepProp : public QObject {
     auto w = openOn(book, TfrmKRInmRecView::tiClassification);
     s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
     hv::ui::Action::updateAll();
-    QVERIFY(w->actAssignCell->isEnabled());
+    hv::ui::Action *command = transfer ? w->actTransferToFacility : w->actAssignCell;
+    QVERIFY(command->isEnabled());
+    const QString facility = s->dm().xsFacilityID;
     hv::db::Connection other;
     other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
     const auto ourLocks = [&] {
@@ -1039,8 +1045,8 @@ class TestKeepProp : public QObject {
     const int assigned = audits(QStringLiteral("Assign (Cell Assignment)"));
     QMap<QString, QByteArray> before;
     bool reached = false, picked = false;
-    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
-    hv::test::whenModal([&](QWidget *m) {
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    const auto onCells = [&](QWidget *m) {
       auto *cells = qobject_cast<TfrmKRCellAssigment *>(m);
       if (!cells) return;
       reached = true;
@@ -1076,8 +1082,17 @@ class TestKeepProp : public QObject {
       QTest::mouseClick(cells->bbAssignCell, Qt::LeftButton);
       QApplication::processEvents();
       if (cells->isVisible()) cells->reject();
-    });
-    QVERIFY(w->actAssignCell->execute());
+    };
+    if (transfer)
+      // The facility picked: the booking's own, whose cells the demo has.
+      hv::test::whenModal([&](QWidget *d) {
+        QVERIFY(dtmJAILCFG->tblCFGFACI.locate(QStringLiteral("FACILITYID"), facility));
+        hv::test::whenModal(onCells, d);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      });
+    else
+      hv::test::whenModal(onCells);
+    QVERIFY(command->execute());
     QApplication::processEvents();
     QVERIFY(reached);
     QVERIFY2(picked, "no free bed of another cell in the demo suite");
