@@ -57,6 +57,7 @@
 #include "support/failingwrites.h"
 #include "support/sessioncheckpause.h"
 #include "support/uitest.h"
+#include "platform/db/rowchangederror.h"
 #include "tds/tdstestserver.h"
 
 using hv::test::clickMenu;
@@ -1057,6 +1058,58 @@ class TestEditorsSqlServer : public QObject {
              QStringLiteral("2:0,3:1"));
     QCOMPARE(audits(QStringLiteral("Change Property Item Container")),
              QStringList{QStringLiteral("KRPITEMS|%1|%2|PROP0001").arg(int(etUpdate)).arg(book)});
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // The property window from the Property tab's View on a group, its
+  // location moved by another workstation while the window is up: Edit
+  // Record is refused with one message, nothing stays in edit or locked;
+  // pressed again it edits the group as now shown (every column, dates
+  // and times included, read the same both times through the driver), and
+  // Save And Exit with a comment typed stores the comment beside the
+  // other's location.
+  void propertyEditRestsOnTheGroupAsShown_data() { suites(); }
+  void propertyEditRestsOnTheGroupAsShown() {
+    RegisterPropertyDetailFrame();
+    auto view = openPropertyTab(s->book(), QStringLiteral("PROP0001"), false);
+    QVERIFY(view);
+    const QString key = s->dm().qryProperty.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QStringList refused, saved;
+    bool shownAsStored = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraPropertyRec *>();
+      if (!f) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      activate(w);
+      otherWorkstation(QStringLiteral("KRIPROP"), key).change(QStringLiteral("LOCATION"), QStringLiteral("Hall closet"));
+      other_.reset();
+      {
+        ScopedMessageResponder boxes;
+        click(hv::test::findButton(w, QStringLiteral("&Edit Record")));
+        refused = boxes.texts();
+      }
+      shownAsStored = f->edtLocation->text() == QLatin1String("Hall closet") &&
+                      s->dm().qryProperty.state() == hv::db::DataSetState::Browse && lockTables() == 0;
+      ScopedMessageResponder boxes;
+      click(hv::test::findButton(w, QStringLiteral("&Edit Record")));
+      f->pgcProperty->setCurrentWidget(f->tsComments);
+      QTest::mouseClick(f->memComments->viewport(), Qt::LeftButton);
+      QTest::keyClick(f->memComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f->memComments, QStringLiteral(" Checked twice."));
+      click(hv::test::findButton(w, QStringLiteral("Save And E&xit")));
+      saved = boxes.texts();
+      if (w->isVisible()) w->close();
+    });
+    click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
+    view->close();
+    view.reset();
+    QCOMPARE(refused, QStringList{hv::db::rowChangedMessage()});
+    QVERIFY(shownAsStored);
+    QCOMPARE(saved, QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT LOCATION FROM KRIPROP WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("Hall closet"));
+    QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KRIPROP WHERE UNIQUEKEY = :k"), {{"k", key}})
+                .toString()
+                .endsWith(QStringLiteral(" Checked twice.")));
     nothingRefusedNothingLeftOpen();
   }
 

@@ -605,6 +605,55 @@ class TestEventFrame : public QObject {
   }
 
   // Edit Record writes its audit row as the audit readers know it.
+  // Another workstation changes the event's boxes and comments while the
+  // window shows it: Edit Record reads the event again and shows it as
+  // stored, so the officer ticks what he sees; Save So Far stores his
+  // ticks over the values he saw and keeps what he left alone as the
+  // other workstation stored it.
+  void boxesRestOnTheEventAsShown_data() {
+    QTest::addColumn<QStringList>("clicked");
+    QTest::newRow("Incident") << QStringList{QStringLiteral("INCIDENT")};
+    QTest::newRow("all three") << QStringList{QStringLiteral("INCIDENT"), QStringLiteral("DISCIPLINE"),
+                                              QStringLiteral("USEOFFORCE")};
+  }
+  void boxesRestOnTheEventAsShown() {
+    QFETCH(QStringList, clicked);
+    s = std::make_unique<EventSuite>();
+    ScopedMessageResponder boxes;
+    const QString key = s->addEvent({{"INCIDENT", 1}, {"DISCIPLINE", 0}, {"USEOFFORCE", 0}, {"COMMENTS", "Fight"}});
+    s->selectEvent(key);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    const QMap<QString, bool> theirs{{QStringLiteral("INCIDENT"), false},
+                                     {QStringLiteral("DISCIPLINE"), true},
+                                     {QStringLiteral("USEOFFORCE"), true}};
+    QMap<QString, bool> shownBefore, shownAfter;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      const QMap<QString, hv::ui::DBCheckBox *> box{{QStringLiteral("INCIDENT"), f.chkIncident},
+                                                    {QStringLiteral("DISCIPLINE"), f.chkDiscipline},
+                                                    {QStringLiteral("USEOFFORCE"), f.chkUseOfForce}};
+      for (auto it = box.begin(); it != box.end(); ++it) shownBefore.insert(it.key(), it.value()->isChecked());
+      {
+        hv::test::OtherWorkstation other(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                         QStringLiteral("KREVENT"), key);
+        for (auto it = theirs.begin(); it != theirs.end(); ++it) other.change(it.key(), it.value());
+        other.change(QStringLiteral("COMMENTS"), QStringLiteral("Moved to C block"));
+      }
+      QApplication::setActiveWindow(&w);
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      for (auto it = box.begin(); it != box.end(); ++it) shownAfter.insert(it.key(), it.value()->isChecked());
+      for (const QString &c : clicked) QTest::mouseClick(box.value(c), Qt::LeftButton);
+      QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    for (auto it = theirs.begin(); it != theirs.end(); ++it) {
+      QCOMPARE(shownBefore.value(it.key()), it.key() == QLatin1String("INCIDENT"));
+      QCOMPARE(shownAfter.value(it.key()), it.value());
+      QCOMPARE(eventValue(key, qPrintable(it.key())).toBool(), clicked.contains(it.key()) ? !it.value() : it.value());
+    }
+    QCOMPARE(eventValue(key, "COMMENTS").toString(), QStringLiteral("Moved to C block"));
+  }
+
   void editRecordAudit() {
     s = std::make_unique<EventSuite>();
     ScopedMessageResponder boxes;

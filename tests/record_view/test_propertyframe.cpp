@@ -28,6 +28,7 @@
 #include "booking_data/propertyrows.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/sqlcapturetap.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
@@ -741,6 +742,65 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(item("PROPITEM0001", "LOCKEY").toInt(), yes ? 3 : 1);
     QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), yes ? 0 : 1);
     QCOMPARE(available(1), yes ? 1 : 0);
+  }
+
+  // Unticking Release All Items on a group saved so far (not released)
+  // clears the return data the window shows: the group must still hold
+  // it. Another workstation's returning officer stored meanwhile is told
+  // once and kept; the window shows the group as stored.
+  void untickRestsOnTheReturnDataShown() {
+    fillReturnData();
+    hostFrame();
+    click(frame->chkReleaseAll);
+    recordview_test::TypeInto(frame->edtRetOffNo, QStringLiteral("9002"));
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    own(QStringLiteral("UPDATE KRIPROP SET RETOFFNAME = 'OTHER, OFFICER' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      click(frame->chkReleaseAll);
+      QCOMPARE(boxes.texts(), QStringList{hv::db::rowChangedMessage()});
+    }
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(group("RETOFFNAME").toString(), QStringLiteral("OTHER, OFFICER"));
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(frame->cboRetOffName->lineEdit()->text(), QStringLiteral("OTHER, OFFICER"));
+    QCOMPARE(itemLockTables(), 0);
+  }
+
+  // A location chosen for a group saved so far (the window still open to
+  // changes, the group no longer in edit) rests on the location the
+  // window shows: another workstation's move of the group meanwhile is
+  // told once, before any question, and shown; nothing is moved.
+  void locationChosenOnTheLocationShown() {
+    editGroupInFrame();
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    own(QStringLiteral("UPDATE KRIPROP SET LOCATION = 'Hall closet' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    const int before = audits(QStringLiteral("Property Location Changed"));
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      chooseLocation(frame, QStringLiteral("Property safe"), host.get());
+      QCOMPARE(boxes.texts(), QStringList{hv::db::rowChangedMessage()});
+    }
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Hall closet"));
+    QCOMPARE(group("LOCATION").toString(), QStringLiteral("Hall closet"));
+    QCOMPARE(group("LOCKEY").toInt(), 1);
+    QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before);
+    // Chosen again on the location now shown, the group moves.
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      chooseLocation(frame, QStringLiteral("Property safe"), host.get());
+      QCOMPARE(boxes.texts().size(), 1);  // the question
+    }
+    QCOMPARE(group("LOCKEY").toInt(), 3);
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + 1);
   }
 
   // Delete in the location box empties the group's location while it is
@@ -1561,6 +1621,70 @@ class TestPropertyFrame : public QObject {
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(boxes.texts().size(), qsizetype(1));
     QCOMPARE(itemLockTables(), 0);
+  }
+
+  // Edit Record and the Release All Items box begin the group's edit on
+  // the group as the window shows it: another workstation's change made
+  // while the window was open (its location and receiving officer, or the
+  // group released) is told once, no edit begins, no lock stays, and the
+  // window shows the group as stored. Edit Record pressed again then
+  // edits the group as now shown: the officer's save writes what he
+  // changed and keeps the other workstation's values he did not touch.
+  void editRestsOnTheGroupAsShown_data() {
+    QTest::addColumn<QString>("command");    // the officer's first command in the window
+    QTest::addColumn<QString>("meanwhile");  // the other workstation's change of the group
+    const QString moved = QStringLiteral("LOCATION = 'Hall closet', RECOFFNAME = 'OTHER, OFFICER'");
+    const QString released = QStringLiteral("PROPRELEASE = 1, RELEASETONAME = 'ROE, RICHARD'");
+    QTest::newRow("Edit Record, moved") << "&Edit Record" << moved;
+    QTest::newRow("Edit Record, released") << "&Edit Record" << released;
+    QTest::newRow("Release All Items, moved") << "Release All Items" << moved;
+    QTest::newRow("Release All Items, released") << "Release All Items" << released;
+  }
+  void editRestsOnTheGroupAsShown() {
+    QFETCH(QString, command);
+    QFETCH(QString, meanwhile);
+    hostFrame();
+    const QString key = dm().qryProperty.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString shownLocation = frame->edtLocation->text();
+    own(QStringLiteral("UPDATE KRIPROP SET %1 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'").arg(meanwhile), {{"b", book}});
+    const QVariant location = group("LOCATION"), officerName = group("RECOFFNAME"), released = group("PROPRELEASE"),
+                   releasedTo = group("RELEASETONAME");
+    QVERIFY(location.toString() != shownLocation || released.toInt() == 1);
+    const int cancels = audits(QStringLiteral("Cancel Property Record"));
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      click(command == QLatin1String("Release All Items") ? static_cast<QAbstractButton *>(frame->chkReleaseAll)
+                                                         : button(command));
+      QCOMPARE(boxes.texts(), QStringList{hv::db::rowChangedMessage()});
+    }
+    hv::ui::Action::updateAll();
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QVERIFY(!frame->actSaveSoFar->isEnabled());
+    QCOMPARE(frame->edtLocation->text(), location.toString());
+    QCOMPARE(frame->cboRecOffName->lineEdit()->text(), officerName.toString());
+    QCOMPARE(frame->chkReleaseAll->isChecked(), released.toInt() == 1);
+    hv::test::saveScreenshot(host.get(), QStringLiteral("property-edit-refused"));
+    QVERIFY(hv::test::OtherWorkstation(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                       QStringLiteral("KRIPROP"), key)
+                .couldEdit());
+    QCOMPARE(group("LOCATION"), location);
+    QCOMPARE(group("RECOFFNAME"), officerName);
+    QCOMPARE(group("PROPRELEASE"), released);
+    QCOMPARE(group("RELEASETONAME"), releasedTo);
+    QCOMPARE(audits(QStringLiteral("Cancel Property Record")), cancels);
+    // The officer now edits the group as shown: his officer over the
+    // other's, the other's location and release kept.
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      click(button(QStringLiteral("&Edit Record")));
+      chooseOfficer(frame->cboRecOffName, officer(), false);
+      click(button(QStringLiteral("&Save So Far")));
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QCOMPARE(group("RECOFFNAME").toString(), officer());
+    QCOMPARE(group("LOCATION"), location);
+    QCOMPARE(group("PROPRELEASE"), released);
+    QCOMPARE(group("RELEASETONAME"), releasedTo);
   }
 
   // A full disk (the jail database and the record locks) while the group

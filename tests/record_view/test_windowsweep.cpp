@@ -11,7 +11,8 @@
 //    row of the booking; none of them is written;
 //  - changedElsewhere: before each action another workstation changes
 //    every row of the booking; its change stays stored (or the action is
-//    refused);
+//    refused), but where the action set it on its row read again under
+//    lock (its own rule on the row as stored);
 //  - deletedElsewhere: before each action of the record view another
 //    workstation deletes the booking's detail rows (put back after it);
 //    none comes back, the action tells the deletion at most once (the
@@ -526,13 +527,50 @@ class TestWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // The flags of `changed` as the program's datasets show them (cellKey;
+  // those a dataset shows), taken as a target begins.
+  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed) {
+    QMap<QString, QStringList> keysOf, columnsOf;
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      const KeyedTable *k = keyedTable(parts.at(0));
+      if (!k) continue;
+      bool flag = false;
+      for (const auto &col : k->changeable)
+        flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
+      if (!flag) continue;
+      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
+      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
+    }
+    QHash<QString, QString> out;
+    if (keysOf.isEmpty()) return out;
+    // The booking module's own lists first (the record view's tabs).
+    QList<hv::db::DataSet *> datasets = dm().DataSets();
+    datasets += liveDataSets();
+    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
+      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()));
+      for (auto r = shown.begin(); r != shown.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+    }
+    return out;
+  }
   // What a window showed as stored of the other workstation's values and
   // the officer then changed himself, in their own controls: his decision
   // on what he saw (askchanged).
   sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
-  // workstation's: what each target overwrote or deleted.
-  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed) {
+  // workstation's: what each target overwrote or deleted. Not counted: a
+  // cell the officer changed as shown with the other workstation's value
+  // (`decisions`), and a cell the target set after reading its row
+  // again under an update lock, after the other workstation's last change
+  // of it (`changedAt`: where that change came among the target's texts;
+  // none, its start): the write was decided on the row as stored (the
+  // program's own rule, as a copy marks the persons it was made for).
+  // Nor a flag the window showed, as the target began, with the value the
+  // other workstation stored last (`shownFlags`: it switched it back to
+  // what the window had read): his switch of it rests on what he saw.
+  void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed,
+                         const QHash<QString, int> &changedAt = {}, const QHash<QString, QString> &shownFlags = {}) {
     QHash<QString, QStringList> byRow;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
@@ -558,10 +596,23 @@ class TestWindowSweep : public QObject {
         continue;
       }
       QStringList overwritten;
-      for (const QString &col : it.value())
-        if (const QString theirs = latestOther.value(cellKey(table, key, col), changed.value(cellKey(table, key, col)));
-            now.value(col) != theirs && !decisions.decided(cellKey(table, key, col), theirs, now.value(col)))
-          overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      for (const QString &col : it.value()) {
+        const QString cell = cellKey(table, key, col);
+        const QString theirs = latestOther.value(cell, changed.value(cell));
+        if (now.value(col) == theirs) continue;
+        const bool shown = decisions.decided(cell, theirs, now.value(col));
+        const bool switchedAsShown = shownFlags.contains(cell) && sweep_test::sameFlag(shownFlags.value(cell), theirs);
+        if (shown || switchedAsShown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s.%s of %s (other workstation: %s, now: %s): %s", qPrintable(table), qPrintable(col), qPrintable(key),
+                  qPrintable(theirs), qPrintable(now.value(col)),
+                  shown             ? "changed by the officer as shown with the other workstation's value"
+                  : switchedAsShown ? "a flag switched from what was shown and stored"
+                                    : "set on the row read again under lock");
+          continue;
+        }
+        overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+      }
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
              QStringLiteral("overwrote the other workstation's %1 of %2 %3: %4")
@@ -642,6 +693,8 @@ class TestWindowSweep : public QObject {
   struct Strike {
     QString at;                               // the question or window on screen
     QHash<QString, QString> changed;          // cells changed (cellKey), askchanged
+    QHash<QString, int> changedAt;            // per cell: the target's texts sent as it was changed last
+    int sentFrom = 0;                         // the sweep's texts sent as the target began
     QList<Deleted> deleted;                   // rows deleted, askdeleted
     QHash<QString, qint64> rowids;            // each table's last rowid as it struck, askdeleted
     QList<QPair<QString, QString>> added;     // child rows added, askadded
@@ -787,12 +840,15 @@ class TestWindowSweep : public QObject {
   }
   // Strikes for the target whose question or first window is on screen
   // (again at each question: what it did adds up).
-  void strike(Cond c, Strike &st, const QString &asking) {
+  void strike(Cond c, Strike &st, const QString &asking, int sentAt) {
     if (asking.startsWith(QLatin1String("the question"))) ++st.questions;
     switch (c) {
       case Cond::AskChanged: {
         const auto changed = changeEverything(-1, true);
-        for (auto it = changed.begin(); it != changed.end(); ++it) st.changed.insert(it.key(), it.value());
+        for (auto it = changed.begin(); it != changed.end(); ++it) {
+          st.changed.insert(it.key(), it.value());
+          st.changedAt.insert(it.key(), sentAt - st.sentFrom);
+        }
         break;
       }
       case Cond::AskDeleted: {
@@ -831,7 +887,7 @@ class TestWindowSweep : public QObject {
   void afterStrike(Cond c, const Outcome &o, const Strike &st) {
     findSuffix = QStringLiteral(" (struck while %1 was on screen%2)")
                      .arg(st.at, o.firstInWindow.isEmpty() ? QString() : QStringLiteral("; the window's action: ") + o.firstInWindow);
-    if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed);
+    if (c == Cond::AskChanged) checkChangedCells(c, o, st.changed, st.changedAt);
     if (c == Cond::AskDeleted) {
       for (const Deleted &d : st.deleted)
         if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
@@ -995,7 +1051,7 @@ class TestWindowSweep : public QObject {
         out << QStringLiteral("event %1 \"%2\"").arg(r.value(0).toString(), r.value(1).toString());
       return out.join(QStringLiteral(", "));
     };
-    QHash<QString, QString> lockedBefore, changedValues;
+    QHash<QString, QString> lockedBefore, changedValues, shownAtStart;
     // A window's way out runs as a target of its own (depth 0) inside the
     // target that opened the window: each keeps the state it began with.
     struct Began {
@@ -1071,7 +1127,7 @@ class TestWindowSweep : public QObject {
         // The other workstation's change is in no target's own stretch.
         if (!owns.isEmpty() && storedOther(owns.last().mark, snapshot())) owns.last().changed = true;
         try {
-          strike(c, st, asking);
+          strike(c, st, asking, sweep.sentCount());
         } catch (const std::exception &e) {
           if (other->inTransaction()) other->rollback();
           notStruck << QStringLiteral("%1 (%2): %3").arg(t.name, asking, QString::fromUtf8(e.what()).left(160));
@@ -1085,7 +1141,10 @@ class TestWindowSweep : public QObject {
       // they are on screen.
       if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
         fillReleaseTab();
-      if (strikesWhileAsked(c)) strikes << Strike{};
+      if (strikesWhileAsked(c)) {
+        strikes << Strike{};
+        strikes.last().sentFrom = sweep.sentCount();
+      }
       // What the window shows as stored of the other workstation's change
       // is the officer's to decide on from then on, in its own control.
       if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
@@ -1102,6 +1161,7 @@ class TestWindowSweep : public QObject {
         changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                          : c == Cond::ChangedAll ? -1
                                                                  : -2);
+        shownAtStart = shownFlags(changedValues);
         now = snapshot();
       }
       if (c != Cond::Deleted)
@@ -1205,7 +1265,7 @@ class TestWindowSweep : public QObject {
         if (t.answersRefusal)
           decidedByTheOfficer(changedValues);
         else
-          checkChangedCells(c, o, changedValues);
+          checkChangedCells(c, o, changedValues, {}, shownAtStart);
         // Each target tells what it met at most once: its own boxes (a
         // window it opened is swept target by target, each checked itself);
         // a question, which offers a choice, tells nothing.

@@ -27,6 +27,7 @@
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/text/textroutines.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/faPropertyRecInternal.h"
 #include "reports/inmatedetails/inmatedetails.h"
@@ -347,10 +349,7 @@ void TfraPropertyRec::buildActions() {
   actEditRecord = action(QStringLiteral("&Edit Record"), "actEditRecord",
                          [this] {
                            if (!fa(dm_.xsAddProperty)) return;
-                           if (!editing(dm_.qryProperty)) {
-                             const hv::ui::BeginningEdit beginning;
-                             dm_.qryProperty.edit();
-                           }
+                           if (!EditGroupAsShown()) return;
                            SetEditable(true);
                            if (pgcProperty->currentWidget() == tsComments)
                              memComments->setFocus();
@@ -737,6 +736,23 @@ void TfraPropertyRec::ReloadItems(const QString &keepKey) {
 
 // ---- Record ---------------------------------------------------------------------------------------
 
+bool TfraPropertyRec::EditGroupAsShown() {
+  DataSet &prop = dm_.qryProperty;
+  if (editing(prop)) return true;
+  // Every stored column of the group, as the window shows it.
+  {
+    const hv::ui::BeginningEdit beginning;
+    if (hv::ui::editRecordAsShown(prop)) return true;
+  }
+  // Told; the window shows the group as stored.
+  RefreshAndRelocate(&prop);
+  chkReleaseAll->setChecked(GroupReleased());
+  SetEditable(false);
+  ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
+  hv::ui::Action::updateAll();
+  return false;
+}
+
 bool TfraPropertyRec::Save() {
   DataSet &prop = dm_.qryProperty;
   if (!editing(prop)) return true;
@@ -807,6 +823,18 @@ void TfraPropertyRec::ChooseLocation() {
 
 void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, const QString &code) {
   DataSet &prop = dm_.qryProperty;
+  // The choice was made on the location the window shows: a group saved
+  // so far is put into edit again only while it still holds it (changed
+  // elsewhere meanwhile: told once, shown as stored, nothing chosen).
+  bool begun = false;
+  if (!editing(prop)) {
+    const hv::ui::BeginningEdit beginning;
+    if (!EditAsShown(prop, {QStringLiteral("LOCKEY"), QStringLiteral("LOCATION"), QStringLiteral("LOCATIONCODE")})) {
+      SetEditable(editable_);
+      return;
+    }
+    begun = true;
+  }
   const int current = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   dm_.xiActualLocationKey = current;
   dm_.xsActualLocDesc = text(prop, "LOCATION");
@@ -830,7 +858,8 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
                                           "to change the Location?"),
                            hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
       // The group stays at its location: nothing changed, nothing to
-      // record.
+      // record (the edit the choice began is given up).
+      if (begun && editing(prop) && !prop.modified()) prop.cancel();
       return;
     }
     const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");

@@ -111,6 +111,12 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // read-only, nor found released or deleted elsewhere since it was shown
   // (nor the group the window shows found deleted elsewhere).
   bool BookingOpen() const;
+  // Puts the group into edit for the officer's own command (Edit Record,
+  // the release box): its lock taken and the group read again, which must
+  // still hold every value the window showed. Changed by another
+  // workstation meanwhile: told once, no edit, the group and its items
+  // shown as stored; false.
+  bool EditGroupAsShown();
   bool Save();
   void CancelEdit();
   void AddItems();

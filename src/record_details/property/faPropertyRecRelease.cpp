@@ -296,12 +296,14 @@ void TfraPropertyRec::ReleaseAllToggled() {
     // The box opens the return data only; the rest stays Edit Record's.
     const bool group = editable_;
     if (!editing(prop)) {
+      bool asShown = false;
       try {
-        prop.edit();
+        asShown = EditGroupAsShown();
       } catch (...) {
         chkReleaseAll->setChecked(false);  // the group as stored
         throw;
       }
+      if (!asShown) return;
     }
     SetEditable(true, group);
     return;
@@ -321,6 +323,10 @@ void TfraPropertyRec::ReleaseAllToggled() {
       return;
     }
   }
+  // Taking back a release not made clears the return data the window
+  // shows: the group must still hold it (told before the items are
+  // locked).
+  if (!GroupReleased() && !EditGroupAsShown()) return;
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   WithItemsLocked([&] {
     if (GroupReleased()) {
@@ -356,7 +362,7 @@ void TfraPropertyRec::ReleaseAllToggled() {
         return;
       }
     } else {
-      prop.edit();
+      if (!editing(prop)) prop.edit();
       prop.fieldByName(QStringLiteral("RETTIME")).clear();
       prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(false);
       for (const char *f : {"RETOFFNAME", "RETOFFNO", "RELEASETONAME", "RELEASETOMNINO"})

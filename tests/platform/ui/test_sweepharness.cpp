@@ -9,7 +9,8 @@
 // sweep is told apart (a designed form by its key) are each swept. A value
 // another workstation stored is the officer's to decide on only once a
 // window showed it as stored in every data-aware control of it, and only
-// as he left it in its own control.
+// as he left it in its own control. A write that follows a read of its
+// row under an update lock rests on the row as then stored.
 #include <QTest>
 
 #include <QCloseEvent>
@@ -447,6 +448,100 @@ class TestSweepHarness : public QObject {
     else
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
     moves->cancel();
+  }
+
+  // A flag another workstation switched twice since the program's list
+  // read it (back to what the list shows) is shown to the officer as
+  // stored: the record view's sweep takes his switch of it as his own
+  // decision. One switched once, or switched back after the list read it
+  // in between, is not shown as stored: a write over it stays a finding.
+  void aFlagShownAsStoredIsTheOfficersToSwitch_data() {
+    QTest::addColumn<int>("beforeRead");  // the other workstation's switches before the list is read again
+    QTest::addColumn<int>("afterRead");   // and after
+    QTest::addColumn<bool>("shownAsStored");
+    QTest::newRow("switched and back") << 0 << 2 << true;
+    QTest::newRow("switched once") << 0 << 1 << false;
+    QTest::newRow("switched, read, switched back") << 1 << 1 << false;
+  }
+  void aFlagShownAsStoredIsTheOfficersToSwitch() {
+    QFETCH(int, beforeRead);
+    QFETCH(int, afterRead);
+    QFETCH(bool, shownAsStored);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<sweep_test::ChangeableColumn> complete{{QStringLiteral("COMPLETE"), sweep_test::ChangeableColumn::Flag, 0}};
+    QString theirs;
+    const auto switchIt = [&](int turn) {
+      theirs = sweep_test::changeRows(fx.connection(), QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, complete, turn)
+                   .value(QStringLiteral("K1"))
+                   .value(QStringLiteral("COMPLETE"));
+    };
+    for (int i = 0; i < beforeRead; ++i) switchIt(i);
+    moves->refresh();
+    for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
+    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), {QStringLiteral("K1")},
+                                               {QStringLiteral("COMPLETE")});
+    QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
+    QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
+    // A list of another table shows nothing of the row.
+    auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
+    courts->open();
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, {QStringLiteral("COMPLETE")})
+                .isEmpty());
+  }
+
+  // A cell another workstation changed, then set by the action, rests on
+  // the row as stored when the action read the row's column again under
+  // an update lock after that change and before the write (the write's
+  // own transaction: the copies of an event marking the persons they were
+  // made for). A write from a read made before the change, or after a read
+  // that took no lock or not that column, is still an overwrite.
+  void aWriteAfterALockedReadRestsOnTheRowAsStored_data() {
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("changedAt");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("restsOnIt");
+    const QString plainRead = QStringLiteral("SELECT * FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString lockedRead = QStringLiteral("SELECT * FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY");
+    const QString mark = QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, EVNT_GENERATED = 1 WHERE UNIQUEKEY = :UNIQUEKEY");
+    const QString post = QStringLiteral(
+        "UPDATE KREvent SET [INCIDENT] = :P5, [DISCIPLINE] = :P6 WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5 AND [DISCIPLINE] = :O6");
+    QTest::newRow("read again under lock after the change") << QStringList{plainRead, lockedRead, mark} << 1 << "KREVNPER"
+                                                            << "EVNT_GENERATED" << true;
+    QTest::newRow("schema, brackets and alias") << QStringList{QStringLiteral(
+                                                                   "SELECT e.[INCIDENT], e.[UNIQUEKEY] FROM [Jail].[dbo].[KREVENT] e "
+                                                                   "WITH (UPDLOCK, HOLDLOCK) WHERE e.[UNIQUEKEY] = :k"),
+                                                               post}
+                                                << 0 << "KREVENT" << "INCIDENT" << true;
+    QTest::newRow("locked read before the change") << QStringList{lockedRead, plainRead, mark} << 1 << "KREVNPER"
+                                                   << "EVNT_GENERATED" << false;
+    QTest::newRow("read again without a lock") << QStringList{plainRead, plainRead, mark} << 1 << "KREVNPER"
+                                               << "EVNT_GENERATED" << false;
+    QTest::newRow("a locked read of other columns")
+        << QStringList{QStringLiteral("Select Max(EventInt) As MaxEventInt From KREvent WITH (UPDLOCK, HOLDLOCK) Where BookNo = :BookNo"), post}
+        << 0 << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("a locked read of another table")
+        << QStringList{QStringLiteral("Select INCIDENTNO from KRINCIDE WITH (UPDLOCK, HOLDLOCK) WHERE EVNT_UNIQUEKEY = :k"), mark}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a dataset's post comparing as it writes")
+        << QStringList{QStringLiteral("SELECT UNIQUEKEY FROM KREvent WHERE [UNIQUEKEY] = :K43 AND [INCIDENT] = :O5"), post} << 0
+        << "KREVENT" << "INCIDENT" << false;
+    QTest::newRow("the column only compared, another one set")
+        << QStringList{lockedRead, QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1 WHERE UNIQUEKEY = :k AND EVNT_GENERATED = 1")}
+        << 0 << "KREVNPER" << "EVNT_GENERATED" << false;
+    QTest::newRow("a first write before the read") << QStringList{mark, lockedRead, mark} << 0 << "KREVNPER" << "EVNT_GENERATED"
+                                                   << false;
+  }
+  void aWriteAfterALockedReadRestsOnTheRowAsStored() {
+    QFETCH(QStringList, sent);
+    QFETCH(int, changedAt);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, restsOnIt);
+    QCOMPARE(sweep_test::writtenAfterLockedRead(sent, changedAt, table, column), restsOnIt);
   }
 
   // A value another workstation stored is the officer's to decide on once

@@ -177,6 +177,35 @@ QString writtenTable(const QString &sql) {
   return QString();
 }
 
+bool writtenAfterLockedRead(const QStringList &sent, int from, const QString &table, const QString &column) {
+  const QString name = QRegularExpression::escape(table);
+  const QRegularExpression lockedRead(
+      QStringLiteral(R"(^\s*SELECT\b(.*?)\bFROM\s+(?:\[?\w+\]?\s*\.\s*)*\[?%1\]?(?:\s+(?:AS\s+)?\w+)?\s+WITH\s*\(\s*UPDLOCK\b)")
+          .arg(name),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression names(QStringLiteral(R"((?:^|[^\w])\[?%1\]?\s*=)").arg(QRegularExpression::escape(column)),
+                                 QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression listed(QStringLiteral(R"((?:^|[^\w])(?:\*|\[?%1\]?)(?:$|[^\w]))").arg(QRegularExpression::escape(column)),
+                                  QRegularExpression::CaseInsensitiveOption);
+  bool read = false;
+  for (int i = qMax(0, from); i < sent.size(); ++i) {
+    const QString &sql = sent.at(i);
+    // The read takes the column itself (by name, or every column).
+    if (const auto m = lockedRead.match(sql); m.hasMatch()) {
+      read = read || listed.match(m.captured(1)).hasMatch();
+      continue;
+    }
+    const QString t = QString(writtenTable(sql)).remove(u'[').remove(u']').section(u'.', -1);
+    if (t.compare(table, Qt::CaseInsensitive) != 0 || !sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive))
+      continue;
+    const int set = sql.indexOf(QLatin1String(" SET "), 0, Qt::CaseInsensitive);
+    const int where = sql.indexOf(QLatin1String(" WHERE "), 0, Qt::CaseInsensitive);
+    if (set < 0 || !names.match(sql.mid(set, where < 0 ? -1 : where - set)).hasMatch()) continue;
+    return read;
+  }
+  return false;
+}
+
 bool allowedViewingWrite(const QString &table) {
   const QString t = QString(table).remove(u'[').remove(u']').toUpper();
   return t.isEmpty() || t.endsWith(QLatin1String("JAILTRANSLOG")) || t.contains(QLatin1String("##LOCK")) ||
@@ -1911,6 +1940,34 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
     out.insert(r.value(0).toString(), row);
   }
   return out;
+}
+
+QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
+                                                    const QStringList &keys, const QStringList &columns) {
+  QHash<QString, QHash<QString, QString>> out;
+  for (hv::db::DataSet *ds : datasets) {
+    if (!ds || !ds->active()) continue;
+    const QString updating = QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1);
+    if (updating.compare(table, Qt::CaseInsensitive) != 0) continue;
+    const hv::db::Field *key = ds->findField(QStringLiteral("UNIQUEKEY"));
+    if (!key) continue;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+      const QString k = ds->valueAt(r, key->index()).toString();
+      if (!keys.contains(k) || out.contains(k)) continue;
+      QHash<QString, QString> values;
+      for (const QString &col : columns)
+        if (const hv::db::Field *f = ds->findField(col)) values.insert(col, valueText(ds->valueAt(r, f->index())));
+      out.insert(k, values);
+    }
+  }
+  return out;
+}
+
+bool sameFlag(const QString &shown, const QString &stored) {
+  const auto ticked = [](const QString &v) {
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
+  };
+  return ticked(shown) == ticked(stored);
 }
 
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,

@@ -192,6 +192,9 @@ class WindowSweep {
 
   int windows() const { return int(visited_.size()); }
   int actions() const { return actions_; }
+  // How many texts the program has sent since the sweep began: an
+  // outcome's sentAll begins at the count as its target was set off.
+  int sentCount() const { return int(sent_.size()); }
   // Windows that were answered without a sweep, and why; targets found
   // but not set off, and why.
   QStringList notDriven() const { return QStringList(notDriven_.begin(), notDriven_.end()); }
@@ -282,6 +285,13 @@ class WindowSweep {
 // A text that writes (INSERT, UPDATE, DELETE, MERGE, SELECT ... INTO) and
 // the table it writes, as written in the text ("" when it writes none).
 QString writtenTable(const QString &sql);
+// Whether the first text of `sent`, from `from` on, that writes `column`
+// of `table` comes after a read of `table` under an update lock (SELECT
+// ... FROM table WITH (UPDLOCK ...)) made from `from` on: the write was
+// decided on the row as stored then, in the write's own transaction (no
+// transaction stays open while the officer is asked). False when no text
+// from `from` on writes the column.
+bool writtenAfterLockedRead(const QStringList &sent, int from, const QString &table, const QString &column);
 
 // A table a window opened for viewing may write: the audit log (its rows
 // are checked as stored), the record-lock tables, a connection's own
@@ -437,6 +447,15 @@ QString valueText(const QVariant &v);
 // gone is missing).
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns);
+// What the program's `datasets` show of the rows `keys` of `table` (a
+// dataset that updates that table, the row found among its rows by its
+// UNIQUEKEY; the first such dataset): by row key, each of `columns` it
+// holds, as valueText gives it.
+QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
+                                                    const QStringList &keys, const QStringList &columns);
+// A flag as shown (shownValues) and as stored (valueText of a bit) hold
+// the same: ticked, or not (a null is not).
+bool sameFlag(const QString &shown, const QString &stored);
 // The values `window` shows of `cells` (table, row key and column, parted
 // by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
 // cell's value is shown when at least one data-aware control of the
