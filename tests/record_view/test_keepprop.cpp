@@ -1009,9 +1009,9 @@ class TestKeepProp : public QObject {
     QFETCH(bool, held);
     QFETCH(bool, transfer);
     const QString book =
-        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND "
-                              "IFNULL(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND "
-                              "IFNULL(CELLKEY, 0) IN (SELECT CELLKEY FROM CFGCELL)"))
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE COALESCE(JUVENILE, 0) = 0 AND "
+                              "COALESCE(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND "
+                              "COALESCE(CELLKEY, 0) IN (SELECT CELLKEY FROM CFGCELL)"))
             .toString();
     QVERIFY(!book.isEmpty());
     const QString person = ecsoidOf(book);
@@ -1024,7 +1024,7 @@ class TestKeepProp : public QObject {
     const QString first = keepFrom(others[0], ecsoidOf(others[0]), book, person, QStringLiteral("AAA"));
     const QString second = keepFrom(others[1], ecsoidOf(others[1]), book, person, QStringLiteral("BBB"));
     own(QStringLiteral("UPDATE KRKPFROM SET FACILITY = 'OLD FACILITY', CELLNO = 'OLD-1'"));
-    const int ownCell = scalar(QStringLiteral("SELECT IFNULL(CELLKEY, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    const int ownCell = scalar(QStringLiteral("SELECT COALESCE(CELLKEY, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
     auto w = openOn(book, TfrmKRInmRecView::tiClassification);
     s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
     hv::ui::Action::updateAll();
@@ -1103,10 +1103,12 @@ class TestKeepProp : public QObject {
         told << r.text;
         kinds << r.kind;
       }
-    const auto listed = [&](const QString &key) {
-      return scalar(QStringLiteral("SELECT FACILITY || '|' || CELLNO FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{"k", key}})
-          .toString();
+    const auto placedAs = [&](const QString &table, const QString &column, const QString &value) {
+      return scalar(QStringLiteral("SELECT FACILITY FROM %1 WHERE %2 = :v").arg(table, column), {{"v", value}}).toString() +
+             u'|' +
+             scalar(QStringLiteral("SELECT CELLNO FROM %1 WHERE %2 = :v").arg(table, column), {{"v", value}}).toString();
     };
+    const auto listed = [&](const QString &key) { return placedAs(QStringLiteral("KRKPFROM"), QStringLiteral("UNIQUEKEY"), key); };
     if (held) {
       QVERIFY2(told.size() == 1 && told.front().contains(QStringLiteral("The record is already being edited.")),
                qPrintable(told.join(u'|')));
@@ -1119,8 +1121,7 @@ class TestKeepProp : public QObject {
     } else {
       QVERIFY2(told.isEmpty(), qPrintable(told.join(u'|')));
       QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)")), assigned + 1);
-      const QString where =
-          scalar(QStringLiteral("SELECT FACILITY || '|' || CELLNO FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+      const QString where = placedAs(QStringLiteral("KARROW"), QStringLiteral("BOOKNO"), book);
       QVERIFY(scalar(QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() != ownCell);
       QVERIFY2(!where.endsWith(u'|'), qPrintable(where));
       QCOMPARE(listed(first), where);
