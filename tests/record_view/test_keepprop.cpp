@@ -171,6 +171,34 @@ class TestKeepProp : public QObject {
     return out;
   }
 
+  // In the cell assignment window: a free bed, not reserved, of a cell
+  // other than `ownCell`, with room, of no custody level and not held for
+  // maintenance, made current; false when the suite has none.
+  static bool pickFreeBedElsewhere(TfrmKRCellAssigment &cells, int ownCell) {
+    auto freeBed = [&] {
+      for (cells.qryCfgBed.first(); !cells.qryCfgBed.eof(); cells.qryCfgBed.next())
+        if (cells.qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
+            cells.qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
+          return true;
+      return false;
+    };
+    auto freeCell = [&] {
+      for (cells.QryCfgCell.first(); !cells.QryCfgCell.eof(); cells.QryCfgCell.next()) {
+        const auto &c = cells.QryCfgCell;
+        if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
+            !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
+            c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
+            c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
+            freeBed())
+          return true;
+      }
+      return false;
+    };
+    for (cells.qryCfgDorms.first(); !cells.qryCfgDorms.eof(); cells.qryCfgDorms.next())
+      if (freeCell()) return true;
+    return false;
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
@@ -949,29 +977,7 @@ class TestKeepProp : public QObject {
       if (!cells) return;
       reached = true;
       cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
-      // A free bed of another cell, of no custody level.
-      auto freeBed = [&] {
-        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next()) {
-          const QString heldFor = cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString();
-          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() && heldFor.isEmpty())
-            return true;
-        }
-        return false;
-      };
-      auto freeCell = [&] {
-        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
-          const auto &c = cells->QryCfgCell;
-          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
-              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
-              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
-              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
-              freeBed())
-            return true;
-        }
-        return false;
-      };
-      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
-        if ((picked = freeCell())) break;
+      picked = pickFreeBedElsewhere(*cells, ownCell);
       if (!picked) {
         cells->reject();
         return;
@@ -1051,27 +1057,7 @@ class TestKeepProp : public QObject {
       if (!cells) return;
       reached = true;
       cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
-      auto freeBed = [&] {
-        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next())
-          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
-              cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
-            return true;
-        return false;
-      };
-      auto freeCell = [&] {
-        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
-          const auto &c = cells->QryCfgCell;
-          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
-              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
-              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
-              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
-              freeBed())
-            return true;
-        }
-        return false;
-      };
-      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
-        if ((picked = freeCell())) break;
+      picked = pickFreeBedElsewhere(*cells, ownCell);
       if (!picked) {
         cells->reject();
         return;
@@ -1155,27 +1141,7 @@ class TestKeepProp : public QObject {
       if (!cells) return;
       reached = true;
       cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
-      auto freeBed = [&] {
-        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next())
-          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
-              cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
-            return true;
-        return false;
-      };
-      auto freeCell = [&] {
-        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
-          const auto &c = cells->QryCfgCell;
-          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
-              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
-              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
-              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
-              freeBed())
-            return true;
-        }
-        return false;
-      };
-      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
-        if ((picked = freeCell())) break;
+      picked = pickFreeBedElsewhere(*cells, ownCell);
       if (!picked) {
         cells->reject();
         return;
