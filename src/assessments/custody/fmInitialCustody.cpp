@@ -1065,9 +1065,12 @@ QString TfrmInitialCustody::UpdateSecurityHousing() {
   // The booking's flags as stored: another workstation may have changed
   // them since the record view loaded the booking. Only asking: the write
   // reads them again under the row's lock.
+  // Read from the booking master in use (a released booking's history
+  // row), as the write reads them again.
   const auto stored = dm().dbJAIL.select(
-      QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM KARROW WHERE BOOKNO = :BookNo"),
-      {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
+      QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM %1 WHERE UNIQUEKEY = :UniqueKey")
+          .arg(hv::inmatedetails::BookingTableInUse()),
+      {{QStringLiteral("UniqueKey"), booking.fieldByName(QStringLiteral("UNIQUEKEY")).asString()}});
   auto flag = [&booking, &stored](int column, const char *f) {
     if (!stored.rows.empty()) return stored.rows.front().value(column).toBool();
     const hv::db::Field *x = booking.findField(QLatin1String(f));

@@ -592,8 +592,16 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
   }
 
   // On a released booking, Yes to the security housing question brings
-  // the flags of the booking as released (its history row) in line.
+  // the flags of the booking as released (its history row) in line; the
+  // question and the write both rest on that row as stored, also when
+  // another workstation changed it after the window read it.
+  void housingUpdateOfAReleasedBooking_data() {
+    QTest::addColumn<bool>("changedSince");
+    QTest::newRow("as read") << false;
+    QTest::newRow("history row changed since it was read") << true;
+  }
   void housingUpdateOfAReleasedBooking() {
+    QFETCH(bool, changedSince);
     TdtmKarrow &k = dm();
     const QString released = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KRHISTO")).toString();
     QVERIFY(!released.isEmpty());
@@ -611,6 +619,8 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     k.qryKRHisto.open();
     k.xsJailTableInUse = &k.qryKRHisto;
     k.xsJailDataSourceInUse = &k.dtsJailHistory;
+    if (changedSince)
+      own(QStringLiteral("UPDATE KRHISTO SET CLOSEOBSERVATION = 1 WHERE BOOKNO = :b"), {{"b", released}});
     addRow(QStringLiteral("I"));
     auto w = open(true);
     approveMaximum(*w);
