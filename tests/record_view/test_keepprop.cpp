@@ -1039,14 +1039,12 @@ class TestKeepProp : public QObject {
     const QString facility = s->dm().xsFacilityID;
     hv::db::Connection other;
     other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    // Keep-from lock tables but the other workstation's.
     const auto ourLocks = [&] {
-      const auto rs = hv::test::ownSql(
-          [&] { return other.select(QStringLiteral("SELECT name FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")); });
-      QStringList names;
-      for (const auto &r : rs.rows)
-        if (r.value(0).toString().contains(QLatin1String(".KRKPFROM.")) && !r.value(0).toString().contains(second))
-          names << r.value(0).toString();
-      return names;
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%.KRKPFROM.%' AND "
+                                   "name NOT LIKE :held"),
+                    {{"held", QStringLiteral("%") + second + QStringLiteral("%")}})
+          .toInt();
     };
     const int assigned = audits(QStringLiteral("Assign (Cell Assignment)"));
     QMap<QString, QByteArray> before;
@@ -1113,7 +1111,7 @@ class TestKeepProp : public QObject {
       QCOMPARE(listed(first), where);
       QCOMPARE(listed(second), where);
     }
-    QVERIFY2(ourLocks().isEmpty(), qPrintable(ourLocks().join(u'|')));
+    QCOMPARE(ourLocks(), 0);
   }
 
   // Assign Cell on a full disk (the data and the record locks alike): told
