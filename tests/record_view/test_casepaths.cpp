@@ -8,6 +8,8 @@
 // its charges never passes the largest amount the case screens take.
 #include <QAction>
 #include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QMenu>
 #include <QToolButton>
 #include <QTabBar>
@@ -20,6 +22,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
@@ -110,6 +113,30 @@ class TestCasePaths : public QObject {
     QVERIFY(recordview_test::OnCaseWindow(button, act));
   }
   TfraRecViewButtons *caseButtons() { return view->fraKRInmRecView1->fraCasesGenericGrid.buttons; }
+  // The test case's charge CHRG0001 (key `key`), statute 810.02, counted
+  // once, public; `columns` set to `values` besides (each list starting
+  // with a comma).
+  void addTestCharge(const QString &key, const QString &columns, const QString &values) {
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, PublicRecord, "
+                       "UNIQUEKEY%1) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', 'BURGLARY', 1, 1, :k%2)")
+            .arg(columns, values),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", key}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+  }
+  // The case window (View Record) on the test case, and in it the charge
+  // editor (View Charge) on its charge: `act` runs in the editor.
+  void onChargeEditor(const std::function<void(TfrmKRCharges *)> &act) {
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *form = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY(form);
+            act(form);
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnViewCharge")));
+    });
+  }
   static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
   static void type(QLineEdit *box, const QString &text) { recordview_test::TypeInto(box, text); }
   static void fillCharge(QWidget *editor, const QString &bond, const char *leave) {
@@ -750,6 +777,208 @@ class TestCasePaths : public QObject {
       QCOMPARE(stored(column), expected);
       QCOMPARE(stored(QStringLiteral("STATUSDESC")), QStringLiteral("Misdemeanor"));
     }
+  }
+
+  // The statute pick of the charge editor ("Select Charge", Ctrl+S)
+  // writes the statute's columns into the charge it begins to edit: the
+  // pick rests on the statute the editor showed. Another workstation's
+  // change of them since refuses the pick, told once, nothing written; a
+  // change of another column is kept beside the statute picked.
+  void statutePickRestsOnTheChargeAsShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<QString>("key");        // Select Charge, or the key Ctrl+S
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("its statute changed, Select Charge") << "FSN = '999.99', FSDESC = 'SET ELSEWHERE'" << "button" << true;
+    QTest::newRow("its level changed, Ctrl+S") << "ACL = 'M', ACD = 'A'" << "Ctrl+S" << true;
+    QTest::newRow("its comments changed") << "COMMENTS = 'set elsewhere'" << "button" << false;
+  }
+  void statutePickRestsOnTheChargeAsShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, key);
+    QFETCH(bool, refused);
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000002");
+    addTestCharge(chargeKey, QStringLiteral(", FCICCODEV, CHARGECATNUM, ACL, ACD, AON"),
+                  QStringLiteral(", '2202', '810.02A', 'F', 'B', 'A'"));
+    const auto stored = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT IFNULL(%1, '') FROM KRCHARGE WHERE UNIQUEKEY = :k").arg(QLatin1String(column)),
+                    {{"k", chargeKey}})
+          .toString();
+    };
+    QString picked, otherRow;
+    QStringList told;
+    int logRows = -1, logRowsAfter = -2;
+    Officer officer({QStringLiteral("Synchonize")});
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      own(QStringLiteral("UPDATE KRCHARGE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", chargeKey}});
+      otherRow = hv::test::ownSql([&] {
+        return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k"),
+                                         {{QStringLiteral("k"), chargeKey}});
+      });
+      logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+      // The first statute of the list is chosen.
+      hv::test::whenModal(
+          [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Select A Charge"));
+            picked = dtmJAILCFG->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString();
+            for (auto *b : dialog->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String("OK")) click(b);
+          },
+          form);
+      officer.texts.clear();
+      if (key == QLatin1String("Ctrl+S"))
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+      else
+        click(form->findChild<QWidget *>(QStringLiteral("btnSelectCharge")));
+      QApplication::processEvents();
+      told = officer.texts;
+      logRowsAfter = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+      click(form->findChild<QWidget *>(refused ? QStringLiteral("btnCancel") : QStringLiteral("btnSaveAndExit")));
+    });
+    QVERIFY(!picked.isEmpty());
+    if (refused) {
+      QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                "saved.")});
+      QCOMPARE(logRowsAfter, logRows);
+      // The other workstation's charge stays as it stored it.
+      QCOMPARE(hv::test::ownSql([&] {
+                 return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRCHARGE WHERE UNIQUEKEY = :k"),
+                                                  {{QStringLiteral("k"), chargeKey}});
+               }),
+               otherRow);
+    } else {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QCOMPARE(stored("FSN").trimmed(), picked.trimmed());
+      QCOMPARE(stored("COMMENTS"), QStringLiteral("set elsewhere"));
+    }
+  }
+
+  // "Synchonize bond amount totals??" asks whether the case's judge bond,
+  // as the window showed it, follows the charges' total: another
+  // workstation's change of that amount while the question is up refuses
+  // the save (told once, nothing stored, the charge kept in edit with the
+  // officer's values); the next save asks again over the amount as
+  // stored. A change of another column of the case is kept beside the
+  // amount followed.
+  void bondSyncRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET while asked
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true;
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false;
+  }
+  void bondSyncRestsOnTheCaseAsShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, refused);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 700"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000003");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    const auto caseValue = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(QLatin1String(column)), {{"k", kCaseKey}});
+    };
+    const auto chargeBond = [&] {
+      return scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble();
+    };
+    Officer officer({QStringLiteral("Synchonize")});
+    int asked = 0;
+    officer.onMessage = [&](const QString &text) {
+      if (!text.startsWith(QLatin1String("Synchonize")) || asked++ > 0) return;
+      own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kCaseKey}});
+    };
+    QStringList firstSave;
+    bool upAfterFirst = false;
+    double bondAfterFirst = -1, caseAfterFirst = -1;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      firstSave = officer.texts;
+      upAfterFirst = form->isVisible();
+      bondAfterFirst = chargeBond();
+      caseAfterFirst = caseValue("BONDJUDGEAMOUNT").toDouble();
+      // Saved again: asked again over the case as stored.
+      if (form->isVisible()) click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    if (refused) {
+      QCOMPARE(firstSave, (QStringList{QStringLiteral("Synchonize bond amount totals??"),
+                                       QStringLiteral("The record was changed by another user meanwhile. This change "
+                                                      "was not saved.")}));
+      QVERIFY(upAfterFirst);
+      QCOMPARE(bondAfterFirst, 500.0);
+      QCOMPARE(caseAfterFirst, 2005.0);
+      QCOMPARE(asked, 2);
+    } else {
+      QCOMPARE(firstSave, QStringList{QStringLiteral("Synchonize bond amount totals??")});
+      QVERIFY(!upAfterFirst);
+      QCOMPARE(caseValue("OBTS").toString(), QStringLiteral("OBTS-ELSEWHERE"));
+    }
+    // In the end the charge and the case's bond are stored together.
+    QCOMPARE(chargeBond(), 600.0);
+    QCOMPARE(caseValue("BONDJUDGEAMOUNT").toDouble(), 600.0);
+  }
+
+  // "Case Bond Amount and type have not been set. Do you wish to set now?"
+  // rests on a case with no bond side, as shown: another workstation that
+  // set one while the question is up refuses the save (told once, its
+  // bond kept, the charge kept in edit).
+  void bondSideChosenRestsOnTheCaseAsShown() {
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDJUD, BONDLEO"), QStringLiteral(", 0, 0"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000004");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    Officer officer({QStringLiteral("Case Bond Amount")});
+    QPointer<QWidget> editorUp;
+    QStringList chosen;
+    officer.onMessage = [&](const QString &text) {
+      if (!text.startsWith(QLatin1String("Case Bond Amount"))) return;
+      own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 2005 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+      // The officer chooses a judge bond.
+      hv::test::whenModal(
+          [&](QWidget *choice) {
+            chosen << choice->windowTitle();
+            for (auto *b : choice->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String(" Judge Bond")) click(b);
+            // A judge is picked only where the save goes on to ask for one.
+            hv::test::whenModal(
+                [&](QWidget *judges) {
+                  if (judges->windowTitle() != QLatin1String("select a Judge")) return;
+                  chosen << judges->windowTitle();
+                  for (auto *b : judges->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("OK")) click(b);
+                },
+                editorUp);
+          },
+          editorUp);
+    };
+    QStringList told;
+    bool upAfter = false;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      editorUp = form;
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      told = officer.texts;
+      upAfter = form->isVisible();
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    const auto rs = hv::test::ownSql([&] {
+      return recordview_test::RowsText(*s, QStringLiteral("SELECT BONDLEO, BONDLEOAMOUNT, BONDJUD, IFNULL(BONDJUDGEAMOUNT, 0) "
+                                                          "FROM KRCASE WHERE UNIQUEKEY = :k"),
+                                       {{QStringLiteral("k"), kCaseKey}});
+    });
+    QCOMPARE(rs, recordview_test::RowsText(*s, QStringLiteral("SELECT 1, 2005, 0, 0")));
+    // Refused before a judge is asked for.
+    QCOMPARE(chosen, QStringList{QStringLiteral("Bond Selection")});
+    QCOMPARE(told, (QStringList{QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
+                                QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")}));
+    QVERIFY(upAfter);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             500.0);
   }
 
   // ---- First appearance done ------------------------------------------------------------

@@ -600,6 +600,8 @@ class TestWindowSweep : public QObject {
         const QString cell = cellKey(table, key, col);
         const QString theirs = latestOther.value(cell, changed.value(cell));
         if (now.value(col) == theirs) continue;
+        // Every save stamps the record with the day and the officer.
+        if (sweep_test::stampedBySave(table, col, now.value(col), dm().xsKRUserName, o.sentAll)) continue;
         const bool shown = decisions.decided(cell, theirs, now.value(col));
         const bool switchedAsShown = shownFlags.contains(cell) && sweep_test::sameFlag(shownFlags.value(cell), theirs);
         if (shown || switchedAsShown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
@@ -625,16 +627,106 @@ class TestWindowSweep : public QObject {
   // cells the other workstation changed is his own decision, and the
   // cells hold his values from then on.
   void decidedByTheOfficer(const QHash<QString, QString> &changed) {
+    const QHash<QString, QString> stored = storedCells(changed.keys());
+    for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
+  }
+  // The stored values of the columns of `cells` in their rows, by cell
+  // (each table read once: every column named for one of its rows, in each
+  // of them).
+  QHash<QString, QString> storedCells(const QStringList &cells) {
     QMap<QString, QStringList> keysOf, columnsOf;
-    for (auto it = changed.begin(); it != changed.end(); ++it) {
-      const QStringList parts = it.key().split(QChar(0x1f));
+    for (const QString &cell : cells) {
+      const QStringList parts = cell.split(QChar(0x1f));
       if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
       if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
     }
+    QHash<QString, QString> out;
     for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
       const auto stored = sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key()));
       for (auto r = stored.begin(); r != stored.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v) latestOther.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+    }
+    return out;
+  }
+  // The cells whose value as the other workstation stored it last the
+  // program showed the officer just before a target (a dataset's row held
+  // it: the row he acted on read again after a refusal or as his edit
+  // began, or a flag flipped back to what his window still showed), by
+  // cell: that value and the datasets that showed it; one map a target
+  // running, the innermost last.
+  struct Shown {
+    QString theirs;
+    QList<QPointer<hv::db::DataSet>> by;
+  };
+  QList<QHash<QString, Shown>> shownTheirs;
+  // The cells the officer changed in a record being edited, from the
+  // other workstation's value he was shown (theirs) to his own (mine),
+  // not stored yet.
+  struct Pending {
+    QString theirs, mine;
+  };
+  QHash<QString, Pending> changedFromShown;
+  QList<hv::db::DataSet *> shownDataSets() {
+    // The booking's data module holds its datasets as members.
+    QList<hv::db::DataSet *> datasets = liveDataSets();
+    for (hv::db::DataSet *d : dm().DataSets())
+      if (!datasets.contains(d)) datasets << d;
+    return datasets;
+  }
+  QHash<QString, Shown> othersValuesShown() {
+    QHash<QString, Shown> out;
+    if (latestOther.isEmpty()) return out;
+    const QList<hv::db::DataSet *> datasets = shownDataSets();
+    for (auto it = latestOther.begin(); it != latestOther.end(); ++it) {
+      const QStringList parts = it.key().split(QChar(0x1f));
+      Shown sh{it.value(), {}};
+      for (hv::db::DataSet *ds : datasets)
+        if (const QString v = sweep_test::shownValue(ds, parts.at(0), parts.at(1), parts.at(2));
+            !v.isNull() && sweep_test::sameAsStored(v, it.value()))
+          sh.by << ds;
+      if (!sh.by.isEmpty()) out.insert(it.key(), sh);
+    }
+    return out;
+  }
+  // A target that changed a cell whose stored value the officer was shown
+  // as he set it off changed what he saw: his own decision, as after a
+  // refusal told (decidedByTheOfficer); so too a save that stores a value
+  // he put into a record he was editing over the value he was shown. The
+  // cells so changed hold his values from then on. A cell changed
+  // elsewhere again meanwhile (a strike inside the target) is not his.
+  void officersDecisionsOnWhatHeSaw(const QHash<QString, Shown> &shown) {
+    // The values he put in place of what he saw, in the datasets that
+    // showed it.
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+      if (latestOther.value(it.key()) != it.value().theirs) continue;
+      const QStringList parts = it.key().split(QChar(0x1f));
+      for (const auto &ds : it.value().by)
+        if (ds && ds->pendingEdit())
+          if (const QString v = sweep_test::shownValue(ds, parts.at(0), parts.at(1), parts.at(2));
+              !v.isNull() && !sweep_test::sameAsStored(v, it.value().theirs))
+            changedFromShown.insert(it.key(), Pending{it.value().theirs, v});
+    }
+    QHash<QString, QString> watched;
+    for (auto it = shown.begin(); it != shown.end(); ++it) watched.insert(it.key(), it.value().theirs);
+    for (auto it = changedFromShown.begin(); it != changedFromShown.end();)
+      if (latestOther.value(it.key()) != it.value().theirs)
+        it = changedFromShown.erase(it);
+      else
+        watched.insert(it.key(), it.value().theirs), ++it;
+    QStringList open;
+    for (auto it = watched.begin(); it != watched.end(); ++it)
+      if (latestOther.value(it.key()) == it.value()) open << it.key();
+    const QHash<QString, QString> stored = storedCells(open);
+    for (const QString &cell : open) {
+      const auto now = stored.constFind(cell);
+      if (now == stored.constEnd() || now.value() == watched.value(cell)) continue;
+      // Changed by this target from what he was shown, or stored as he
+      // put it into his record.
+      const bool mine = shown.contains(cell) || (changedFromShown.contains(cell) &&
+                                                 sweep_test::sameAsStored(changedFromShown.value(cell).mine, now.value()));
+      if (!mine) continue;
+      latestOther.insert(cell, now.value());
+      changedFromShown.remove(cell);
     }
   }
   // Another workstation deletes the booking's detail rows; what it
@@ -1190,6 +1282,8 @@ class TestWindowSweep : public QObject {
         typingTurn += typing[w].active;
       }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
+      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::AskChanged)
+        shownTheirs << othersValuesShown();
       if (c == Cond::EditReleased) {
         EditsAtStart e;
         for (hv::db::DataSet *ds : liveDataSets())
@@ -1202,6 +1296,7 @@ class TestWindowSweep : public QObject {
       }
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
+      if (!shownTheirs.isEmpty()) officersDecisionsOnWhatHeSaw(shownTheirs.takeLast());
       alwaysChecks(c, o);
       if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
@@ -1759,6 +1854,8 @@ class TestWindowSweep : public QObject {
   void cleanup() {
     latestOther.clear();
     decisions.clear();
+    shownTheirs.clear();
+    changedFromShown.clear();
     digestCache.reset();
     lockWatch.reset();
     other.reset();

@@ -435,7 +435,16 @@ bool TfrmKRCharges::ApplyStatute(const QString &fsn, const QString &desc, const 
     hv::ui::warningBox(QStringLiteral("This Charge has already been added to this Case.\r\nPlease choose another Charge."));
     return false;
   }
-  if (!editing(ch)) ch.edit();
+  // The pick replaces the statute the editor shows: a charge another
+  // workstation gave another statute (or level, degree, code) since is
+  // told once and read again, and nothing is picked.
+  static const QStringList kStatuteColumns{QStringLiteral("FSN"),          QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
+                                           QStringLiteral("CHARGECATNUM"), QStringLiteral("ACL"),    QStringLiteral("ACD"),
+                                           QStringLiteral("AON")};
+  if (!editing(ch) && !EditAsShown(ch, kStatuteColumns)) {
+    SetACL_ACD_Desc();
+    return false;
+  }
   set(ch, "FSN", fsn);
   set(ch, "FSDESC", desc);
   set(ch, "FCICCODEV", code);
@@ -545,7 +554,12 @@ void TfrmKRCharges::SaveRecord() {
       const int side = ShowButtonChoiceDialog(QStringLiteral("Bond Selection"),
                                               QStringLiteral("Select the Bond Type for these charges."), 0,
                                               {QStringLiteral(" Leo Bond"), QStringLiteral(" Judge Bond")});
-      if (!editing(c)) c.edit();
+      // The answers rest on a case with no bond set, as it was shown.
+      if (!EditAsShown(c, {QStringLiteral("BONDLEO"), QStringLiteral("BONDJUD"), QStringLiteral("BONDLEOAMOUNT"),
+                           QStringLiteral("BONDJUDGEAMOUNT")})) {
+        refuse(dbedtBondAmount);
+        return;
+      }
       if (side == 1) {
         d.xbLeoBond = true;
         d.xbJudgeBond = false;
@@ -576,20 +590,24 @@ void TfrmKRCharges::SaveRecord() {
     }
     // The case's bond follows its charges' (never below 0).
     if (caseChangeable && qRound64(totalBonds) != 0 && totalBonds > 0 && (flag(c, "BONDLEO") || flag(c, "BONDJUD"))) {
+      // The amount followed is the one the case showed when the officer
+      // was asked: changed elsewhere since, the save is refused (told
+      // once, the case read again) and the next save asks again.
       auto follow = [&](const char *field) {
         const double amount = c.fieldByName(QLatin1String(field)).asFloat();
-        if (qRound64(amount * 100) == qRound64(totalBonds * 100)) return;
+        if (qRound64(amount * 100) == qRound64(totalBonds * 100)) return true;
         if (d.xbCaseBond ||
             hv::ui::messageDlg(QStringLiteral("Synchonize bond amount totals??"), hv::ui::MsgKind::Warning,
                                hv::ui::mbYesNo) == hv::ui::mrYes) {
-          if (!editing(c)) c.edit();
+          if (!EditAsShown(c, {QLatin1String(field), QStringLiteral("BONDLEO"), QStringLiteral("BONDJUD")})) return false;
           set(c, field, totalBonds);
         }
+        return true;
       };
-      if (d.xbLeoBond)
-        follow("BONDLEOAMOUNT");
-      else if (d.xbJudgeBond)
-        follow("BONDJUDGEAMOUNT");
+      if (!(d.xbLeoBond ? follow("BONDLEOAMOUNT") : d.xbJudgeBond ? follow("BONDJUDGEAMOUNT") : true)) {
+        refuse(dbedtBondAmount);
+        return;
+      }
     }
     // The charge, its audit row and the case's bond: one transaction.
     PostChargeWithAudit(QString(), [&] {

@@ -10,7 +10,10 @@
 // another workstation stored is the officer's to decide on only once a
 // window showed it as stored in every data-aware control of it, and only
 // as he left it in its own control. A write that follows a read of its
-// row under an update lock rests on the row as then stored.
+// row under an update lock rests on the row as then stored. A value shown
+// is compared with the stored one as the check compares it, a save's
+// last-update stamps are told from a value overwritten, and typing ends at
+// a key refused.
 #include <QTest>
 
 #include <QCloseEvent>
@@ -481,15 +484,136 @@ class TestSweepHarness : public QObject {
     moves->refresh();
     for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
     QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
-    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), {QStringLiteral("K1")},
-                                               {QStringLiteral("COMPLETE")});
+    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")},
+                                               QStringList{QStringLiteral("COMPLETE")});
     QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
     QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
     // A list of another table shows nothing of the row.
     auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
     courts->open();
-    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, {QStringLiteral("COMPLETE")})
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")}, QStringList{QStringLiteral("COMPLETE")})
                 .isEmpty());
+  }
+
+  // Typing into a line edit goes a key at a time: a key whose change was
+  // refused and told ends it (the box takes the keys after it, and no
+  // Tab follows); typing nothing refuses goes on to the end and leaves
+  // the box by Tab.
+  void typingEndsAtARefusalTold_data() {
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("the first key refused") << true << 1 << false;
+    QTest::newRow("nothing refused") << false << 0 << true;
+  }
+  void typingEndsAtARefusalTold() {
+    QFETCH(bool, refuses);
+    QFETCH(int, boxes);
+    QFETCH(bool, left);
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *e = new QLineEdit(&w);
+    e->setObjectName(QStringLiteral("dbedtCounts"));
+    e->setText(QStringLiteral("14"));
+    bool refused = false, leftBox = false;
+    QObject::connect(e, &QLineEdit::textEdited, &w, [&, e] {
+      if (!refuses || refused) return;
+      refused = true;
+      e->setText(QStringLiteral("14"));
+      hv::ui::warningBox(QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, &w, [&] { leftBox = true; });
+    l->addWidget(e);
+    auto *other = new QLineEdit(&w);
+    other->setReadOnly(true);
+    l->addWidget(other);
+    auto *close = new QPushButton(QStringLiteral("Close"), &w);
+    QObject::connect(close, &QPushButton::clicked, &w, &QDialog::reject);
+    l->addWidget(close);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    sweep.driveInputs = true;
+    QHash<QString, Outcome> outcomes;
+    bool leftByTheTyping = false;
+    QString typed;
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      outcomes.insert(t.name, o);
+      if (t.name != QLatin1String("type into dbedtCounts")) return;
+      leftByTheTyping = leftBox;
+      typed = e->text();
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QVERIFY(outcomes.contains(QStringLiteral("type into dbedtCounts")));
+    QCOMPARE(outcomes.value(QStringLiteral("type into dbedtCounts")).boxes.size(), qsizetype(boxes));
+    QCOMPARE(leftByTheTyping, left);
+    if (refuses)
+      QCOMPARE(typed, QStringLiteral("14"));
+    else
+      QVERIFY2(typed.startsWith(QLatin1String("SWP")) && typed.size() > 3, qPrintable(typed));
+  }
+
+  // What the program shows of a row another workstation changed, as the
+  // check compares it with the stored value: a flag of a row in a list
+  // (browsing), and the officer's own pending value of the row he edits;
+  // a row the dataset does not hold shows nothing.
+  void theValueShownIsComparedAsStored() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    const QList<hv::db::DataSet *> shown{moves.get()};
+    QCOMPARE(sweep_test::shownValues(shown, QStringLiteral("KRMOVE"), QStringLiteral("K2"), QStringLiteral("CANCELED")),
+             QStringList{QStringLiteral("1")});
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("1"), sweep_test::valueText(fx.scalar(QStringLiteral(
+                                                              "SELECT CANCELED FROM KRMOVE WHERE UNIQUEKEY = 'K2'")))));
+    QVERIFY(!sweep_test::sameAsStored(QStringLiteral("0"), QStringLiteral("1")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("2005"), QStringLiteral("2005.0")));
+    QVERIFY(sweep_test::sameAsStored(QStringLiteral("CIRCUIT"), QStringLiteral("CIRCUIT  ")));
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K9"), QStringLiteral("CANCELED")).isNull());
+    QVERIFY(sweep_test::shownValue(moves.get(), QStringLiteral("CFGCOURT"), QStringLiteral("K2"), QStringLiteral("CANCELED")).isNull());
+    // The row being edited shows the officer's value, not the one read.
+    QVERIFY(moves->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    moves->edit();
+    moves->fieldByName(QStringLiteral("COURT")).setValue(QStringLiteral("DISTRICT"));
+    QCOMPARE(sweep_test::shownValue(moves.get(), QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COURT")),
+             QStringLiteral("DISTRICT"));
+    moves->cancel();
+  }
+
+  // The record's last-update stamps replaced by a save that began on the
+  // row as stored are what every save writes; any other column, another
+  // value or a write that did not compare the stamp stays a finding.
+  void aSavesLastUpdateStampIsNoOverwrite_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("accepted");
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString save = QStringLiteral(
+        "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2, [JUVENILE] = :P3 WHERE [UNIQUEKEY] = :K9 AND "
+        "[LASTUPDDATE] = :O1 AND [LASTUPDUSERNAME] = :O2 AND [JUVENILE] = :O3");
+    QTest::newRow("date stamped today") << "LASTUPDDATE" << today << save << true;
+    QTest::newRow("officer stamped") << "LASTUPDUSERNAME" << "DEMO_FA" << save << true;
+    QTest::newRow("stamp over a null stamp")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9 AND [LASTUPDUSERNAME] IS NULL" << true;
+    QTest::newRow("another officer's name") << "LASTUPDUSERNAME" << "OWS0007" << save << false;
+    QTest::newRow("another day") << "LASTUPDDATE" << "2026-01-02 00:00:00" << save << false;
+    QTest::newRow("a column that is no stamp") << "JUVENILE" << "1" << save << false;
+    QTest::newRow("the stamp not compared")
+        << "LASTUPDUSERNAME" << "DEMO_FA"
+        << "UPDATE KARROW SET [LASTUPDDATE] = :P1, [LASTUPDUSERNAME] = :P2 WHERE [UNIQUEKEY] = :K9" << false;
+    QTest::newRow("another table's write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString(save).replace("KARROW", "KRCASE") << false;
+    QTest::newRow("no write") << "LASTUPDUSERNAME" << "DEMO_FA" << QString() << false;
+  }
+  void aSavesLastUpdateStampIsNoOverwrite() {
+    QFETCH(QString, column);
+    QFETCH(QString, now);
+    QFETCH(QString, sql);
+    QFETCH(bool, accepted);
+    QCOMPARE(sweep_test::stampedBySave(QStringLiteral("KARROW"), column, now, QStringLiteral("DEMO_FA"),
+                                       sql.isEmpty() ? QStringList{} : QStringList{sql}),
+             accepted);
   }
 
   // A cell another workstation changed, then set by the action, rests on

@@ -1660,8 +1660,20 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
         auto *e = static_cast<QLineEdit *>(c);
         e->setFocus();
         e->selectAll();
-        QTest::keyClicks(e, QStringLiteral("SWP%1").arg(++typedInputs));
-        if (alive && alive->isVisible()) QTest::keyClick(e, Qt::Key_Tab);
+        // As the officer types, a key at a time. A key whose change was
+        // refused and told ends the typing: the box took the keys after it
+        // (the editor shows the stored value, and nothing is left to hand
+        // over).
+        const QString typed = QStringLiteral("SWP%1").arg(++typedInputs);
+        bool told = false;
+        for (int i = 0; i < typed.size() && !told && alive && alive->isVisible(); ++i) {
+          const int boxesAt = int(boxes_.size());
+          QTest::keyClick(e, typed.at(i).toLatin1());
+          QApplication::processEvents();
+          for (int b = boxesAt; b < boxes_.size(); ++b)
+            told = told || boxes_.at(b).kind == hv::ui::MsgKind::Warning || boxes_.at(b).kind == hv::ui::MsgKind::Error;
+        }
+        if (!told && alive && alive->isVisible()) QTest::keyClick(e, Qt::Key_Tab);
       } else {
         const Qt::Key key = t.input == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace;
         if (auto *g = qobject_cast<QAbstractItemView *>(c)) {
@@ -2023,6 +2035,93 @@ QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const 
     for (auto it = r.value().begin(); it != r.value().end(); ++it)
       if (it.value() != was.value(r.key()).value(it.key())) out[r.key()].insert(it.key(), it.value());
   return out;
+}
+
+namespace {
+QString shownText(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return QStringLiteral("<null>");
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = v.toDouble();
+      return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+    }
+    case QMetaType::QString: {
+      QString t = v.toString();
+      while (t.endsWith(u' ')) t.chop(1);
+      return t;
+    }
+    default: return valueText(v);
+  }
+}
+QString bareName(const QString &name) { return QString(name).remove(u'[').remove(u']').section(u'.', -1); }
+}  // namespace
+
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column) {
+  if (!ds || !ds->active() || ds->isEmpty() || bareName(ds->updatingTable()).compare(table, Qt::CaseInsensitive) != 0)
+    return {};
+  int keyAt = -1, columnAt = -1;
+  for (int i = 0; i < ds->fieldCount(); ++i) {
+    const hv::db::Field &f = ds->fieldAt(i);
+    if (f.calculated()) continue;
+    const QString name = f.originColumn().isEmpty() ? f.fieldName() : f.originColumn();
+    if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) keyAt = i;
+    if (name.compare(column, Qt::CaseInsensitive) == 0 && columnAt < 0) columnAt = i;
+  }
+  if (keyAt < 0 || columnAt < 0) return {};
+  for (int row = 0; row < ds->recordCount(); ++row) {
+    const bool current = row == ds->recNo() && ds->pendingEdit();
+    if ((current ? ds->fieldAt(keyAt).value() : ds->valueAt(row, keyAt)).toString().trimmed() != key) continue;
+    return shownText(current ? ds->fieldAt(columnAt).value() : ds->valueAt(row, columnAt));
+  }
+  return {};
+}
+
+QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
+                        const QString &column) {
+  QStringList out;
+  for (const hv::db::DataSet *ds : datasets)
+    if (const QString v = shownValue(ds, table, key, column); !v.isNull()) out << v;
+  return out;
+}
+
+bool sameAsStored(const QString &shown, const QString &stored) {
+  if (shown == stored) return true;
+  const auto trimmed = [](QString t) {
+    while (t.endsWith(u' ')) t.chop(1);
+    return t;
+  };
+  if (trimmed(shown) == trimmed(stored)) return true;
+  bool a = false, b = false;
+  const double x = shown.toDouble(&a), y = stored.toDouble(&b);
+  return a && b && x == y;
+}
+
+bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,
+                   const QStringList &sent) {
+  const bool date = column.compare(QLatin1String("LASTUPDDATE"), Qt::CaseInsensitive) == 0;
+  const bool user = column.compare(QLatin1String("LASTUPDUSERNAME"), Qt::CaseInsensitive) == 0;
+  if (!date && !user) return false;
+  if (date) {
+    // Today, at midnight (the day alone).
+    const QString rest = now.mid(10).remove(u'T').trimmed();
+    if (now.left(10) != QDate::currentDate().toString(Qt::ISODate) || !(rest.isEmpty() || rest.startsWith(QLatin1String("00:00:00"))))
+      return false;
+  }
+  if (user && (officer.isEmpty() || now.trimmed().compare(officer.trimmed(), Qt::CaseInsensitive) != 0)) return false;
+  const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+(\S+)\s+SET\s+(.*)\s+WHERE\s+(.*)$)"),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression sets(QStringLiteral(R"((^|,)\s*\[?%1\]?\s*=)").arg(column), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression compared(QStringLiteral(R"(\[?\b%1\]?\s*(=\s*:O|IS\s+NULL))").arg(column),
+                                    QRegularExpression::CaseInsensitiveOption);
+  for (const QString &sql : sent) {
+    const auto m = update.match(sql.simplified());
+    if (m.hasMatch() && bareName(m.captured(1)).compare(table, Qt::CaseInsensitive) == 0 &&
+        sets.match(m.captured(2)).hasMatch() && compared.match(m.captured(3)).hasMatch())
+      return true;
+  }
+  return false;
 }
 
 }  // namespace sweep_test

@@ -502,4 +502,27 @@ class DecisionsOnShown {
   QHash<QString, Decision> decided_;
 };
 
+// What the program showed the officer of a cell another workstation
+// changed: the values the datasets `datasets` hold for column `column` of
+// the row `key` (by UNIQUEKEY) of `table` (the table their statements
+// write), a row being edited with its pending value, each as valueText
+// gives a stored value (a flag as 0 or 1, a whole number without its
+// point, a text without its trailing blanks).
+QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
+                        const QString &column);
+// The value one dataset holds (as shownValues), a null text when it holds
+// no such row.
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column);
+// Whether a value shown (shownValues) is the value `stored` (valueText).
+bool sameAsStored(const QString &shown, const QString &stored);
+// The record's last-update stamps, which every save of the record sets to
+// the day and the signed-in officer: a save that began on the row as
+// stored (its UPDATE among `sent` sets the stamp and compares it as read)
+// and leaves `now` in `column` of `table` (today at midnight for the date,
+// `officer` for the user name) stamped the record as the stamp means; the
+// other workstation's stamp it replaced was no value of the officer's to
+// keep. Any other column, value or write stays the check's.
+bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,
+                   const QStringList &sent);
+
 }  // namespace sweep_test
