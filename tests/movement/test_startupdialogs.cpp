@@ -1,7 +1,9 @@
 // The program itself (its own main body, not a test's copy of its start-up)
 // started on a suite it cannot start on: it shows the cause in a window and
 // waits for the officer's answer, then ends without a crash. The program
-// runs as a child process on the offscreen platform; a small library
+// runs as a child process on the offscreen platform (or on an X server of
+// the test's own with a window manager, where it matters whether a window
+// reaches the screen); a small library
 // loaded into it (tests/support/windowobserver) reports the windows it
 // shows and answers them when told.
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <memory>
 #include <vector>
@@ -132,6 +135,60 @@ class TestStartupDialogs : public QObject {
     if (dropMovements) jail.execute(QStringLiteral("DROP TABLE KRMOVE"));
   }
 
+  // A screen of our own: an X server of a free display number and a
+  // window manager on it, as the officer's desktop has (the set-up script
+  // installs both).
+  QProcess xserver_, windowManager_;
+  QString display_;
+  void startScreen() {
+    if (!display_.isEmpty()) return;
+    for (const char *tool : {"Xvfb", "openbox", "xdotool"})
+      QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+               qPrintable(QStringLiteral("%1 is needed (scripts/setup.sh installs it)").arg(QString::fromLatin1(tool))));
+    QString display;
+    for (int n = 140; n < 200 && display.isEmpty(); ++n)
+      if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        display = QStringLiteral(":%1").arg(n);
+    QVERIFY(!display.isEmpty());
+    xserver_.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY(xserver_.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1))), 10000);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    windowManager_.setProcessEnvironment(env);
+    // It runs its start-up command once it has taken the screen.
+    const QString ready = QDir::tempPath() + QStringLiteral("/halvern-wm-ready-") + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(ready);
+    windowManager_.start(QStringLiteral("openbox"),
+                         {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+    QVERIFY(windowManager_.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready) || windowManager_.state() != QProcess::Running, 10000);
+    QFile::remove(ready);
+    display_ = display;
+    QVERIFY(windowManager_.state() == QProcess::Running);
+  }
+  QString xdotool(const QStringList &args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(10000)) {
+      p.kill();
+      p.waitForFinished();
+      return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+  // The windows of process `pid` whose name matches `name` and that are
+  // viewable (mapped, their parents too) on the screen.
+  QStringList viewableWindows(qint64 pid, const QString &name) {
+    return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(pid), QStringLiteral("--name"), name})
+        .split(u'\n', Qt::SkipEmptyParts);
+  }
+
  private slots:
   // A program that could not start ends with exit code 1 (a failure told
   // as success would let a launching module or a script go on as if it
@@ -226,11 +283,13 @@ class TestStartupDialogs : public QObject {
 
   // The box that tells a damaged sign-in database at start-up is shown at
   // every start, however the start-up window's going and the box's
-  // showing fall (the box belongs to the start-up window, which goes while
-  // the box is being shown): the program is started many times on each
-  // damaged file, several at once so that they compete for the
-  // processors, and each start shows the box, waits for the answer and
-  // then ends with its failure.
+  // showing fall (the box belongs to the start-up window, which goes or
+  // hides while the box is being shown): the program is started many
+  // times on each damaged file, several at once so that they compete for
+  // the processors, on a real X server with a window manager (a box the
+  // program counts as shown may still never reach the screen there), and
+  // each start maps the plain Error box on the screen, never the error
+  // report window, waits for the answer and then ends with its failure.
   void startUpBoxShownAtEveryStart_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("arguments");  // the launching module's, or none: the program's own sign-in
@@ -239,11 +298,14 @@ class TestStartupDialogs : public QObject {
     QTest::newRow("sign-in database of random bytes") << "random EMPMAST" << launched;
     QTest::newRow("sign-in database empty") << "empty EMPMAST" << launched;
     QTest::newRow("sign-in database cut to a third, the program's own sign-in") << "cut EMPMAST" << QStringList();
+    QTest::newRow("sign-in database of random bytes, the program's own sign-in") << "random EMPMAST" << QStringList();
     QTest::newRow("sign-in database empty, the program's own sign-in") << "empty EMPMAST" << QStringList();
   }
   void startUpBoxShownAtEveryStart() {
     QFETCH(QString, fault);
     QFETCH(QStringList, arguments);
+    startScreen();
+    if (QTest::currentTestFailed()) return;
     constexpr int kStarts = 12, kAtOnce = 4;
     hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
     size.now = QDateTime();
@@ -253,10 +315,13 @@ class TestStartupDialogs : public QObject {
     if (QTest::currentTestFailed()) return;
     const QString program = installProgram(suite);
     if (QTest::currentTestFailed()) return;
-    const QProcessEnvironment env = programEnvironment(suite);
+    QProcessEnvironment env = programEnvironment(suite);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display_);
     struct Start {
       std::unique_ptr<QProcess> child;
       QStringList seen;
+      QElapsedTimer sinceWaiting;
       bool answered = false;
     };
     int started = 0, ended = 0;
@@ -278,15 +343,26 @@ class TestStartupDialogs : public QObject {
       for (auto it = running.begin(); it != running.end();) {
         Start &s = *it;
         while (s.child->canReadLine()) s.seen << QString::fromUtf8(s.child->readLine()).trimmed();
-        const bool shown = !s.seen.filter(QRegularExpression(QStringLiteral("^shown: .*EMPMAST\\.db"))).isEmpty();
+        const QStringList shownLines = s.seen.filter(QRegularExpression(QStringLiteral("^shown: ")));
+        const bool shown = !shownLines.filter(QStringLiteral("EMPMAST.db")).isEmpty();
         const bool waiting = s.seen.contains(QStringLiteral("waiting: 1"));
         const bool notShown = s.seen.contains(QStringLiteral("waiting: 0"));
         QString failure;
         if (notShown || (s.child->state() == QProcess::NotRunning && !s.answered))
           failure = QStringLiteral("start %1: the box was not on screen").arg(ended + 1);
+        // The plain box, titled "Error": not the error report window.
+        if (failure.isEmpty() && !shownLines.isEmpty() &&
+            !shownLines.first().startsWith(QLatin1String("shown: QMessageBox | Error | ")))
+          failure = QStringLiteral("start %1: not the plain Error box").arg(ended + 1);
         if (failure.isEmpty() && shown && waiting && !s.answered) {
-          s.child->write("answer\n");
-          s.answered = true;
+          if (!s.sinceWaiting.isValid()) s.sinceWaiting.start();
+          // Mapped by the window manager, on the screen.
+          if (!viewableWindows(s.child->processId(), QStringLiteral("^Error$")).isEmpty()) {
+            s.child->write("answer\n");
+            s.answered = true;
+          } else if (s.sinceWaiting.elapsed() > 10000) {
+            failure = QStringLiteral("start %1: the box counted as shown but was not mapped on the screen").arg(ended + 1);
+          }
         }
         if (failure.isEmpty() && s.answered && s.child->state() == QProcess::NotRunning &&
             (s.child->exitStatus() != QProcess::NormalExit || s.child->exitCode() != 1))
@@ -311,6 +387,17 @@ class TestStartupDialogs : public QObject {
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(ended, kStarts);
+  }
+
+  void cleanupTestCase() {
+    for (QProcess *p : {&windowManager_, &xserver_}) {
+      if (p->state() == QProcess::NotRunning) continue;
+      p->terminate();
+      if (!p->waitForFinished(5000)) {
+        p->kill();
+        p->waitForFinished();
+      }
+    }
   }
 };
 

@@ -12,6 +12,7 @@
 // the event's ways in.
 #include <QTableView>
 #include <QTest>
+#include <QScopeGuard>
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -756,6 +757,82 @@ class TestIncidentForm : public QObject {
     // Nothing is held: another workstation may change the report.
     hv::test::SessionCheckPause pause;
     QVERIFY(otherWorkstation(QStringLiteral("KRINCIDE"), value(no, "UNIQUEKEY").toString())->couldEdit());
+  }
+
+  // Edit Narrative on an approved report whose narrative another
+  // workstation changes while the officer is asked: the narrative's mark
+  // and the unapproval are one change, refused whole. Nothing is stored
+  // (the report stays approved, no audit row), the officer is told once,
+  // and the narrative is shown as stored, not held in edit. Answered the
+  // same with nothing changed meanwhile, both are stored together.
+  void editNarrativeOfApprovedReportChangedWhileAsked_data() {
+    QTest::addColumn<QString>("changedWhileAsked");  // column of krinc_nar, or empty
+    QTest::newRow("narrative text changed") << "narrative";
+    QTest::newRow("narrative type changed") << "type";
+    QTest::newRow("nothing changed") << "";
+  }
+  void editNarrativeOfApprovedReportChangedWhileAsked() {
+    QFETCH(QString, changedWhileAsked);
+    const QString narrative = QStringLiteral("TESTNARRATIVEASKED0");
+    own(QStringLiteral("INSERT INTO krinc_nar (uniquekey, incidentno, type, narrative, adddate, addtime, editdate, "
+                       "edittime, reptaker, officername, finished) VALUES (:k, :n, 'I', 'Text', '2026-11-02 00:00:00', "
+                       "'1899-12-30 16:00:00', '2026-11-02 00:00:00', '1899-12-30 16:00:00', 'DEMO_FA', "
+                       "'Holbrook, Avery J', 1)"),
+        {{QStringLiteral("k"), narrative}, {QStringLiteral("n"), kApproved}});
+    const QVariant other = changedWhileAsked == QLatin1String("type") ? QVariant(QStringLiteral("S"))
+                                                                      : QVariant(QStringLiteral("Text and more"));
+    const auto stored = [&](const char *column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM krinc_nar WHERE uniquekey = :k").arg(QLatin1String(column)),
+                       {{QStringLiteral("k"), narrative}});
+    };
+    auto form = open(kApproved);
+    QStringList told;
+    viewNarrative(*form, narrative, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+        told << r.text;
+        // The other workstation writes while the second question is on
+        // screen, past the narrative's lock (a program that takes none).
+        if (r.text == kMarkUnfinished && !changedWhileAsked.isEmpty())
+          own(QStringLiteral("UPDATE krinc_nar SET %1 = :v, editdate = '2026-12-16 00:00:00' WHERE uniquekey = :k")
+                  .arg(changedWhileAsked),
+              {{QStringLiteral("v"), other}, {QStringLiteral("k"), narrative}});
+        return int(hv::ui::mrYes);
+      });
+      const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      QApplication::processEvents();
+      if (changedWhileAsked.isEmpty()) {
+        QCOMPARE(told, (QStringList{kReapprove, kMarkUnfinished}));
+        QVERIFY(!editor.reNarrative->editorReadOnly());
+        return;
+      }
+      QCOMPARE(told, (QStringList{kReapprove, kMarkUnfinished, kChanged}));
+      // Shown as stored, nothing held in edit, nothing to save.
+      QVERIFY(editor.reNarrative->editorReadOnly());
+      QCOMPARE(incident().qryIncNar.state(), hv::db::DataSetState::Browse);
+      QCOMPARE(incident().qryIncNar.fieldByName(changedWhileAsked).value(), other);
+      QVERIFY(incident().qryIncNar.fieldByName(QStringLiteral("finished")).asBoolean());
+      QVERIFY(!editor.actSaveDone->isEnabled());
+      QVERIFY(!editor.actSaveSoFar->isEnabled());
+      QVERIFY(!editor.pnlHeader->isEnabled());
+    });
+    if (changedWhileAsked.isEmpty()) {
+      QCOMPARE(stored("finished").toInt(), 0);
+      QCOMPARE(value(kApproved, "COMPLETED").toInt(), 0);
+      QCOMPARE(s->audits(QStringLiteral("Unapprove Incident Report")), 1);
+      return;
+    }
+    QCOMPARE(stored("finished").toInt(), 1);
+    QCOMPARE(stored(qPrintable(changedWhileAsked)), other);
+    QCOMPARE(value(kApproved, "COMPLETED").toInt(), 1);
+    QVERIFY(!value(kApproved, "APPROVEDBYPERNO").toString().trimmed().isEmpty());
+    QCOMPARE(s->audits(QStringLiteral("Unapprove Incident Report")), 0);
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
+    // Nothing is held: another workstation may edit the narrative and the report.
+    hv::test::SessionCheckPause pause;
+    QVERIFY(otherWorkstation(QStringLiteral("krinc_nar"), narrative)->couldEdit());
+    QVERIFY(otherWorkstation(QStringLiteral("KRINCIDE"), value(kApproved, "UNIQUEKEY").toString())->couldEdit());
   }
 
   // The role rows take their captions from [REPORTS] of JailConfig.Ini:

@@ -13,17 +13,25 @@
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "foundation/text/reportnumber.h"
+#include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/sys/sysinfo.h"
+#include "platform/ui/messagebox.h"
 
 TdtmAccess *dtmAccess = nullptr;
 
 std::function<void(const QString &, const QString &, int)> InvalidLoginMessageHandler =
     [](const QString &caption, const QString &text, int seconds) { ShowTimedMessage(caption, text, 0, seconds); };
 
+// A sign-in database that cannot be opened or read (damaged, cut short,
+// out of reach) is told plainly, once, as a start with the name given
+// tells it: the officer's site mends the file, no error report helps.
+// Anything else goes to the error report.
 std::function<void(const std::exception_ptr &)> AccessExceptionHandler = [](const std::exception_ptr &error) {
   try {
     std::rethrow_exception(error);
+  } catch (const hv::db::DbError &e) {
+    hv::ui::errorBox(QString::fromUtf8(e.what()));
   } catch (...) {
     hv::sys::ExceptionReporter::instance().reportCurrentException();
   }

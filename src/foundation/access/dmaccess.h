@@ -211,6 +211,8 @@ QString AccessGetLevelByLegacyColumn(const QString &ALoginName, const QString &A
 // How a refused sign-in is shown: the routine's message for `seconds`
 // seconds under `caption` (ShowTimedMessage by default; tests replace it).
 extern std::function<void(const QString &caption, const QString &text, int seconds)> InvalidLoginMessageHandler;
-// Where the errors the module catches during sign-in and sign-out go: the
-// exception reporter, which shows and sends them (tests replace it).
+// Where the errors the module catches during sign-in and sign-out go: a
+// database that cannot be opened or read is told in one Error box; any
+// other error goes to the exception reporter, which shows and sends it
+// (tests replace it).
 extern std::function<void(const std::exception_ptr &)> AccessExceptionHandler;

@@ -1,9 +1,11 @@
 #include "foundation/db/nvdatasets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QTimer>
 
 #include "foundation/db/nvsqldatabase.h"
 #include "foundation/db/recordlocks.h"
@@ -162,9 +164,12 @@ bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name);
 // lock database another program held past the write wait): still its own,
 // kept on the lock connection. Their drop is tried again whenever the
 // program next takes or lets go of a lock on that connection, when a
-// transaction of the data connection commits and when it disconnects; an
-// edit of one of those rows in the meantime holds its table again. Nothing
-// polls: a program nobody uses sends nothing.
+// transaction of the data connection commits and when it disconnects, and
+// at the officer's next key or click in the program (a one-press action
+// that failed, a delete or a release, takes no lock after its failure:
+// the officer's next touch lets its locks go once there is space again);
+// an edit of one of those rows in the meantime holds its table again.
+// Nothing polls: a program nobody uses sends nothing.
 const char *const kUndropped = "halvernUndroppedLocks";
 const char *const kUndroppedWatched = "halvernUndroppedLocksWatched";
 
@@ -231,6 +236,25 @@ void KeepUndropped(hv::db::Connection *locks, const QString &name) {
   QObject::connect(owner, &hv::db::Connection::afterCommit, locks, retry);
   QObject::connect(owner, &hv::db::Connection::afterRollback, locks, retry);
   QObject::connect(owner, &hv::db::Connection::beforeDisconnect, locks, retry);
+  // The officer's next key or click: tried once the input is handled,
+  // while undropped tables are left.
+  struct OnOfficersInput : QObject {
+    std::function<void()> retry;
+    QPointer<hv::db::Connection> locks;
+    bool eventFilter(QObject *, QEvent *e) override {
+      const QEvent::Type t = e->type();
+      if ((t == QEvent::KeyPress || t == QEvent::MouseButtonPress) && locks && !Undropped(locks).isEmpty())
+        QTimer::singleShot(0, this, [this] { retry(); });
+      return false;
+    }
+  };
+  if (QCoreApplication *app = QCoreApplication::instance()) {
+    auto *input = new OnOfficersInput;
+    input->retry = retry;
+    input->locks = target;
+    input->setParent(locks);
+    app->installEventFilter(input);
+  }
 }
 
 // SQL Server: the lock tables made on the session inside its open

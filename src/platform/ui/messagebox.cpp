@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
@@ -208,24 +211,56 @@ int messageDlg(const MessageRequest &request, QWidget *parent) {
 }
 
 void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answered) {
-  bool ownerGone = false;
-  if (QWidget *owner = dialog.parentWidget())
-    QObject::connect(owner, &QObject::destroyed, &dialog, [&dialog, &ownerGone] {
-      dialog.setParent(nullptr, dialog.windowFlags());
-      ownerGone = true;
-    });
-  do {
-    // Leaving the window hides the dialog and ends its run: it shows again.
-    // A window that goes before the run's event loop has started (its
-    // deletion handled while the dialog is being shown) hides the dialog
-    // with no run to end yet: the run's first pass shows it again, so
-    // that it never waits for an answer with nothing on screen.
-    ownerGone = false;
-    QTimer::singleShot(0, &dialog, [&dialog, answered] {
-      if (!dialog.isVisible() && !answered()) dialog.show();
-    });
-    dialog.exec();
-  } while (ownerGone && !answered());
+  // The dialog is a window of its own, kept above the window it belongs to
+  // by the window system alone (as that window's transient): the window
+  // may go or hide while the dialog is shown or waits (a start-up window
+  // freed through deleteLater, whose deletion the dialog's own event loop
+  // carries out) without taking the dialog with it or hiding it. A dialog
+  // hidden and shown again at once on the screen may be left unmapped by
+  // the window manager, with nothing on screen and the program waiting.
+  QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  if (dialog.parentWidget()) dialog.setParent(nullptr, dialog.windowFlags());
+  if (owner && owner->isVisible() && !dialog.testAttribute(Qt::WA_Moved)) {
+    // Centred over the window, within its screen, as a dialog that belongs to it.
+    dialog.ensurePolished();
+    dialog.adjustSize();
+    QRect placed(QPoint(), dialog.frameGeometry().size().expandedTo(dialog.size()));
+    placed.moveCenter(owner->frameGeometry().center());
+    if (const QScreen *screen = owner->screen()) {
+      const QRect area = screen->availableGeometry();
+      placed.moveRight(std::min(placed.right(), area.right()));
+      placed.moveBottom(std::min(placed.bottom(), area.bottom()));
+      placed.moveLeft(std::max(placed.left(), area.left()));
+      placed.moveTop(std::max(placed.top(), area.top()));
+    }
+    dialog.move(placed.topLeft());
+  }
+  const auto keepAbove = [&dialog, owner] {
+    if (QWindow *w = dialog.windowHandle())
+      w->setTransientParent(owner && owner->isVisible() ? owner->windowHandle() : nullptr);
+  };
+  // A window that hides while the dialog is up no longer holds it.
+  struct OwnerHidden : QObject {
+    std::function<void()> hidden;
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (e->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { hidden(); });
+      return false;
+    }
+  } watch;
+  watch.hidden = keepAbove;
+  if (owner) owner->installEventFilter(&watch);
+  auto stopWatching = qScopeGuard([&watch, owner] {
+    if (owner) owner->removeEventFilter(&watch);
+  });
+  dialog.winId();
+  keepAbove();
+  // Should the dialog be hidden before its run's event loop starts, the
+  // run's first pass shows it again, so that it never waits for an answer
+  // with nothing on screen.
+  QTimer::singleShot(0, &dialog, [&dialog, answered] {
+    if (!dialog.isVisible() && !answered()) dialog.show();
+  });
+  dialog.exec();
 }
 
 int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton, QWidget *parent) {

@@ -70,10 +70,11 @@ QString buttonCaption(MsgButton b);  // "&Yes", "OK", "N&o to All", ...
 int messageDlg(const MessageRequest &request, QWidget *parent = nullptr);
 
 // Runs `dialog` modally until it is answered (`answered`). The window it
-// belongs to (its parent) may go while it waits (a start-up window freed
-// through deleteLater, whose deletion the dialog's own event loop carries
-// out): the dialog then leaves it instead of going with it, and shows
-// again until answered. The caller alone deletes the dialog.
+// belongs to (its parent) may go or hide while it waits (a start-up window
+// freed through deleteLater, whose deletion the dialog's own event loop
+// carries out): the dialog is made a window of its own, kept above that
+// window only while the window is shown, so that it stays on the screen
+// whatever becomes of the window. The caller alone deletes the dialog.
 void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answered);
 int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton = mbNone,
                QWidget *parent = nullptr);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -397,11 +398,47 @@ bool TfrmKRIncNarrative::CanEditNarrative() {
   if (!confirm(kReapprove)) return false;
   const bool finished = dm_.qryIncNar.fieldByName(QStringLiteral("finished")).asBoolean();
   if (finished && !confirm(kMarkUnfinished)) return false;
-  // Both answered: the report is unapproved first, so that an unapproval
-  // refused (the approval changed on another workstation) leaves the
-  // narrative as it was too.
-  if (!owner_.MarkIncidentApproved(false)) return false;
-  return !finished || Unfinish();
+  // Both answered: the narrative marked unfinished and the report
+  // unapproved in one transaction, so that either refused (the narrative
+  // or the approval changed on another workstation) stores neither.
+  if (!finished) return owner_.MarkIncidentApproved(false);
+  DataSet &nar = dm_.qryIncNar;
+  if (!EditRow()) return false;
+  // The narrative's row stays locked until the transaction is committed.
+  dm_.qryIncNar.SetKeepLock(true);
+  const auto letGo = qScopeGuard([this] {
+    dm_.qryIncNar.SetKeepLock(false);
+    if (dm_.qryIncNar.state() == DataSetState::Browse) dm_.qryIncNar.UnlockRecord();
+  });
+  // Nothing stored: the narrative is shown as stored, not held in edit.
+  const auto asStored = [&] {
+    try {
+      if (nar.state() != DataSetState::Browse) nar.cancel();
+      RefreshAndRelocate(&nar);
+    } catch (...) {
+    }
+    ShowOnly();
+  };
+  bool unapproved = false;
+  try {
+    unapproved = owner_.MarkIncidentApproved(false, [&] {
+      setCopied(nar, "finished", false);
+      const QDateTime now = QDateTime::currentDateTime();
+      setCopied(nar, "editdate", DateOnly(now.date()));
+      setCopied(nar, "edittime", TimeOnly(now.time()));
+      nar.post();
+    });
+  } catch (...) {
+    asStored();
+    throw;
+  }
+  if (!unapproved) {
+    asStored();
+    return false;
+  }
+  RefreshAndRelocate(&nar);
+  SetStatusLabels();
+  return true;
 }
 
 bool TfrmKRIncNarrative::UnfinishToEdit() {

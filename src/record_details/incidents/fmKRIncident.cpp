@@ -1058,7 +1058,7 @@ void TfrmKRIncident::closeEvent(QCloseEvent *e) {
 
 // ---- Approval ------------------------------------------------------------------------------------------
 
-bool TfrmKRIncident::MarkIncidentApproved(bool bValue) {
+bool TfrmKRIncident::MarkIncidentApproved(bool bValue, const std::function<void()> &withIt) {
   DataSet &inc = dm_.tblIncide;
   if (bValue == Approved()) return false;
   if (dm_.xsAccessLevel != QLatin1String("FA")) {
@@ -1155,6 +1155,7 @@ bool TfrmKRIncident::MarkIncidentApproved(bool bValue) {
       dm_.WriteJailIncidentTransLogIn(
           dm_.dbJail, dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Unapprove Incident Report"),
           QStringLiteral("KRINCIDE"), etUnapprove);
+      if (withIt) withIt();
     });
   });
   UpdateStatusLabel();

@@ -62,7 +62,9 @@ class TfrmKRIncident : public TOrnThemeForm {
 
   // Approves (true) or unapproves (false) the report, as the menu does;
   // false when nothing was changed (refused, told, or not asked for).
-  bool MarkIncidentApproved(bool bValue);
+  // `withIt` (an unapproval's only) writes further rows in the unapproval's
+  // own transaction: either refused, nothing of either is stored.
+  bool MarkIncidentApproved(bool bValue, const std::function<void()> &withIt = {});
   bool Approved() const;
   // Runs `change` while the report's record lock is held, after reading
   // the report's approval again under it: a report approved meanwhile (on

@@ -1,5 +1,7 @@
 // Record locks of the suite's datasets: who may edit a row, and what the
 // others are told.
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
 
@@ -340,6 +342,46 @@ class TestRecordLocks : public QObject {
     q->edit();
     q->cancel();
     QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
+  // A one-press action that failed on a full disk (a delete, a release)
+  // takes no lock after its failure: the locks it could not let go of go at
+  // the officer's next key or click in the program, once there is space
+  // again; before that, his input tries and they stay.
+  void undroppedLockGoesAtTheOfficersNextInput_data() {
+    QTest::addColumn<int>("input");
+    QTest::newRow("key") << int(QEvent::KeyPress);
+    QTest::newRow("click") << int(QEvent::MouseButtonPress);
+  }
+  void undroppedLockGoesAtTheOfficersNextInput() {
+    QFETCH(int, input);
+    const QString key = QStringLiteral("0AB{|c");
+    QObject control;  // what the officer types into or clicks
+    const auto touch = [&] {
+      if (input == QEvent::KeyPress) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(&control, &e);
+      } else {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(&control, &e);
+      }
+      QCoreApplication::processEvents();
+    };
+    auto q = moveQuery(*conn);
+    q->edit();
+    hv::test::failWritesTo(QStringLiteral("tempdb.db"));
+    q->cancel();
+    QVERIFY(lockExists(*conn, key));
+    touch();  // the disk still full
+    QVERIFY(lockExists(*conn, key));
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    hv::test::stopFailingWrites();
+    QCoreApplication::processEvents();  // nobody touches it: nothing moves
+    QVERIFY(lockExists(*conn, key));
+    touch();
+    QVERIFY(!lockExists(*conn, key));
+    QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
   }
 
   void editPostAndCancelTakeAndDropTheLock() {
