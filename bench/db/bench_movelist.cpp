@@ -1,7 +1,7 @@
 // The movement list of one facility read through the program's dataset,
 // beside the same translated statement run through the raw SQLite C API.
 //
-//   bench_movelist [--suite DIR] [--movements N] [--facilities N] [--runs N] [--case NAME] [--plan]
+//   bench_movelist [--suite DIR] [--movements N] [--facilities N] [--runs N] [--case NAME] [--plan] [--sql]
 //
 // Without --suite a suite of the given size is generated once into
 // build/bench-suite-<N> and reused.
@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqlitebackend.h"
+#include "platform/db/sqlitefunctions.h"
 #include "platform/db/tsqltranslator.h"
 #include "schema/suite/suitebuilder.h"
 
@@ -85,6 +86,8 @@ int rawRun(const QString &jailFile, const QString &folder, const QString &tsql) 
     return 0;
   }
   int rows = 0;
+  // GETDATE() once for the statement, as the program's backend takes it.
+  const hv::db::StatementClock clock;
   const int n = sqlite3_column_count(st);
   size_t bytes = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
@@ -176,6 +179,8 @@ int main(int argc, char **argv) {
                .arg(raw > 0 ? ds / raw : 0.0, 7, 'f', 2)
         << (rowsDs == rowsRaw ? "" : "  (row counts differ!)") << Qt::endl;
     if (showPlans) out << rawPlan(jailFile, folder, sql);
+    if (args.contains(QStringLiteral("--sql")))
+      out << hv::db::translateTSql(sql, hv::db::TranslateContext{QStringLiteral("JAIL")}).sql << Qt::endl;
   }
   return 0;
 }

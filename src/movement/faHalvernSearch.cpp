@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
@@ -83,6 +85,9 @@ TfraHalvernSearch::TfraHalvernSearch(QWidget *owner) : TfraRMSSearch(owner) {
   BuildLocationPage();
   BuildStatusPage();
 
+  // The pages with lookup combos fill them when first shown.
+  for (QWidget *page : {tsIDNumbers, tsLocation}) page->installEventFilter(this);
+  connect(pcSearch, &QTabWidget::currentChanged, this, [this](int index) { FillLookupCombos(pcSearch->widget(index)); });
   if (dtmMastCfg && dtmJAILCFG)
     SetLookupTables({&dtmMastCfg->tblCFGGEND, &dtmMastCfg->tblCFGRACE, &dtmJAILCFG->tblCFGMOVE, &dtmJAILCFG->tblCFGCOURT,
                      &dtmJAILCFG->tblCFGVEH});
@@ -228,22 +233,45 @@ void TfraHalvernSearch::BuildStatusPage() {
 }
 
 void TfraHalvernSearch::SetLookupTables(const THalvernSearchLookups &lookups) {
-  auto bind = [](DBLookupCombo *combo, hv::db::DataSet *table, const char *field, const QList<DataColumn> &columns) {
+  // The tables are opened now: filling a combo later reads no database.
+  for (hv::db::DataSet *table : {lookups.Gender, lookups.Race, lookups.Movement, lookups.Court, lookups.Vehicle})
     if (table && !table->active()) table->open();
-    combo->setLookupTable(table);
+  lookups_ = lookups;
+  auto columns = [](DBLookupCombo *combo, const char *field, const QList<DataColumn> &shown) {
     combo->setLookupField(QLatin1String(field));
-    combo->setSelected(columns);
+    combo->setSelected(shown);
   };
-  bind(wdlcSex, lookups.Gender, "GENDER", {DataColumn(QStringLiteral("DESCRIPT"))});
-  bind(wdlcRace, lookups.Race, "RACE", {DataColumn(QStringLiteral("DESCRIPT"))});
-  bind(wdlcDestination, lookups.Movement, "MOVEMENT",
-       {DataColumn(QStringLiteral("MOVEMENT"), 30, QStringLiteral("Destination")),
-        DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});
-  bind(wdlcCourt, lookups.Court, "COURT",
-       {DataColumn(QStringLiteral("COURT")), DataColumn(QStringLiteral("CITY")), DataColumn(QStringLiteral("STATE"))});
-  bind(wdlcVehicle, lookups.Vehicle, "VEHICLE",
-       {DataColumn(QStringLiteral("VEHICLE"), 50, QStringLiteral("Vehicle")),
-        DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});
+  columns(wdlcSex, "GENDER", {DataColumn(QStringLiteral("DESCRIPT"))});
+  columns(wdlcRace, "RACE", {DataColumn(QStringLiteral("DESCRIPT"))});
+  columns(wdlcDestination, "MOVEMENT",
+          {DataColumn(QStringLiteral("MOVEMENT"), 30, QStringLiteral("Destination")),
+           DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});
+  columns(wdlcCourt, "COURT",
+          {DataColumn(QStringLiteral("COURT")), DataColumn(QStringLiteral("CITY")), DataColumn(QStringLiteral("STATE"))});
+  columns(wdlcVehicle, "VEHICLE",
+          {DataColumn(QStringLiteral("VEHICLE"), 50, QStringLiteral("Vehicle")),
+           DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});
+  // A combo that lists a table already lists the new one at once.
+  const QList<DBLookupCombo *> wereFilled = std::exchange(filled_, {});
+  for (DBLookupCombo *combo : wereFilled) FillLookupCombo(combo);
+  for (QWidget *page : {tsIDNumbers, tsLocation})
+    if (page->isVisible()) FillLookupCombos(page);
+}
+
+void TfraHalvernSearch::FillLookupCombo(DBLookupCombo *combo) {
+  if (!combo || filled_.contains(combo)) return;
+  filled_ << combo;
+  if (combo == wdlcSex) combo->setLookupTable(lookups_.Gender);
+  else if (combo == wdlcRace) combo->setLookupTable(lookups_.Race);
+  else if (combo == wdlcDestination) combo->setLookupTable(lookups_.Movement);
+  else if (combo == wdlcCourt) combo->setLookupTable(lookups_.Court);
+  else if (combo == wdlcVehicle) combo->setLookupTable(lookups_.Vehicle);
+}
+
+void TfraHalvernSearch::FillLookupCombos(const QWidget *page) {
+  if (!page) return;
+  for (DBLookupCombo *combo : {wdlcSex, wdlcRace, wdlcDestination, wdlcCourt, wdlcVehicle})
+    if (page->isAncestorOf(combo)) FillLookupCombo(combo);
 }
 
 void TfraHalvernSearch::SearchFilters(TFilterList &filterList) {
@@ -374,6 +402,8 @@ void TfraHalvernSearch::SearchFilters(TFilterList &filterList) {
 }
 
 bool TfraHalvernSearch::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Show && (watched == tsIDNumbers || watched == tsLocation))
+    FillLookupCombos(static_cast<QWidget *>(watched));
   // Booking and person numbers: an empty edit starts with the agency's
   // prefix; a number is written in full on leaving.
   if ((watched == edtKarrowNo || watched == edtMNINo) && !ckDisableFormatting->isChecked()) {

@@ -51,7 +51,9 @@ class TfraHalvernSearch : public TfraRMSSearch {
   explicit TfraHalvernSearch(QWidget *owner = nullptr);
   ~TfraHalvernSearch() override;
 
-  // The lookup combos' tables; each is opened when it is closed.
+  // The lookup combos' tables; each is opened when it is closed. A combo
+  // lists its table once its page is first shown (or its filter first
+  // reads the text of its value), not while the frame is made.
   void SetLookupTables(const THalvernSearchLookups &lookups);
 
   // Pages.
@@ -85,6 +87,7 @@ class TfraHalvernSearch : public TfraRMSSearch {
  protected:
   void SearchFilters(TFilterList &filterList) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void FillLookupCombo(hv::ui::DBLookupCombo *combo) override;
 
  private:
   // A new search page and its grid.
@@ -94,6 +97,11 @@ class TfraHalvernSearch : public TfraRMSSearch {
   void BuildDateTimePage();
   void BuildLocationPage();
   void BuildStatusPage();
+  // Fills the lookup combos of `page` not filled yet.
+  void FillLookupCombos(const QWidget *page);
+  THalvernSearchLookups lookups_;
+  // The combos that list their table.
+  QList<hv::ui::DBLookupCombo *> filled_;
 };
 
 }  // namespace hv::movement

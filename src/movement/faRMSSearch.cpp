@@ -323,7 +323,7 @@ FilterEdit *TfraRMSSearch::EditControlOf(QLineEdit *edit) {
 }
 
 FilterEdit *TfraRMSSearch::ComboControlOf(hv::ui::DBLookupCombo *combo) {
-  edits_.push_back(std::make_unique<LookupComboControl>(combo));
+  edits_.push_back(std::make_unique<LookupComboControl>(combo, [this, combo] { FillLookupCombo(combo); }));
   return edits_.back().get();
 }
 

@@ -121,6 +121,10 @@ class TfraRMSSearch : public QWidget {
   FilterCheckBox *CheckBoxControlOf(QCheckBox *box);
   FilterEdit *EditControlOf(QLineEdit *edit);
   FilterEdit *ComboControlOf(hv::ui::DBLookupCombo *combo);
+  // Fills a lookup combo's list before its filter reads the text of its
+  // value: a frame that fills its combos only when their page is first
+  // shown fills one here first. Nothing by default.
+  virtual void FillLookupCombo(hv::ui::DBLookupCombo * /*combo*/) {}
   FilterDateTimePicker *PickerControlOf(hv::ui::DateTimePicker *picker);
 
   // Control events: leaving an edit or closing up a lookup combo makes the

@@ -44,9 +44,17 @@ void LineEditControl::setEnabled(bool enabled) {
   if (edit_) edit_->setEnabled(enabled);
 }
 
-LookupComboControl::LookupComboControl(hv::ui::DBLookupCombo *combo) : combo_(combo) {}
+LookupComboControl::LookupComboControl(hv::ui::DBLookupCombo *combo, std::function<void()> fill)
+    : combo_(combo), fill_(std::move(fill)) {}
 
-QString LookupComboControl::text() const { return combo_ ? combo_->currentText() : QString(); }
+QString LookupComboControl::text() const {
+  if (!combo_) return {};
+  // The text a value shows is its row's: a combo not filled yet is filled
+  // first (a value and the lookup value stand without the list).
+  const QVariant v = combo_->lookupValue();
+  if (fill_ && v.isValid() && !v.toString().isEmpty()) fill_();
+  return combo_->currentText();
+}
 
 void LookupComboControl::setText(const QString &text) { setLookupValue(text); }
 

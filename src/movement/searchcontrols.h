@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include "movement/filters/filtercontrols.h"
 
 class QCheckBox;
@@ -46,9 +48,11 @@ class LineEditControl : public FilterEdit {
 
 // The text is what the box shows (or what was typed into a combo that
 // takes typing); the lookup value the key of the chosen row.
+// `fill` runs before the text of a value is read (a combo whose list is
+// filled only when first wanted).
 class LookupComboControl : public FilterEdit {
  public:
-  explicit LookupComboControl(hv::ui::DBLookupCombo *combo);
+  explicit LookupComboControl(hv::ui::DBLookupCombo *combo, std::function<void()> fill = {});
   QString text() const override;
   void setText(const QString &text) override;
   QString lookupValue() const override;
@@ -57,6 +61,7 @@ class LookupComboControl : public FilterEdit {
 
  private:
   QPointer<hv::ui::DBLookupCombo> combo_;
+  std::function<void()> fill_;
 };
 
 // Reading a picker first takes what is typed into it; a text that is no

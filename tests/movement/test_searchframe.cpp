@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "frames_fixture.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
 #include "movement/faHalvernSearch.h"
@@ -439,6 +440,32 @@ class TestSearchFrame : public QObject {
     QCOMPARE(f->wdlcSex->currentText(), QStringLiteral("Male"));
     f->FilterList().UpdateAllFromControls();
     QCOMPARE(f->fltSex->FieldString(), QStringLiteral("M"));
+  }
+
+  // The lookup combos list their tables once their page is shown, not
+  // while the frame is made: the same rows, in the tables' order, with the
+  // value picked found again.
+  void lookupCombosListTheirTablesOnceTheirPageIsShown() {
+    auto f = newFrame();
+    const QList<hv::ui::DBLookupCombo *> idPage{f->wdlcSex, f->wdlcRace};
+    const QList<hv::ui::DBLookupCombo *> locationPage{f->wdlcDestination, f->wdlcCourt, f->wdlcVehicle};
+    for (hv::ui::DBLookupCombo *c : idPage + locationPage) QCOMPARE(c->count(), 0);
+    auto listsItsTable = [](hv::ui::DBLookupCombo *c, hv::db::DataSet &table, const char *shown) {
+      QCOMPARE(c->lookupTable(), &table);
+      QCOMPARE(c->count(), table.recordCount());
+      const int column = table.fieldByName(QLatin1String(shown)).index();
+      for (int r = 0; r < table.recordCount(); ++r) QCOMPARE(c->itemText(r), table.valueAt(r, column).toString());
+    };
+    setPage(*f, f->tsIDNumbers);
+    listsItsTable(f->wdlcSex, dtmMastCfg->tblCFGGEND, "DESCRIPT");
+    listsItsTable(f->wdlcRace, dtmMastCfg->tblCFGRACE, "DESCRIPT");
+    for (hv::ui::DBLookupCombo *c : locationPage) QCOMPARE(c->count(), 0);
+    setPage(*f, f->tsLocation);
+    listsItsTable(f->wdlcDestination, dtmJAILCFG->tblCFGMOVE, "MOVEMENT");
+    listsItsTable(f->wdlcCourt, dtmJAILCFG->tblCFGCOURT, "COURT");
+    listsItsTable(f->wdlcVehicle, dtmJAILCFG->tblCFGVEH, "VEHICLE");
+    pick(f->wdlcCourt, picks_.court);
+    QCOMPARE(f->wdlcCourt->currentText(), picks_.court);
   }
 
   // "Pending" finds the movements neither completed nor cancelled, also

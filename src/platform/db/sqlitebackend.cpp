@@ -613,6 +613,8 @@ class Statement {
 
  private:
   static constexpr int kKeptStatements = 64;
+  // GETDATE() is one moment for the whole statement.
+  StatementClock clock_;
   Handle &h_;
   sqlite3_stmt *st_ = nullptr;
   QByteArray key_;

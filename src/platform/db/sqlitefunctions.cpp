@@ -88,10 +88,18 @@ std::optional<qint64> intArg(sqlite3_context *ctx, sqlite3_value *v) {
   }
 }
 
-std::optional<tsql::DatePart> datePartArg(sqlite3_context *ctx, sqlite3_value *v, const char *function) {
-  const QString name = textOf(v);
+// The first argument's datepart. The statement's text names it (the
+// translator writes it as a text), so it is read once for the statement
+// and kept with it, not once a row.
+std::optional<tsql::DatePart> datePartArg(sqlite3_context *ctx, sqlite3_value **argv, const char *function) {
+  if (const auto *kept = static_cast<const tsql::DatePart *>(sqlite3_get_auxdata(ctx, 0))) return *kept;
+  const QString name = textOf(argv[0]);
   auto part = tsql::datePartFromName(name);
-  if (!part) resultError(ctx, QStringLiteral("'%1' is not a recognized %2 option.").arg(name, QLatin1String(function)));
+  if (!part) {
+    resultError(ctx, QStringLiteral("'%1' is not a recognized %2 option.").arg(name, QLatin1String(function)));
+    return part;
+  }
+  sqlite3_set_auxdata(ctx, 0, new tsql::DatePart(*part), [](void *p) { delete static_cast<tsql::DatePart *>(p); });
   return part;
 }
 
@@ -107,13 +115,35 @@ void fnJustTheTime(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (auto d = dateArg(ctx, argv[0])) resultDate(ctx, {tsql::baseDate(), d->time});
 }
 
+}  // namespace
+
+static thread_local StatementClock *innermostClock = nullptr;
+
+struct StatementClockAccess {
+  // The moment GETDATE() gives now.
+  static QDateTime now() {
+    StatementClock *clock = innermostClock;
+    if (!clock) return QDateTime::currentDateTime();
+    if (!clock->taken_) {
+      clock->msecsSinceEpoch_ = QDateTime::currentMSecsSinceEpoch();
+      clock->taken_ = true;
+    }
+    return QDateTime::fromMSecsSinceEpoch(clock->msecsSinceEpoch_);
+  }
+};
+
+StatementClock::StatementClock() : outer_(innermostClock) { innermostClock = this; }
+StatementClock::~StatementClock() { innermostClock = outer_; }
+
+namespace {
+
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = StatementClockAccess::now();
   resultDate(ctx, {now.date(), now.time()});
 }
 
 void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  const auto part = datePartArg(ctx, argv[0], "dateadd");
+  const auto part = datePartArg(ctx, argv, "dateadd");
   if (!part) return;
   if (isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
   const auto n = intArg(ctx, argv[1]);
@@ -126,7 +156,7 @@ void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv) {
 }
 
 void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  const auto part = datePartArg(ctx, argv[0], "datediff");
+  const auto part = datePartArg(ctx, argv, "datediff");
   if (!part) return;
   if (isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
   const auto a = dateArg(ctx, argv[1]);
@@ -162,7 +192,7 @@ qint64 datePartNumber(tsql::DatePart part, const DateTime &d) {
 }
 
 void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  const auto part = datePartArg(ctx, argv[0], "datepart");
+  const auto part = datePartArg(ctx, argv, "datepart");
   if (!part) return;
   if (isNull(argv[1])) return sqlite3_result_null(ctx);
   if (const auto d = dateArg(ctx, argv[1])) sqlite3_result_int64(ctx, datePartNumber(*part, *d));
@@ -171,7 +201,7 @@ void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv) {
 // DATENAME: the month's and the weekday's English names, any other part's
 // number as text.
 void fnDateName(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  const auto part = datePartArg(ctx, argv[0], "datename");
+  const auto part = datePartArg(ctx, argv, "datename");
   if (!part) return;
   if (isNull(argv[1])) return sqlite3_result_null(ctx);
   const auto d = dateArg(ctx, argv[1]);
@@ -549,7 +579,10 @@ void registerSuiteFunctions(sqlite3 *db) {
   define(db, "SOUNDEX", 1, fnSoundex, pure);
   define(db, "DIFFERENCE", 2, fnDifference, pure);
   define(db, "CONCAT", -1, fnConcat, pure);
-  define(db, "GETDATE", 0, fnGetDate, varying);
+  // One moment for a statement (StatementClock): SQLite may then take a
+  // call and what is made of it alone (DATEADD(day, -1, GETDATE())) once
+  // when the statement starts, instead of once a row.
+  define(db, "GETDATE", 0, fnGetDate, pure);
   define(db, "DATEADD", 3, fnDateAdd, pure);
   define(db, "DATEDIFF", 3, fnDateDiff, pure);
   define(db, "DATEPART", 2, fnDatePart, pure);

@@ -8,6 +8,7 @@
 // (the translator of tsqltranslator.h writes them so).
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -18,6 +19,27 @@ namespace hv::db {
 // Registers every function on the connection; std::runtime_error when
 // SQLite refuses one.
 void registerSuiteFunctions(sqlite3 *db);
+
+// While one lives on this thread, GETDATE() gives one moment, the one of
+// its first call: every row of one statement sees the same time, as on SQL
+// Server, where GETDATE() is taken once for the statement (a list whose
+// window starts at "a day before now" never judges its rows by different
+// nows), and the clock is read once instead of once a row. The embedded
+// suite's backend makes one for each statement it runs; without one,
+// every call reads the clock. Scopes nest; the innermost one counts.
+class StatementClock {
+ public:
+  StatementClock();
+  ~StatementClock();
+  StatementClock(const StatementClock &) = delete;
+  StatementClock &operator=(const StatementClock &) = delete;
+
+ private:
+  friend struct StatementClockAccess;
+  StatementClock *outer_;
+  bool taken_ = false;
+  qint64 msecsSinceEpoch_ = 0;
+};
 
 // Functions of the suite's databases that live outside the platform (the
 // sign-in functions, ...): `registrar` is called for every connection

@@ -3,11 +3,13 @@
 #include <QTest>
 
 #include <QRandomGenerator>
+#include <QThread>
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sessioncheck.h"
 #include "platform/db/sqlitebackend.h"
+#include "platform/db/sqlitefunctions.h"
 
 #include <sqlite3.h>
 #include "support/sessioncheckpause.h"
@@ -295,6 +297,46 @@ class TestConnection : public QObject {
     QCOMPARE(busy, 0);
     QCOMPARE(c.select(QStringLiteral("SELECT count(*) FROM T WHERE A = 5")).rows.front().value(0).toInt(), 1);
     c.execute(QStringLiteral("DELETE FROM T WHERE A = 5"));
+  }
+
+  // GETDATE() is one moment for a whole statement, as on SQL Server: a
+  // statement that runs across a second boundary does not judge its first
+  // and its last rows by different nows. The same statement run again
+  // later reads the clock again.
+  void getDateIsOneMomentForAStatement() {
+    // A function that waits, so that the statement's rows lie apart in time.
+    registerExtraSqliteFunctions([](sqlite3 *db) {
+      sqlite3_create_function_v2(
+          db, "WaitForTest", 1, SQLITE_UTF8, nullptr,
+          [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            QThread::msleep(quint64(sqlite3_value_int(argv[0])));
+            sqlite3_result_int(ctx, 0);
+          },
+          nullptr, nullptr, nullptr);
+    });
+    Connection c;
+    c.setConnectionString(cs);
+    hv::test::ownSql([&] {
+      c.execute(QStringLiteral("CREATE TABLE CLOCKROWS (A int)"));
+      c.execute(QStringLiteral("INSERT INTO CLOCKROWS VALUES (1)"));
+      c.execute(QStringLiteral("INSERT INTO CLOCKROWS VALUES (2)"));
+    });
+    auto dropRows = qScopeGuard([&] { hv::test::ownSql([&] { c.execute(QStringLiteral("DROP TABLE CLOCKROWS")); }); });
+    const QString rowsApart =
+        QStringLiteral("SELECT GETDATE() AS Now1, DATEADD(day, -1, GETDATE()) AS DayBefore, WaitForTest(1100) AS Waited, "
+                       "GETDATE() AS Now2 FROM CLOCKROWS ORDER BY A");
+    const ResultSet rows = hv::test::ownSql([&] { return c.select(rowsApart); });
+    QCOMPARE(rows.rows.size(), size_t(2));
+    const QString now = rows.rows[0].value(0).toString();
+    QVERIFY(!now.isEmpty());
+    for (const auto &row : rows.rows) {
+      QCOMPARE(row.value(0).toString(), now);
+      QCOMPARE(row.value(3).toString(), now);
+      QCOMPARE(row.value(1).toString(), rows.rows[0].value(1).toString());
+    }
+    // Run again (the kept statement), it sees the later time.
+    const ResultSet again = hv::test::ownSql([&] { return c.select(rowsApart); });
+    QVERIFY2(again.rows[0].value(0).toString() > now, qPrintable(again.rows[0].value(0).toString() + u' ' + now));
   }
 
   // The catalogue view of columns, of the connection's database and of
