@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/restsonstored.h"
@@ -555,6 +557,21 @@ QString TfrmKRCellAssigment::AssignCell() {
       const TParentRecordLock bookingLock(dm().dbJAIL, QStringLiteral("KARROW"), dm().BookingRecordKey(bookNo));
       const TParentRecordLock cellLock(dm().dbJAIL, QStringLiteral("CFGCELL"),
                                        QryCfgCell.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+      // The other inmates' keep-from entries naming this inmate show where
+      // he is housed: they follow the placement in its transaction, held
+      // from before it begins. One held by another workstation refuses the
+      // placement before anything is written.
+      const QString person = inUse("ECSOID");
+      const QString listedWhere = QStringLiteral("KPF_MNINO = :MNINO");
+      const hv::db::ParamValues listed{{QStringLiteral("MNINO"), person}};
+      LockRowsWhere(&dm().dbJAIL, QStringLiteral("KRKPFROM"), listedWhere, listed);
+      const auto unlockListed = qScopeGuard([&] {
+        try {
+          UnlockRowsWhere(&dm().dbJAIL, QStringLiteral("KRKPFROM"), listedWhere, listed);
+        } catch (const std::exception &) {
+          // A lock table not dropped is dropped by the next lock taken.
+        }
+      });
       inOneTransaction([&](Connection &tx) {
         // Someone of the list housed there since the officer was asked
         // (a keep-from pair or an occupant added meanwhile) was not asked
@@ -567,6 +584,11 @@ QString TfrmKRCellAssigment::AssignCell() {
         Cell().AssignInmateToCell(bookNo, cellKey, bedNo, &tx);
         if (!reservedFor.isEmpty() && reservedFor == uniqueKey) Cell().ReserveComplete(uniqueKey, &tx);
         Cell().AddCellMovementToMoveTable(bookNo, QStringLiteral("Move To Cell"), shortText, cellKey, &tx);
+        const auto placed = tx.select(QStringLiteral("SELECT FACILITY, CELLNO FROM KARROW WHERE BOOKNO = :BOOKNO"),
+                                      {{QStringLiteral("BOOKNO"), bookNo}});
+        if (!placed.rows.empty())
+          Cell().UpdateKeepFromListInmateCell(person, placed.rows.front().value(0).toString(),
+                                              placed.rows.front().value(1).toString(), &tx);
         dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), shortText,
                                  QStringLiteral("Assign (Cell Assignment)"), kEventTable, etAssign);
       });

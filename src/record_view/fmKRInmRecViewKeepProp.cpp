@@ -257,24 +257,17 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     try {
       keepFromRowsLocked(true);
       locked = true;
-      bool assigned = false;
+      // Other inmates' keep-from entries follow the new cell within the
+      // placement itself.
       if (LocateOwnFacility()) {
         DataSet &booking = Booking();
         if (booking.state() == DataSetState::Edit || booking.state() == DataSetState::Insert) booking.post();
         if (AssignCellToInmate()) {
-          assigned = true;
           RefreshAndRelocate(&Booking());
           ShowReservedCell();
         }
         UpdateCheckBoxesAndWarnignLights();
       }
-      // Other inmates' keep-from entries follow the new cell. No cell
-      // assigned (cancelled, or failed and told once with its cause), or a
-      // booking found released or deleted meanwhile (told once by the
-      // write that met it): the entries are left as they are.
-      DataSet &k = dtmKarrow->tblKarrow;
-      if (assigned && !bookingRecords_.holding())
-        Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
     } catch (const std::exception &e) {
       hv::ui::handlerErrorBox(e, QStringLiteral(" / procedure: TfrmKRInmRecView.actAssignCellExecute"));
     }
@@ -368,11 +361,10 @@ void TfrmKRInmRecView::wireKeepPropActions() {
           "record will be closed and the main Booking window will appear.\r\n\r\n* This record will not be listed on "
           "the main window until you access the correct facility because it no longer belongs to the facility you "
           "are viewing."));
+      // The placement at the other facility takes the other inmates'
+      // keep-from entries along.
       bool transferred = false;
       AtChosenFacility(this, [&] { transferred = AssignCellToInmate(); });
-      DataSet &k = dtmKarrow->tblKarrow;
-      if (!bookingRecords_.holding())
-        Cell().UpdateKeepFromListInmateCell(text(k, "ECSOID"), text(k, "FACILITY"), text(k, "CELLNO"));
       if (transferred) close();
     });
   });

@@ -197,6 +197,34 @@ class TestKeepProp : public QObject {
     return out;
   }
 
+  // In the cell assignment window: a free bed, not reserved, of a cell
+  // other than `ownCell`, with room, of no custody level and not held for
+  // maintenance, made current; false when the suite has none.
+  static bool pickFreeBedElsewhere(TfrmKRCellAssigment &cells, int ownCell) {
+    auto freeBed = [&] {
+      for (cells.qryCfgBed.first(); !cells.qryCfgBed.eof(); cells.qryCfgBed.next())
+        if (cells.qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
+            cells.qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
+          return true;
+      return false;
+    };
+    auto freeCell = [&] {
+      for (cells.QryCfgCell.first(); !cells.QryCfgCell.eof(); cells.QryCfgCell.next()) {
+        const auto &c = cells.QryCfgCell;
+        if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
+            !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
+            c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
+            c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
+            freeBed())
+          return true;
+      }
+      return false;
+    };
+    for (cells.qryCfgDorms.first(); !cells.qryCfgDorms.eof(); cells.qryCfgDorms.next())
+      if (freeCell()) return true;
+    return false;
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() { RECORDVIEW_SUITE_FOR_ROW(s, server); }
@@ -1046,29 +1074,7 @@ class TestKeepProp : public QObject {
       if (!cells) return;
       reached = true;
       cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
-      // A free bed of another cell, of no custody level.
-      auto freeBed = [&] {
-        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next()) {
-          const QString heldFor = cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString();
-          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() && heldFor.isEmpty())
-            return true;
-        }
-        return false;
-      };
-      auto freeCell = [&] {
-        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
-          const auto &c = cells->QryCfgCell;
-          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
-              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
-              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
-              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
-              freeBed())
-            return true;
-        }
-        return false;
-      };
-      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
-        if ((picked = freeCell())) break;
+      picked = pickFreeBedElsewhere(*cells, ownCell);
       if (!picked) {
         cells->reject();
         return;
@@ -1087,6 +1093,122 @@ class TestKeepProp : public QObject {
     toldOnceBookingGone(boxes, released);
     QVERIFY(closed);
     QCOMPARE(others(), before);
+  }
+
+  // Assign Cell (and so the placement of a transfer) moves the inmate's
+  // entries on the other inmates' keep-from lists with him, in the same
+  // transaction: all of it is stored, or, when another workstation holds
+  // one of those entries, nothing is (told once as a lock is told, no
+  // audit row, no lock of ours left).
+  void assignCellTakesTheOtherListsAlong_data() {
+    QTest::addColumn<bool>("held");      // one of the others' entries held elsewhere
+    QTest::addColumn<bool>("transfer");  // Transfer To Facility, else Assign Cell
+    QTest::newRow("the others' entries free") << false << false;
+    QTest::newRow("an entry held by another workstation") << true << false;
+    QTest::newRow("transfer, the others' entries free") << false << true;
+    QTest::newRow("transfer, an entry held by another workstation") << true << true;
+  }
+  void assignCellTakesTheOtherListsAlong() {
+    QFETCH(bool, held);
+    QFETCH(bool, transfer);
+    const QString book =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE COALESCE(JUVENILE, 0) = 0 AND "
+                              "COALESCE(NAMERELEAS, 0) = 0 AND FACICODE IN (SELECT FACILITYID FROM CFGCELL) AND "
+                              "COALESCE(CELLKEY, 0) IN (SELECT CELLKEY FROM CFGCELL)"))
+            .toString();
+    QVERIFY(!book.isEmpty());
+    const QString person = ecsoidOf(book);
+    QStringList others = currentBookings(4);
+    others.removeAll(book);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL"));
+    // The inmate on the lists of two others, who are on none of his (no
+    // keep-away question on the way).
+    const QString first = keepFrom(others[0], ecsoidOf(others[0]), book, person, QStringLiteral("AAA"));
+    const QString second = keepFrom(others[1], ecsoidOf(others[1]), book, person, QStringLiteral("BBB"));
+    own(QStringLiteral("UPDATE KRKPFROM SET FACILITY = 'OLD FACILITY', CELLNO = 'OLD-1'"));
+    const int ownCell = scalar(QStringLiteral("SELECT COALESCE(CELLKEY, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    s->dm().xsCellAssignmentsAccess = QStringLiteral("FA");
+    hv::ui::Action::updateAll();
+    hv::ui::Action *command = transfer ? w->actTransferToFacility : w->actAssignCell;
+    QVERIFY(command->isEnabled());
+    const QString facility = s->dm().xsFacilityID;
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    // Keep-from lock tables but the other workstation's.
+    const auto ourLocks = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%.KRKPFROM.%' AND "
+                                   "name NOT LIKE :held"),
+                    {{"held", QStringLiteral("%") + second + QStringLiteral("%")}})
+          .toInt();
+    };
+    const int assigned = audits(QStringLiteral("Assign (Cell Assignment)"));
+    QMap<QString, QByteArray> before;
+    bool reached = false, picked = false;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    const auto onCells = [&](QWidget *m) {
+      auto *cells = qobject_cast<TfrmKRCellAssigment *>(m);
+      if (!cells) return;
+      reached = true;
+      cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
+      picked = pickFreeBedElsewhere(*cells, ownCell);
+      if (!picked) {
+        cells->reject();
+        return;
+      }
+      if (held) hv::test::plantForeignRecordLock(other, QStringLiteral("KRKPFROM"), second);
+      before = s->tableDigests();
+      boxes.clear();
+      QTest::mouseClick(cells->bbAssignCell, Qt::LeftButton);
+      QApplication::processEvents();
+      if (cells->isVisible()) cells->reject();
+    };
+    if (transfer)
+      // The facility picked: the booking's own, whose cells the demo has.
+      hv::test::whenModal([&](QWidget *d) {
+        QVERIFY(dtmJAILCFG->tblCFGFACI.locate(QStringLiteral("FACILITYID"), facility));
+        hv::test::whenModal(onCells, d);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      });
+    else
+      hv::test::whenModal(onCells);
+    QVERIFY(command->execute());
+    QApplication::processEvents();
+    QVERIFY(reached);
+    QVERIFY2(picked, "no free bed of another cell in the demo suite");
+    QStringList told;
+    QList<hv::ui::MsgKind> kinds;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) {
+        told << r.text;
+        kinds << r.kind;
+      }
+    const auto placedAs = [&](const QString &table, const QString &column, const QString &value) {
+      return scalar(QStringLiteral("SELECT FACILITY FROM %1 WHERE %2 = :v").arg(table, column), {{"v", value}}).toString() +
+             u'|' +
+             scalar(QStringLiteral("SELECT CELLNO FROM %1 WHERE %2 = :v").arg(table, column), {{"v", value}}).toString();
+    };
+    const auto listed = [&](const QString &key) { return placedAs(QStringLiteral("KRKPFROM"), QStringLiteral("UNIQUEKEY"), key); };
+    if (held) {
+      QVERIFY2(told.size() == 1 && told.front().contains(QStringLiteral("The record is already being edited.")),
+               qPrintable(told.join(u'|')));
+      QCOMPARE(kinds, QList<hv::ui::MsgKind>{hv::ui::MsgKind::Warning});
+      QCOMPARE(s->tableDigests(), before);
+      QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)")), assigned);
+      QCOMPARE(listed(first), QStringLiteral("OLD FACILITY|OLD-1"));
+      QCOMPARE(scalar(QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt(), ownCell);
+      hv::test::dropForeignRecordLock(other, QStringLiteral("KRKPFROM"), second);
+    } else {
+      QVERIFY2(told.isEmpty(), qPrintable(told.join(u'|')));
+      QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)")), assigned + 1);
+      const QString where = placedAs(QStringLiteral("KARROW"), QStringLiteral("BOOKNO"), book);
+      QVERIFY(scalar(QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt() != ownCell);
+      QVERIFY2(!where.endsWith(u'|'), qPrintable(where));
+      QCOMPARE(listed(first), where);
+      QCOMPARE(listed(second), where);
+    }
+    QCOMPARE(ourLocks(), 0);
   }
 
   // Assign Cell on a full disk (the data and the record locks alike): told
@@ -1114,27 +1236,7 @@ class TestKeepProp : public QObject {
       if (!cells) return;
       reached = true;
       cells->ChooseButton = [](const QString &, const QString &, const QStringList &) { return 3; };
-      auto freeBed = [&] {
-        for (cells->qryCfgBed.first(); !cells->qryCfgBed.eof(); cells->qryCfgBed.next())
-          if (cells->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).asBoolean() &&
-              cells->qryCfgBed.fieldByName(QStringLiteral("ReserveBookFKey")).asString().isEmpty())
-            return true;
-        return false;
-      };
-      auto freeCell = [&] {
-        for (cells->QryCfgCell.first(); !cells->QryCfgCell.eof(); cells->QryCfgCell.next()) {
-          const auto &c = cells->QryCfgCell;
-          if (c.fieldByName(QStringLiteral("CELLKEY")).asInteger() != ownCell &&
-              !c.fieldByName(QStringLiteral("MaintenanceHold")).asBoolean() &&
-              c.fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().isEmpty() &&
-              c.fieldByName(QStringLiteral("ALLOW")).asInteger() > c.fieldByName(QStringLiteral("ONCELL")).asInteger() &&
-              freeBed())
-            return true;
-        }
-        return false;
-      };
-      for (cells->qryCfgDorms.first(); !cells->qryCfgDorms.eof(); cells->qryCfgDorms.next())
-        if ((picked = freeCell())) break;
+      picked = pickFreeBedElsewhere(*cells, ownCell);
       if (!picked) {
         cells->reject();
         return;

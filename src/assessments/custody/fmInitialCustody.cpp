@@ -30,6 +30,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/heldedit.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -1057,27 +1058,32 @@ bool TfrmInitialCustody::CheckForSave() {
 }
 
 QString TfrmInitialCustody::UpdateSecurityHousing() {
+  housingAsAsked_.reset();
   const QString result = GetFinalCustodyResult(dbchkOverride->isChecked());
   if (!CustodyDecisionChanged() || !dm().xsJailTableInUse) return {};
   DataSet &booking = *dm().xsJailTableInUse;
   // The booking's flags as stored: another workstation may have changed
   // them since the record view loaded the booking. Only asking: the write
   // reads them again under the row's lock.
+  // Read from the booking master in use (a released booking's history
+  // row), as the write reads them again.
   const auto stored = dm().dbJAIL.select(
-      QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM KARROW WHERE BOOKNO = :BookNo"),
-      {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
+      QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM %1 WHERE UNIQUEKEY = :UniqueKey")
+          .arg(hv::inmatedetails::BookingTableInUse()),
+      {{QStringLiteral("UniqueKey"), booking.fieldByName(QStringLiteral("UNIQUEKEY")).asString()}});
   auto flag = [&booking, &stored](int column, const char *f) {
     if (!stored.rows.empty()) return stored.rows.front().value(column).toBool();
     const hv::db::Field *x = booking.findField(QLatin1String(f));
     return x && !x->isNull() && x->asBoolean();
   };
-  if (!ObservationOutOfStep(result, flag(0, "LOWOBSERVATION"), flag(1, "CLOSEOBSERVATION"), flag(2, "HIGHOBSERVATION")))
-    return {};
+  const std::array<bool, 3> asked{flag(0, "LOWOBSERVATION"), flag(1, "CLOSEOBSERVATION"), flag(2, "HIGHOBSERVATION")};
+  if (!ObservationOutOfStep(result, asked[0], asked[1], asked[2])) return {};
   if (messageDlg(QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
                                 "assessment result [") +
                      result + u']' + u'?',
                  MsgKind::Confirmation, mbYesNo) != mrYes)
     return {};
+  housingAsAsked_ = asked;
   return result;
 }
 
@@ -1112,12 +1118,20 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
   // The classification with its audit row, and the booking's flags with
   // theirs, are stored together or not at all; after a failure the
   // officer's values stay in edit.
-  PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
-    if (changed)
-      hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
-                                               action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
-    if (booking) WriteHousingLevel(table, bookingKey, bookNo, person, housingLevel);
-  });
+  try {
+    PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
+      if (changed)
+        hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
+                                                 action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
+      if (booking) WriteHousingLevel(table, bookingKey, bookNo, person, housingLevel);
+    });
+  } catch (const hv::db::RowChangedError &) {
+    // Refused over a change another workstation made: the row is shown
+    // again as stored with the officer's answers over it, and its
+    // subtotals, total and level are those of the answers now shown.
+    if (editing()) ScoreAndShow();
+    throw;
+  }
   unlock.dismiss();
   if (!locks.isEmpty()) UnlockRecords(&db, locks);
   // The booking shows the flags as stored, with the officer's own pending
@@ -1140,6 +1154,14 @@ void TfrmInitialCustody::WriteHousingLevel(const QString &table, const QString &
                                 {{QStringLiteral("UniqueKey"), bookingKey}});
   if (stored.rows.empty())
     throw hv::db::DbError(QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
+  // Another workstation set the level since the officer was asked: his
+  // answer rested on the level he was asked about, so nothing is stored.
+  if (housingAsAsked_)
+    for (int i = 0; i < 3; ++i)
+      if (stored.rows.front().value(i).toBool() != (*housingAsAsked_)[i])
+        throw hv::db::RowChangedError(QStringLiteral(
+            "Another user has changed the Security Housing level of this booking meanwhile. Nothing was saved: save "
+            "again to decide on it as it is now."));
   bool inStep = true;
   for (int i = 0; i < flags.size(); ++i)
     if (stored.rows.front().value(i).toBool() != flags[i].second.toBool()) inStep = false;

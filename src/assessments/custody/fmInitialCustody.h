@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "assessments/custody/custodyscoring.h"
 #include "booking_data/viewonlyholds.h"
@@ -193,6 +194,10 @@ class TfrmInitialCustody : public TOrnThemeForm {
   // The row, once a save found it deleted by another workstation.
   std::unique_ptr<TRowGoneHold> rowGone_;
   bool closing_ = false;
+  // The booking's security housing flags (low, close, high) as they were
+  // when the officer was asked to bring them in line: the write rests on
+  // them. Empty when he was not asked.
+  std::optional<std::array<bool, 3>> housingAsAsked_;
   int FOldTab = 0;
   int approvalPrevious_ = -1;
 };

@@ -592,8 +592,16 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
   }
 
   // On a released booking, Yes to the security housing question brings
-  // the flags of the booking as released (its history row) in line.
+  // the flags of the booking as released (its history row) in line; the
+  // question and the write both rest on that row as stored, also when
+  // another workstation changed it after the window read it.
+  void housingUpdateOfAReleasedBooking_data() {
+    QTest::addColumn<bool>("changedSince");
+    QTest::newRow("as read") << false;
+    QTest::newRow("history row changed since it was read") << true;
+  }
   void housingUpdateOfAReleasedBooking() {
+    QFETCH(bool, changedSince);
     TdtmKarrow &k = dm();
     const QString released = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KRHISTO")).toString();
     QVERIFY(!released.isEmpty());
@@ -611,6 +619,8 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     k.qryKRHisto.open();
     k.xsJailTableInUse = &k.qryKRHisto;
     k.xsJailDataSourceInUse = &k.dtsJailHistory;
+    if (changedSince)
+      own(QStringLiteral("UPDATE KRHISTO SET CLOSEOBSERVATION = 1 WHERE BOOKNO = :b"), {{"b", released}});
     addRow(QStringLiteral("I"));
     auto w = open(true);
     approveMaximum(*w);
@@ -708,6 +718,111 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), housingRows);
     QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
     QCOMPARE(lockedTables(), QString());
+  }
+
+  // Another workstation sets the booking's security housing level while
+  // the officer is asked to bring it in line: his Yes rested on the level
+  // he was asked about, so the save is refused, told once, and nothing of
+  // it is stored (no flags, no classification, no audit row); his values
+  // stay on screen, and the next Save and Exit asks again about the level
+  // as it is now.
+  void housingSetElsewhereWhileAskedIsKept_data() {
+    QTest::addColumn<QString>("elsewhere");  // low/close/high stored by the other workstation
+    QTest::newRow("set to MEDIUM") << "0/1/0";
+    QTest::newRow("set to the result's level") << "0/0/1";
+  }
+  void housingSetElsewhereWhileAskedIsKept() {
+    QFETCH(QString, elsewhere);
+    setObservation(0, 0, 0);
+    const int before = stored();
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    const QStringList flags = elsewhere.split(u'/');
+    const QString question = QStringLiteral(
+        "Would you like to update the Security Housing level in Karrow to correspond with this assessment result "
+        "[MAXIMUM]?");
+    bool struck = false;
+    const BoxListener asked([&](const QString &text) {
+      if (text != question || struck) return;
+      struck = true;
+      own(QStringLiteral("UPDATE KARROW SET LOWOBSERVATION = :l, CLOSEOBSERVATION = :c, HIGHOBSERVATION = :h WHERE "
+                         "BOOKNO = :b"),
+          {{"l", flags[0].toInt()}, {"c", flags[1].toInt()}, {"h", flags[2].toInt()}, {"b", b.bookNo}});
+    });
+    ScopedMessageResponder answers({mrYes, mrOk});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(struck);
+    QVERIFY(w->isVisible());
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(answers.texts().first(), question);
+    QVERIFY2(answers.texts().last().contains(QStringLiteral("changed the Security Housing level")),
+             qPrintable(answers.texts().last()));
+    QCOMPARE(answers.requests().last().kind, MsgKind::Warning);
+    QCOMPARE(storedObservation(), elsewhere);
+    QCOMPARE(stored(), before);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 0);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
+    QCOMPARE(custody().state(), DataSetState::Insert);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
+    // Saved again: asked again only while the level is out of step.
+    answers.clear();
+    answers.addAnswer(mrYes);
+    Action::updateAll();
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(answers.texts().contains(question), elsewhere != QLatin1String("0/0/1"));
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(stored(), before + 1);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")),
+             elsewhere != QLatin1String("0/0/1") ? 1 : 0);
+  }
+
+  // A save refused because another workstation changed the classification
+  // meanwhile shows the row as stored with the officer's own answers over
+  // it: the subtotals and the total shown are those of the answers shown
+  // (the other's answer of an item he did not touch with his).
+  void refusedSaveShowsTheTotalsOfTheAnswersShown() {
+    setObservation(1, 0, 0);
+    addRow(QStringLiteral("I"));
+    storeScoredClassification();
+    if (QTest::currentTestFailed()) return;
+    dm().xbNewAssessment = false;
+    const QString key = custody().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto w = open(false);
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    // The officer: item C to its answer of 0 points (was 1).
+    answer(*w, {2, 1, 0, 2, 1, 0, 0, 0, 0, 0});
+    QCOMPARE(custody().fieldByName(QStringLiteral("COMPTOTAL")).asInteger(), 6);
+    // Meanwhile another workstation: item J to its answer of 2 points,
+    // with its totals.
+    DataSet *j = w->cbItems[9]->lookupTable();
+    QString twoPoints;
+    for (int r = 0; r < j->recordCount() && twoPoints.isEmpty(); ++r)
+      if (j->valueAt(r, j->fieldByName(QStringLiteral("POINTS")).index()).toInt() == 2)
+        twoPoints = j->valueAt(r, j->fieldByName(QStringLiteral("ANSWER")).index()).toString();
+    QVERIFY(!twoPoints.isEmpty());
+    own(QStringLiteral("UPDATE KRCUSTODYASSESS SET ANSWERQUESTION9 = :a, POINTSQUESTION9 = 2, SUBTOTAL2 = 2, "
+                       "COMPTOTAL = 9 WHERE UNIQUEKEY = :k"),
+        {{"a", twoPoints}, {"k", key}});
+    ScopedMessageResponder answers({mrYes, mrOk});
+    QTest::mouseClick(w->bbSaveSoFar, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(answers.texts().size() == 1 && answers.texts().front().contains(QStringLiteral("changed by another user")),
+             qPrintable(answers.texts().join(u'|')));
+    QVERIFY(w->isVisible());
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    QCOMPARE(custody().fieldByName(QStringLiteral("ANSWERQUESTION9")).asString(), twoPoints);
+    QCOMPARE(custody().fieldByName(QStringLiteral("POINTSQUESTION3")).asInteger(), 0);
+    // A-E: 2+1+0+2+1; F-J: 0+0+0+0+2.
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUBTOTAL1")).asInteger(), 6);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUBTOTAL2")).asInteger(), 2);
+    QCOMPARE(custody().fieldByName(QStringLiteral("COMPTOTAL")).asInteger(), 8);
+    QApplication::processEvents();
+    QCOMPARE(w->dbedtSubtotal2->text().trimmed(), QStringLiteral("2"));
+    QCOMPARE(w->dbedtCompTotal->text().trimmed(), QStringLiteral("8"));
+    ScopedMessageResponder closing({mrYes, mrYes, mrYes});
+    w->close();
   }
 
   // The same save on a full disk (or a failing jail database) stores
