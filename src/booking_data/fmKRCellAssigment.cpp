@@ -612,8 +612,9 @@ QString TfrmKRCellAssigment::AssignCell() {
       warningBox(text(e));
       return QStringLiteral("ERROR");
     } catch (const ENvDBLockError &e) {
-      // The booking or the cell held by another workstation: told once, as
-      // every lock is; nothing placed, the window stays for another try.
+      // The booking, the cell or an entry of the others' keep-from lists
+      // held by another workstation: told once, as every lock is; nothing
+      // placed, the window stays for another try.
       closeProgress();
       refusalBox(text(e));
       return QStringLiteral("RESUME");

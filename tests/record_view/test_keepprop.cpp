@@ -1107,6 +1107,9 @@ class TestKeepProp : public QObject {
     QTest::newRow("an entry held by another workstation") << true << false;
     QTest::newRow("transfer, the others' entries free") << false << true;
     QTest::newRow("transfer, an entry held by another workstation") << true << true;
+    // The same through FreeTDS.
+    QTest::newRow("the others' entries free, SQL Server") << false << false;
+    QTest::newRow("an entry held by another workstation, SQL Server") << true << false;
   }
   void assignCellTakesTheOtherListsAlong() {
     QFETCH(bool, held);
@@ -1135,7 +1138,7 @@ class TestKeepProp : public QObject {
     QVERIFY(command->isEnabled());
     const QString facility = s->dm().xsFacilityID;
     hv::db::Connection other;
-    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    other.setConnectionString(hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")));
     // Keep-from lock tables but the other workstation's.
     const auto ourLocks = [&] {
       return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%.KRKPFROM.%' AND "
