@@ -803,6 +803,43 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + 1);
   }
 
+  // The same choice, the group moved by a writer that ignores the
+  // window's lock while the containers question is up: the move is
+  // refused once, and the edit the choice began is given up with its
+  // lock, the group shown as stored, so that no later save writes the old
+  // location back over the other's.
+  void locationMovedWhileAskedIsGivenUp() {
+    editGroupInFrame();
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    const int before = audits(QStringLiteral("Property Location Changed"));
+    QStringList texts;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (r.text.startsWith(QLatin1String("If you change the actual location"))) {
+        own(QStringLiteral("UPDATE KRIPROP SET LOCATION = 'Hall closet' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+            {{"b", book}});
+        return int(hv::ui::mrYes);
+      }
+      return int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      chooseLocation(frame, QStringLiteral("Property safe"), host.get());
+    }
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(1), hv::db::rowChangedMessage());
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%KRIPROP.%'")).toInt(), 0);
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Hall closet"));
+    QCOMPARE(group("LOCATION").toString(), QStringLiteral("Hall closet"));
+    QCOMPARE(group("LOCKEY").toInt(), 1);
+    QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before);
+    // Nothing is left to save over the other's location.
+    QVERIFY(!button(QStringLiteral("&Save So Far"))->isEnabled());
+  }
+
   // Delete in the location box empties the group's location while it is
   // edited (no question, no audit row, the items untouched); saving then
   // asks for a location.

@@ -885,13 +885,17 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
       PostPropertyGroup(dm_, more);
     } catch (...) {
       // Nothing of the move was stored: the group stays at its location,
-      // with the changes the officer had pending before it.
-      if (wasEditing && editing(prop)) {
+      // with the changes the officer had pending before it. An edit the
+      // choice itself began holds nothing of his: it is given up with its
+      // lock, and the group shown as stored (a later save must not write
+      // the location it read back over another workstation's).
+      if (wasEditing && !begun && editing(prop)) {
         prop.fieldByName(QStringLiteral("LOCKEY")).setValue(current);
         prop.fieldByName(QStringLiteral("LOCATION")).setValue(dm_.xsActualLocDesc);
         prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(dm_.xsActualLocCode);
       } else if (editing(prop)) {
         prop.cancel();
+        TellUnlocked([this] { ShowAsStored(); });
       }
       throw;
     }
