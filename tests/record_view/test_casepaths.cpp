@@ -985,8 +985,9 @@ class TestCasePaths : public QObject {
           },
           editorUp);
     };
-    QStringList told;
+    QStringList told, toldAgain;
     bool upAfter = false;
+    double storedAfterRefusal = 0;
     onChargeEditor([&](TfrmKRCharges *form) {
       editorUp = form;
       click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
@@ -995,6 +996,14 @@ class TestCasePaths : public QObject {
       click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
       told = officer.texts;
       upAfter = form->isVisible();
+      if (!upAfter) return;
+      storedAfterRefusal =
+          scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble();
+      // Saved again, the charge meets the bond now stored: the case's
+      // bond side as read again is asked to follow (answered No here).
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      toldAgain = officer.texts;
       if (form->isVisible()) form->done(hv::ui::mrCancel);
     });
     const auto rs = hv::test::ownSql([&] {
@@ -1003,13 +1012,16 @@ class TestCasePaths : public QObject {
                                        {{QStringLiteral("k"), kCaseKey}});
     });
     QCOMPARE(rs, recordview_test::RowsText(*s, QStringLiteral("SELECT 1, 2005, 0, 0")));
+    QCOMPARE(toldAgain, QStringList{QStringLiteral("Synchonize bond amount totals??")});
     // Refused before a judge is asked for.
     QCOMPARE(chosen, QStringList{QStringLiteral("Bond Selection")});
     QCOMPARE(told, (QStringList{QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
                                 QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")}));
     QVERIFY(upAfter);
+    QCOMPARE(storedAfterRefusal, 500.0);
+    // The second save stored the charge alone, as the officer answered.
     QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
-             500.0);
+             600.0);
   }
 
   // ---- First appearance done ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QScopedValueRollback>
 
 #include "foundation/access/fmchangepassworddlg.h"
 #include "foundation/access/fmlogindialog.h"
@@ -23,15 +24,21 @@ TdtmAccess *dtmAccess = nullptr;
 std::function<void(const QString &, const QString &, int)> InvalidLoginMessageHandler =
     [](const QString &caption, const QString &text, int seconds) { ShowTimedMessage(caption, text, 0, seconds); };
 
-// A sign-in database that cannot be opened or read (damaged, cut short,
-// out of reach) is told plainly, once, as a start with the name given
-// tells it: the officer's site mends the file, no error report helps.
-// Anything else goes to the error report.
+// A database that cannot be opened or read as the officer signs in (the
+// sign-in database damaged, cut short, out of reach) is told plainly, once,
+// as a start with the name given tells it: the officer's site mends the
+// file, no error report helps. Anything else, and whatever fails as the
+// program signs out on its way out, goes to the error report.
+static bool gTellingSignIn = false;
+
 std::function<void(const std::exception_ptr &)> AccessExceptionHandler = [](const std::exception_ptr &error) {
   try {
     std::rethrow_exception(error);
   } catch (const hv::db::DbError &e) {
-    hv::ui::errorBox(QString::fromUtf8(e.what()));
+    if (gTellingSignIn)
+      hv::ui::errorBox(QString::fromUtf8(e.what()));
+    else
+      hv::sys::ExceptionReporter::instance().reportCurrentException();
   } catch (...) {
     hv::sys::ExceptionReporter::instance().reportCurrentException();
   }
@@ -341,6 +348,7 @@ QString TdtmAccess::Login(const QString &ADialogCaption, bool APrimaryLogin) {
       } catch (...) {
       }
     }
+    const QScopedValueRollback<bool> telling(gTellingSignIn, true);
     AccessExceptionHandler(std::current_exception());
   }
   return result;

@@ -536,7 +536,7 @@ void TfrmKRCharges::SaveRecord() {
     const bool caseChangeable = editing(c) || !c.readOnly();
     if (!caseChangeable) {
       const bool bondSet = flag(c, "BONDLEO") || flag(c, "BONDJUD");
-      const char *side = d.xbLeoBond ? "BONDLEOAMOUNT" : d.xbJudgeBond ? "BONDJUDGEAMOUNT" : nullptr;
+      const char *side = flag(c, "BONDLEO") ? "BONDLEOAMOUNT" : flag(c, "BONDJUD") ? "BONDJUDGEAMOUNT" : nullptr;
       const bool wouldAsk = !bondSet && qRound64(totalBonds * 100) != 0;
       const bool wouldFollow = bondSet && qRound64(totalBonds) != 0 && totalBonds > 0 && side &&
                                qRound64(c.fieldByName(QLatin1String(side)).asFloat() * 100) != qRound64(totalBonds * 100);
@@ -604,7 +604,9 @@ void TfrmKRCharges::SaveRecord() {
         }
         return true;
       };
-      if (!(d.xbLeoBond ? follow("BONDLEOAMOUNT") : d.xbJudgeBond ? follow("BONDJUDGEAMOUNT") : true)) {
+      // The side the case shows now (set elsewhere since the window was
+      // opened, the case read again after a refusal, it is the stored one).
+      if (!(flag(c, "BONDLEO") ? follow("BONDLEOAMOUNT") : flag(c, "BONDJUD") ? follow("BONDJUDGEAMOUNT") : true)) {
         refuse(dbedtBondAmount);
         return;
       }
