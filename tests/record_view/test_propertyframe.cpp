@@ -840,6 +840,42 @@ class TestPropertyFrame : public QObject {
     QVERIFY(!button(QStringLiteral("&Save So Far"))->isEnabled());
   }
 
+  // The same while the officer edits the group himself (a comment typed,
+  // then the location chosen): his comment stays in the edit, the location
+  // becomes the one stored, and his save writes no location over the
+  // other's.
+  void locationMovedWhileAskedKeepsTheOfficersEdit() {
+    editGroupInFrame();
+    frame->memComments->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(frame->memComments, QStringLiteral("Typed by the officer"));
+    QStringList texts;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (r.text.startsWith(QLatin1String("If you change the actual location"))) {
+        own(QStringLiteral("UPDATE KRIPROP SET LOCATION = 'Hall closet' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+            {{"b", book}});
+        return int(hv::ui::mrYes);
+      }
+      return int(hv::ui::mrOk);
+    });
+    {
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      chooseLocation(frame, QStringLiteral("Property safe"), host.get());
+    }
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(1), hv::db::rowChangedMessage());
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Edit);
+    QVERIFY(frame->memComments->toPlainText().contains(QLatin1String("Typed by the officer")));
+    QCOMPARE(frame->edtLocation->text(), QStringLiteral("Hall closet"));
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      click(button(QStringLiteral("&Save So Far")));
+    }
+    QCOMPARE(group("LOCATION").toString(), QStringLiteral("Hall closet"));
+    QVERIFY(group("COMMENTS").toString().contains(QLatin1String("Typed by the officer")));
+  }
+
   // Delete in the location box empties the group's location while it is
   // edited (no question, no audit row, the items untouched); saving then
   // asks for a location.

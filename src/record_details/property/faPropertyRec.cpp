@@ -890,9 +890,30 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
       // lock, and the group shown as stored (a later save must not write
       // the location it read back over another workstation's).
       if (wasEditing && !begun && editing(prop)) {
-        prop.fieldByName(QStringLiteral("LOCKEY")).setValue(current);
-        prop.fieldByName(QStringLiteral("LOCATION")).setValue(dm_.xsActualLocDesc);
-        prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(dm_.xsActualLocCode);
+        // The officer's own edit keeps his other changes; the location is
+        // the group's as stored now (moved elsewhere meanwhile, the move's
+        // refusal read the group again), so that his next save does not
+        // write the location he saw over another workstation's.
+        QVariant key = current, desc = dm_.xsActualLocDesc, locCode = dm_.xsActualLocCode;
+        try {
+          const auto stored = dm_.dbJAIL.select(
+              QStringLiteral("SELECT LOCKEY, LOCATION, LOCATIONCODE FROM KRIPROP WHERE UNIQUEKEY = :UNIQUEKEY"),
+              {{QStringLiteral("UNIQUEKEY"), text(prop, "UNIQUEKEY")}});
+          if (!stored.rows.empty()) {
+            key = stored.rows.front().value(0);
+            desc = stored.rows.front().value(1);
+            locCode = stored.rows.front().value(2);
+          }
+        } catch (...) {
+          // Out of reach: the location he saw, which his next save compares
+          // with the group as it was read.
+        }
+        prop.fieldByName(QStringLiteral("LOCKEY")).setValue(key);
+        prop.fieldByName(QStringLiteral("LOCATION")).setValue(desc);
+        prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(locCode);
+        dm_.xiActualLocationKey = key.toInt();
+        dm_.xsActualLocDesc = desc.toString();
+        dm_.xsActualLocCode = locCode.toString();
       } else if (editing(prop)) {
         prop.cancel();
         TellUnlocked([this] { ShowAsStored(); });
