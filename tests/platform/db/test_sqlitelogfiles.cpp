@@ -3,6 +3,7 @@
 // always what was committed, whatever mix of small and large transactions,
 // rollbacks, log restarts and other processes came before.
 #include <QProcess>
+#include <cstdio>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
@@ -398,6 +399,14 @@ class TestSqliteLogFiles : public QObject {
   void killedWritersWithSavepointRollbacksLoseNoCommit() {
     const QString file = dir.filePath(QStringLiteral("killed-savepoints.db"));
     QRandomGenerator rng(20261214);
+    {
+      // The file exists, in its log mode, with its tables, before the
+      // writers start, as a suite's database does: two programs creating a
+      // database at one moment is not what this is about.
+      Db setup(file, true);
+      setup.exec("CREATE TABLE IF NOT EXISTS B (TAG text, T int, V blob)");
+      setup.exec("CREATE TABLE IF NOT EXISTS M (TAG text, T int)");
+    }
     for (int round = 0; round < 3; ++round) {
       const QByteArray tags[] = {"a" + QByteArray::number(round), "b" + QByteArray::number(round)};
       QProcess writers[2];
@@ -410,7 +419,8 @@ class TestSqliteLogFiles : public QObject {
           w.waitForFinished(10000);
         }
       });
-      for (QProcess &w : writers) QVERIFY(w.waitForReadyRead(60000));
+      for (QProcess &w : writers)
+        QVERIFY2(w.waitForReadyRead(60000), w.readAllStandardError().constData());
       QTest::qWait(200 + int(rng.bounded(1500)));
       stop.dismiss();
       for (QProcess &w : writers) hv::test::killAtOnce(w);
@@ -571,7 +581,8 @@ HALVERN_TEST_MAIN(argc, argv) {
     for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     try {
       return child(args);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+      std::fprintf(stderr, "%s\n", e.what());
       return 4;
     }
   }
