@@ -605,6 +605,84 @@ class TestCasesAsStored : public QObject {
     other.reset();
   }
 
+  // A case whose judge bond agrees with its charges' bonds: the charge
+  // editor's Save So Far with a new bond follows it without a question.
+  // Another workstation then changes the case's bond while the officer
+  // types the next one: Save So Far is refused (told once, nothing
+  // stored); Save So Far again asks "Synchonize bond amount totals??" over
+  // the case as now stored (No: the charge alone is stored, the other
+  // workstation's bond stays). The same through FreeTDS.
+  void bondFollowAfterARefusalAsksAgain_data() {
+    QTest::addColumn<bool>("sqlServer");  // the row's name says it
+    QTest::newRow("embedded suite") << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  void bondFollowAfterARefusalAsksAgain() {
+    const QString chargeKey = QStringLiteral("TCHARGEKEY000000000093");
+    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1, BONDJUDGEAMOUNT = 500 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 500, :k)"),
+        {{"b", book}, {"c", kCase}, {"e", person}, {"k", chargeKey}});
+    openFrame();
+    QVERIFY(s->dm().qryCharges.locate(QStringLiteral("UNIQUEKEY"), chargeKey));
+    const auto stored = [&] {
+      return QStringLiteral("%1|%2")
+          .arg(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+                   .toDouble())
+          .arg(caseValue(QStringLiteral("BONDJUDGEAMOUNT")).toDouble());
+    };
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      return r.buttons.testFlag(hv::ui::mbNo) ? int(hv::ui::mrNo) : int(hv::ui::mrOk);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QStringList first, refused, again;
+    QString afterFirst, afterRefusal;
+    bool edited = false;
+    if (server) server->clearLog();
+    hv::test::whenModal([&](QWidget *w) {
+      auto *editor = qobject_cast<TfrmKRCharges *>(w);
+      if (!editor) return;
+      edited = true;
+      const auto saveSoFar = [&](QStringList &told) {
+        asked.clear();
+        click(editor->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+        told = asked;
+      };
+      click(editor->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("600"));
+      saveSoFar(first);
+      afterFirst = stored();
+      click(editor->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("700"));
+      changeElsewhere(QStringLiteral("BONDJUDGEAMOUNT"), 5555.0);
+      saveSoFar(refused);
+      afterRefusal = stored();
+      saveSoFar(again);
+      if (w->isVisible()) click(editor->findChild<QWidget *>(QStringLiteral("btnCancel")));
+    });
+    click(button("btnViewCharge"));
+    QApplication::processEvents();
+    QVERIFY(edited);
+    QCOMPARE(first, QStringList());
+    QCOMPARE(afterFirst, QStringLiteral("600|600"));
+    QCOMPARE(refused, QStringList{kChangedElsewhere});
+    QCOMPARE(afterRefusal, QStringLiteral("600|5555"));
+    QCOMPARE(again, QStringList{QStringLiteral("Synchonize bond amount totals??")});
+    QCOMPARE(stored(), QStringLiteral("700|5555"));
+    QCOMPARE(audits(QStringLiteral("Save Case Bond - Charge Record Window")), 1);
+    if (server) {
+      // The case's bond was written through the server.
+      QVERIFY(!server->requests().filter(QStringLiteral("UPDATE"), Qt::CaseInsensitive).filter(QStringLiteral("KRCASE")).isEmpty());
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
   // Delete on the Cases tab rests on the case as the tab shows it: a case
   // another workstation changed meanwhile is not deleted (nor its charges),
   // the officer is told once, no audit row is written and the tab shows
