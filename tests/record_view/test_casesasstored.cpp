@@ -1233,6 +1233,79 @@ class TestCasesAsStored : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
+  // Import Arrest Charges of a report with an officer's bond of 1000 into
+  // a case whose officer's bond (300) agrees with its charge's: the
+  // report's bond is added to the case's. Another workstation that set the
+  // case's bond to 5555 while the report was picked leaves a case that no
+  // longer agrees with its charges: the import sets the report's bond, as
+  // it does on any such case, and adds nothing to a bond the officer's
+  // window never showed.
+  void importedBondRestsOnTheCaseBondAsStored_data() {
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::addColumn<double>("expected");  // the case's officer's bond afterwards
+    QTest::newRow("agreeing, unchanged") << false << 1300.0;
+    QTest::newRow("the case's bond changed meanwhile") << true << 1000.0;
+    QTest::newRow("the case's bond changed meanwhile, SQL Server") << true << 1000.0;
+  }
+  void importedBondRestsOnTheCaseBondAsStored() {
+    QFETCH(bool, changedMeanwhile);
+    QFETCH(double, expected);
+    const QString report = QStringLiteral("TESTARR0093"), reportKey = QStringLiteral("TESTARRKEY000000000093");
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 300 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 300, "
+                       "'TCHARGEKEY000000000094')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      arrest.execute(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                                    "ARR_TIME, LEO_ROR, LEOBOND, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', "
+                                    "'2026-12-01 00:00:00', '02:15', 1, 1000, :k)"),
+                     {{"a", report}, {"e", person}, {"k", reportKey}});
+      arrest.execute(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                                    "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'PERSON', 'TESTARRPER00000000931')"),
+                     {{"k", reportKey}, {"a", report}, {"e", person}});
+      arrest.execute(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
+                                    "VALUES (:a, '1', '812.014', 1, 'THEFT', 0, 'TESTAFSS00000000009301')"),
+                     {{"a", report}});
+      return 0;
+    });
+    TdtmJailArrest arrestModule;
+    openFrame();
+    bool picked = false;
+    QStringList texts;
+    hv::test::whenModal([&](QWidget *picker) {
+      auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+      QVERIFY(grid);
+      QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
+      QApplication::processEvents();
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+      const hv::db::SqlCaptureTap tap([&](const QString &sql) {
+        // The report's bond read first as the import starts.
+        if (picked || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
+        picked = true;
+        if (changedMeanwhile) changeElsewhere(QStringLiteral("BONDLEOAMOUNT"), 5555.0);
+      });
+      ScopedMessageResponder answers;
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+      texts = answers.texts();
+      if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+    });
+    {
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      click(button("btnImportArrestCharges"));
+    }
+    window.reset();
+    frmDetails = nullptr;
+    frame = nullptr;
+    QVERIFY(picked);
+    QCOMPARE(texts, QStringList());
+    QCOMPARE(rowsUnderCase("KRCHARGE"), 2);
+    QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), expected);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
   // Save So Far after Edit Case Record with nothing changed writes no
   // "Save Case Record" row and lets the case go.
   void saveSoFarOnAnUntouchedEditWritesNothing() {
