@@ -113,6 +113,49 @@ class TestCasesAsStored : public QObject {
     QApplication::processEvents();
     hv::ui::Action::updateAll();
   }
+  // Import Arrest Charges in the case window, every charge of the report
+  // `report` chosen in the Arrest Reports window; `during` runs once that
+  // window's checks have passed, as the import starts; `before` as the
+  // officer is about to press Import. The texts told by the import;
+  // `*started`: whether the import started.
+  QStringList importThroughTheCaseWindow(const QString &report, bool shownImported, const std::function<void()> &during,
+                                         const std::function<void()> &before, bool *started) {
+    openFrame();
+    QStringList texts;
+    *started = false;
+    hv::test::whenModal([&](QWidget *picker) {
+      auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+      QVERIFY(grid);
+      if (shownImported) {
+        auto *box = picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(box->isChecked());
+      }
+      QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
+      QApplication::processEvents();
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+      const hv::db::SqlCaptureTap tap([&](const QString &sql) {
+        // The report's bond read first as the import starts.
+        if (*started || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
+        *started = true;
+        if (during) during();
+      });
+      if (before) before();
+      ScopedMessageResponder answers;
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+      texts = answers.texts();
+      // A refusal of the window's own checks leaves it open.
+      if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+    });
+    {
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      click(button("btnImportArrestCharges"));
+    }
+    window.reset();
+    frmDetails = nullptr;
+    frame = nullptr;
+    return texts;
+  }
 
  private slots:
   void init() {
@@ -1111,50 +1154,10 @@ class TestCasesAsStored : public QObject {
       return 0;
     });
     TdtmJailArrest arrestModule;
-    // Import Arrest Charges in the case window, every charge of the report
-    // chosen in the Arrest Reports window; `during` runs once that window's
-    // checks have passed, as the import starts; `before` as the officer is
-    // about to press Import. The texts told by the import.
     bool picked = false;
     auto importReport = [&](bool shownImported, const std::function<void()> &during,
                             const std::function<void()> &before = {}) {
-      openFrame();
-      QStringList texts;
-      picked = false;
-      hv::test::whenModal([&](QWidget *picker) {
-        auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
-        QVERIFY(grid);
-        if (shownImported) {
-          auto *box = picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"));
-          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-          QVERIFY(box->isChecked());
-        }
-        QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
-        QApplication::processEvents();
-        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
-        bool started = false;
-        const hv::db::SqlCaptureTap tap([&](const QString &sql) {
-          // The report's bond read first as the import starts.
-          if (started || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
-          started = true;
-          if (during) during();
-        });
-        if (before) before();
-        ScopedMessageResponder answers;
-        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
-        texts = answers.texts();
-        // A refusal of the window's own checks leaves it open.
-        if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
-        picked = started;
-      });
-      {
-        ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
-        click(button("btnImportArrestCharges"));
-      }
-      window.reset();
-      frmDetails = nullptr;
-      frame = nullptr;
-      return texts;
+      return importThroughTheCaseWindow(report, shownImported, during, before, &picked);
     };
     const QString caseRow = QStringLiteral("SELECT * FROM KRCASE WHERE UNIQUEKEY = :k");
     const QString victimRows = QStringLiteral("SELECT * FROM KRVICTIM WHERE BOOKNO = :b AND CASENO = :c");
@@ -1272,33 +1275,13 @@ class TestCasesAsStored : public QObject {
       return 0;
     });
     TdtmJailArrest arrestModule;
-    openFrame();
     bool picked = false;
-    QStringList texts;
-    hv::test::whenModal([&](QWidget *picker) {
-      auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
-      QVERIFY(grid);
-      QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
-      QApplication::processEvents();
-      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
-      const hv::db::SqlCaptureTap tap([&](const QString &sql) {
-        // The report's bond read first as the import starts.
-        if (picked || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
-        picked = true;
-        if (changedMeanwhile) changeElsewhere(QStringLiteral("BONDLEOAMOUNT"), 5555.0);
-      });
-      ScopedMessageResponder answers;
-      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
-      texts = answers.texts();
-      if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
-    });
-    {
-      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
-      click(button("btnImportArrestCharges"));
-    }
-    window.reset();
-    frmDetails = nullptr;
-    frame = nullptr;
+    const QStringList texts = importThroughTheCaseWindow(
+        report, false,
+        [&] {
+          if (changedMeanwhile) changeElsewhere(QStringLiteral("BONDLEOAMOUNT"), 5555.0);
+        },
+        {}, &picked);
     QVERIFY(picked);
     QCOMPARE(texts, QStringList());
     QCOMPARE(rowsUnderCase("KRCHARGE"), 2);
