@@ -9,6 +9,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/ui/action.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "record_actions/watches/watchlog.h"
 #include "recordview_fixture.h"
@@ -146,6 +147,52 @@ class TestWatchesAsStored : public QObject {
       QCOMPARE(watchValue("Complete").toInt(), 1);
       QVERIFY(watchValue("WatchEnd").toDateTime() > kEndedElsewhere);
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // A watch the officer added himself is as the list shows it, whatever
+  // the driver gives back for the moment it started (SQL Server's 3.33 ms
+  // steps): his Suspend or Set Complete right after acts without a word.
+  void ownNewWatchSuspendedOrCompleted_data() {
+    QTest::addColumn<QString>("button");
+    for (const char *db : {"", ", SQL Server"})
+      for (const char *b : {"Suspend", "Set Complete"}) QTest::addRow("%s%s", b, db) << QString::fromLatin1(b);
+  }
+  void ownNewWatchSuspendedOrCompleted() {
+    QFETCH(QString, button);
+    auto w = openOnTheWatch();
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QWidget *add = buttonOf(w.get(), w->actAddWatch);
+    QVERIFY(add);
+    hv::test::whenModal([](QWidget *window) {
+      auto *types = qobject_cast<TfrmWatchType *>(window);
+      QVERIFY(types);
+      types->cbWatchType->pick(0);
+      QTest::mouseClick(types->btnSave, Qt::LeftButton);
+    });
+    recordview_test::ClickEnabled(add);
+    const QString key = dm.qryKRWatchLog.fieldByName(QStringLiteral("UniqueKey")).asString();
+    QVERIFY(key != kWatch);
+    const bool suspend = button == QLatin1String("Suspend");
+    if (suspend)
+      hv::test::whenModal([](QWidget *window) {
+        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
+        QVERIFY(memo);
+        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
+      });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      recordview_test::ClickEnabled(buttonOf(w.get(), suspend ? w->actSuspendWatch : w->actWatchComplete));
+      told = boxes.texts();
+    }
+    QCOMPARE(told, QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KRWatchLog WHERE UniqueKey = :k").arg(suspend ? "Suspend" : "Complete"),
+                    {{"k", key}})
+                 .toInt(),
+             1);
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
