@@ -57,6 +57,21 @@ class TestWatchesAsStored : public QObject {
     return nullptr;
   }
 
+  // Presses Suspend or Set Complete (`target`), the reason for a
+  // suspension given when asked; what the boxes told.
+  static QStringList press(QWidget *target, bool suspend) {
+    if (suspend)
+      hv::test::whenModal([](QWidget *window) {
+        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
+        QVERIFY(memo);
+        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
+      });
+    hv::ui::ScopedMessageResponder boxes;
+    recordview_test::ClickEnabled(target);
+    return boxes.texts();
+  }
+
   // The demo booking with one watch, open and not suspended, in the
   // record view on its Housing page, the watch current.
   std::unique_ptr<TfrmKRInmRecView> openOnTheWatch() {
@@ -113,20 +128,7 @@ class TestWatchesAsStored : public QObject {
       other.change(QStringLiteral("Complete"), true);
     }
     const int logBefore = officerLogRows();
-    if (button == QLatin1String("Suspend")) {
-      hv::test::whenModal([](QWidget *window) {
-        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
-        QVERIFY(memo);
-        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
-        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
-      });
-    }
-    QStringList told;
-    {
-      hv::ui::ScopedMessageResponder boxes;
-      recordview_test::ClickEnabled(target);
-      told = boxes.texts();
-    }
+    const QStringList told = press(target, button == QLatin1String("Suspend"));
     QCOMPARE(dm.qryKRWatchLog.state(), hv::db::DataSetState::Browse);
     if (completedElsewhere) {
       QCOMPARE(told, QStringList{kChangedElsewhere});
@@ -175,20 +177,7 @@ class TestWatchesAsStored : public QObject {
     const QString key = dm.qryKRWatchLog.fieldByName(QStringLiteral("UniqueKey")).asString();
     QVERIFY(key != kWatch);
     const bool suspend = button == QLatin1String("Suspend");
-    if (suspend)
-      hv::test::whenModal([](QWidget *window) {
-        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
-        QVERIFY(memo);
-        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
-        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
-      });
-    QStringList told;
-    {
-      hv::ui::ScopedMessageResponder boxes;
-      recordview_test::ClickEnabled(buttonOf(w.get(), suspend ? w->actSuspendWatch : w->actWatchComplete));
-      told = boxes.texts();
-    }
-    QCOMPARE(told, QStringList());
+    QCOMPARE(press(buttonOf(w.get(), suspend ? w->actSuspendWatch : w->actWatchComplete), suspend), QStringList());
     QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KRWatchLog WHERE UniqueKey = :k").arg(suspend ? "Suspend" : "Complete"),
                     {{"k", key}})
                  .toInt(),
