@@ -1,8 +1,10 @@
 #pragma once
-// The value of one field of a dataset's current row as the officer saw it,
-// against the value the row's next read (the one an edit begins with)
-// finds stored: an input resting on a value another workstation changed
-// since it was shown is refused.
+// The values of a dataset's current row as the officer saw them, against
+// the values the row's next read (the one an edit begins with) finds
+// stored: an input or a change resting on a value another workstation
+// changed since it was shown is refused. One comparison serves every such
+// edit (of one control's field, of a list of fields, of the whole record),
+// on the embedded suite and through FreeTDS alike.
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,8 @@
 namespace hv::ui {
 
 // Whether `stored`, a value of a field of type `type` read again, is the
-// value `shown` as the window showed it. Both come through the driver
-// that read the row, and a value this program wrote may come back in the
+// value `shown` as the window showed it. The value read again comes
+// through the driver, and one this program wrote may come back in the
 // driver's own form: a date and time within SQL Server's 3.33 ms steps or
 // to the second (the embedded suite), where no control shows less than a
 // second; a money or decimal as the nearest double; a char(n) padded with
