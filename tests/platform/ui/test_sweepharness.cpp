@@ -484,14 +484,14 @@ class TestSweepHarness : public QObject {
     moves->refresh();
     for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
     QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
-    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")},
-                                               QStringList{QStringLiteral("COMPLETE")});
-    QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
-    QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
+    const QStringList shown =
+        sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COMPLETE"));
+    QCOMPARE(shown.size(), qsizetype(1));
+    QCOMPARE(sweep_test::sameFlag(shown.first(), theirs), shownAsStored);
     // A list of another table shows nothing of the row.
     auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
     courts->open();
-    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")}, QStringList{QStringLiteral("COMPLETE")})
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COMPLETE"))
                 .isEmpty());
   }
 

@@ -1954,34 +1954,6 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
   return out;
 }
 
-QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns) {
-  QHash<QString, QHash<QString, QString>> out;
-  for (hv::db::DataSet *ds : datasets) {
-    if (!ds || !ds->active()) continue;
-    const QString updating = QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1);
-    if (updating.compare(table, Qt::CaseInsensitive) != 0) continue;
-    const hv::db::Field *key = ds->findField(QStringLiteral("UNIQUEKEY"));
-    if (!key) continue;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-      const QString k = ds->valueAt(r, key->index()).toString();
-      if (!keys.contains(k) || out.contains(k)) continue;
-      QHash<QString, QString> values;
-      for (const QString &col : columns)
-        if (const hv::db::Field *f = ds->findField(col)) values.insert(col, valueText(ds->valueAt(r, f->index())));
-      out.insert(k, values);
-    }
-  }
-  return out;
-}
-
-bool sameFlag(const QString &shown, const QString &stored) {
-  const auto ticked = [](const QString &v) {
-    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
-  };
-  return ticked(shown) == ticked(stored);
-}
-
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                    const QList<ChangeableColumn> &columns, int turn) {
   QStringList names;
@@ -2096,6 +2068,13 @@ bool sameAsStored(const QString &shown, const QString &stored) {
   bool a = false, b = false;
   const double x = shown.toDouble(&a), y = stored.toDouble(&b);
   return a && b && x == y;
+}
+
+bool sameFlag(const QString &shown, const QString &stored) {
+  const auto ticked = [](const QString &v) {
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
+  };
+  return ticked(shown) == ticked(stored);
 }
 
 bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,
