@@ -95,7 +95,11 @@ struct Outcome {
   QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for, the windows it opened included
   QList<hv::ui::MessageRequest> ownBoxes;  // the boxes the target itself asked for (not the windows it opened)
   bool windowStayed = true;  // its window is still up afterwards
-  QString caption;  // the button's or item's caption as it was set off
+  // The button's or item's caption as it was set off; for the close box,
+  // "close box (presses X)" where the window's way out pressed its button
+  // X (the caption X showed as the close box was pressed), else what
+  // closeBoxCaption takes it for (the Cancel the window shows, if any).
+  QString caption;
   // An input (driveInputs) or a radio button of a data-aware group: what
   // went wrong in the control itself ("" when nothing): an exception that
   // left its handler (the program would show its error-report window), a
@@ -362,7 +366,8 @@ class SuiteDigests {
 };
 
 // The target is a Cancel (or "... without saving"), by its caption as it
-// was set off (its name as found when it shows no caption): its press is
+// was set off (its name as found when it shows no caption; the close box
+// by the button its way out pressed, Outcome::caption): its press is
 // the officer's own decision to give up the change, which asks no question
 // and writes no audit row.
 bool changeGivenUpByChoice(const Target &t, const Outcome &o);
