@@ -707,8 +707,8 @@ bool emptied(const QVariant &v) {
 // button (a window that decides by a rule of its own as it closes): a
 // window that shows a Cancel (its Close turned into Cancel while a record
 // is edited) is taken as meaning that Cancel. Empty for any other window.
-// Where the way out presses a button, the close box is that button
-// (pressedByCloseBox).
+// Where the way out presses a button, the close box is that button (run()
+// watches the window's buttons while the close box is pressed).
 static QString closeBoxCaption(QWidget *w) {
   if (!w) return {};
   for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
