@@ -40,6 +40,7 @@
 #include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
@@ -78,6 +79,7 @@ class Officer {
 
 class TestCasePaths : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
   std::unique_ptr<TfrmKRInmRecView> view;
   QString book, person;
@@ -159,7 +161,7 @@ class TestCasePaths : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
     RegisterCaseDetailFrames();
     // The charges of these cases need no case level.
     BookingIniProvider::SetCaseLevelMandatory(false);
@@ -169,6 +171,7 @@ class TestCasePaths : public QObject {
     RegisterDetailFrame(dfkCase, nullptr);
     RegisterDetailFrame(dfkAllVictims, nullptr);
     s.reset();
+    server.reset();
   }
 
   // ---- A new case --------------------------------------------------------------------
@@ -886,6 +889,102 @@ class TestCasePaths : public QObject {
     }
   }
 
+  // The officer's own save leaves the charge as the editor shows it: after
+  // Save So Far his next Select Charge picks without a word, whatever the
+  // driver gives back for what he stored.
+  void statutePickAfterItsOwnSave_data() {
+    QTest::addColumn<int>("unused");
+    QTest::newRow("embedded suite") << 0;
+    QTest::newRow("SQL Server") << 0;
+  }
+  void statutePickAfterItsOwnSave() {
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000007");
+    addTestCharge(chargeKey, QStringLiteral(", FCICCODEV, CHARGECATNUM, ACL, ACD, AON"),
+                  QStringLiteral(", '2202', '810.02A', 'F', 'B', 'A'"));
+    Officer officer({QStringLiteral("Synchonize")});
+    QString picked;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      for (const char *bond : {"25.1", "37.45"}) {
+        click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+        hv::test::whenModal(
+            [&](QWidget *dialog) {
+              picked = dtmJAILCFG->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString();
+              for (auto *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("OK")) click(b);
+            },
+            form);
+        click(form->findChild<QWidget *>(QStringLiteral("btnSelectCharge")));
+        type(form->dbedtBondAmount, QLatin1String(bond));
+        click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      }
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    QVERIFY(!picked.isEmpty());
+    QVERIFY2(officer.texts.filter(QStringLiteral("another user")).isEmpty(), qPrintable(officer.texts.join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT FSN FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toString().trimmed(),
+             picked.trimmed());
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             37.45);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // "Exclude from Livescan" ticked on a charge clears the case's own box
+  // as the case window showed it: a case another workstation excluded
+  // since is told once and shown as stored, the tick given up (the charge
+  // not excluded), and the save keeps the other workstation's exclusion. A
+  // change of another column of the case is kept beside the box cleared.
+  void livescanTickRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the case excluded") << "ExcludeFromLivescan = 1" << true;
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false;
+  }
+  void livescanTickRestsOnTheCaseAsShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, refused);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", ExcludeFromLivescan"), QStringLiteral(", 0"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000008");
+    addTestCharge(chargeKey, QStringLiteral(", ExcludeFromLiveScan"), QStringLiteral(", 0"));
+    Officer officer({QStringLiteral("Synchonize")});
+    QStringList told;
+    bool tickShown = !refused;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kCaseKey}});
+      officer.texts.clear();
+      QTest::mouseClick(form->dbchkExcludeFromLivescan, Qt::LeftButton);
+      QApplication::processEvents();
+      told = officer.texts;
+      tickShown = form->dbchkExcludeFromLivescan->isChecked();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    const auto stored = [&](const char *table, const QString &key) {
+      return scalar(QStringLiteral("SELECT IFNULL(%1, 0) FROM %2 WHERE UNIQUEKEY = :k")
+                        .arg(QLatin1String(table) == QLatin1String("KRCASE") ? "ExcludeFromLivescan" : "ExcludeFromLiveScan",
+                             QLatin1String(table)),
+                    {{"k", key}})
+          .toInt();
+    };
+    if (refused) {
+      QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                "saved.")});
+      QVERIFY(!tickShown);
+      QCOMPARE(stored("KRCASE", kCaseKey), 1);
+      QCOMPARE(stored("KRCHARGE", chargeKey), 0);
+    } else {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QVERIFY(tickShown);
+      QCOMPARE(stored("KRCASE", kCaseKey), 0);
+      QCOMPARE(stored("KRCHARGE", chargeKey), 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT OBTS FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toString(),
+               QStringLiteral("OBTS-ELSEWHERE"));
+    }
+  }
+
   // "Synchonize bond amount totals??" asks whether the case's judge bond,
   // as the window showed it, follows the charges' total: another
   // workstation's change of that amount while the question is up refuses
@@ -1022,6 +1121,50 @@ class TestCasePaths : public QObject {
     // The second save stored the charge alone, as the officer answered.
     QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
              600.0);
+  }
+
+  // The case's bond follows its charges' total save after save in one
+  // charge editor: the amount the first save stored (a total made of other
+  // amounts, 150.15) is the one the case window shows, whatever the driver
+  // gives back for it (money to four places through FreeTDS), so the
+  // second save follows the new total without a word of another user.
+  void caseBondFollowsTheChargesSaveAfterSave_data() {
+    QTest::addColumn<int>("unused");
+    QTest::newRow("embedded suite") << 0;
+    QTest::newRow("SQL Server") << 0;
+  }
+  void caseBondFollowsTheChargesSaveAfterSave() {
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDLEO, BONDLEOAMOUNT"), QStringLiteral(", 1, 300.3"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000005");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 200.2"));
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0002', 2, :c, :b, :e, '812.014', "
+                       "'THEFT', 1, 100.1, 1, 'TCHGPATHS0000000000006')"),
+        {{"c", kCase}, {"b", book}, {"e", person}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const auto caseBond = [&] {
+      return scalar(QStringLiteral("SELECT BONDLEOAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble();
+    };
+    Officer officer({QStringLiteral("Synchonize")});
+    double afterFirst = 0;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      QCOMPARE(form->dbedtBondAmount->text().remove(u',').remove(u'$'), QStringLiteral("200.20"));
+      for (const char *bond : {"50.05", "60"}) {
+        click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+        type(form->dbedtBondAmount, QLatin1String(bond));
+        click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+        if (!afterFirst) afterFirst = caseBond();
+      }
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    QCOMPARE(afterFirst, 150.15);
+    QVERIFY2(officer.texts.filter(QStringLiteral("another user")).isEmpty(), qPrintable(officer.texts.join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             60.0);
+    QCOMPARE(caseBond(), 160.1);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // ---- First appearance done ------------------------------------------------------------

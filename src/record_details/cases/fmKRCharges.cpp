@@ -151,7 +151,13 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       // A case held view-only (no right, or another workstation holds it:
       // told once already) keeps its own box.
       if (!dbchkExcludeFromLivescan->isChecked() || (!editing(c) && c.readOnly())) return;
-      if (!editing(c)) c.edit();
+      // The case's box is cleared as the case window showed it: a case
+      // another workstation excluded (or cleared) since is told once and
+      // shown as stored, and the tick is given up with it.
+      if (!EditAsShown(c, {QStringLiteral("ExcludeFromLivescan")})) {
+        set(dm().qryCharges, "ExcludeFromLiveScan", false);
+        return;
+      }
       set(c, "ExcludeFromLivescan", false);
     });
   });
