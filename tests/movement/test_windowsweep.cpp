@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "booking_data/dmKarrow.h"
@@ -57,7 +58,15 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskLocked };
+enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskLocked,
+                  SavedChanged };
+
+// The conditions in which another workstation changes the facility's rows
+// before the targets run (every target, or, after Save So Far, the one the
+// officer sets off next).
+bool changesElsewhere(Cond c) {
+  return c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::SavedChanged;
+}
 
 const char *condName(Cond c) {
   switch (c) {
@@ -72,6 +81,7 @@ const char *condName(Cond c) {
     case Cond::AskChanged: return "changed elsewhere while asked";
     case Cond::AskDeleted: return "deleted elsewhere while asked";
     case Cond::AskLocked: return "locked elsewhere while asked";
+    case Cond::SavedChanged: return "changed elsewhere after Save So Far";
   }
   return "";
 }
@@ -89,6 +99,7 @@ const char *condKey(Cond c) {
     case Cond::AskChanged: return "askchanged";
     case Cond::AskDeleted: return "askdeleted";
     case Cond::AskLocked: return "asklocked";
+    case Cond::SavedChanged: return "savedchanged";
   }
   return "";
 }
@@ -189,8 +200,10 @@ class TestMoveWindowSweep : public QObject {
   // each text changed), every other one (`one` >= 0: the half
   // everyOtherColumn gives) or its text column of its own (-2);
   // the values it stored by cell ("TABLE", key, column joined by 0x1f).
+  // `keepCell` (such a cell): left as it is (the control the officer sets
+  // off next shows it).
   QHash<QString, QList<sweep_test::ChangeableColumn>> changeable;
-  QHash<QString, QString> changeEverything(const QString &faci, int one = -1) {
+  QHash<QString, QString> changeEverything(const QString &faci, int one = -1, const QString &keepCell = {}) {
     const hv::test::TestOwnSql own;
     ++marker;
     QHash<QString, QString> stored;
@@ -208,10 +221,24 @@ class TestMoveWindowSweep : public QObject {
           if (table == QLatin1String(st.table)) cols = {{QLatin1String(st.marker), sweep_test::ChangeableColumn::Text, 0}};
       if (cols.isEmpty()) continue;
       if (one >= 0) cols = sweep_test::everyOtherColumn(cols, one);
-      const auto changedRows = sweep_test::changeRows(*other, table, t.value(), cols, marker);
-      for (auto r = changedRows.begin(); r != changedRows.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v)
-          stored.insert(table + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
+      // The kept cell's row is changed in every other column.
+      const QStringList kept = keepCell.split(QChar(0x1f));
+      QStringList keys = t.value();
+      QList<QPair<QStringList, QList<sweep_test::ChangeableColumn>>> batches;
+      if (kept.size() == 3 && kept.at(0).compare(table, Qt::CaseInsensitive) == 0 && keys.contains(kept.at(1))) {
+        keys.removeAll(kept.at(1));
+        QList<sweep_test::ChangeableColumn> less;
+        for (const auto &col : cols)
+          if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
+        batches << qMakePair(QStringList{kept.at(1)}, less);
+      }
+      if (!keys.isEmpty()) batches << qMakePair(keys, cols);
+      for (const auto &[batchKeys, batchCols] : batches) {
+        const auto changedRows = sweep_test::changeRows(*other, table, batchKeys, batchCols, marker);
+        for (auto r = changedRows.begin(); r != changedRows.end(); ++r)
+          for (auto v = r.value().begin(); v != r.value().end(); ++v)
+            stored.insert(table + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
+      }
     }
     other->commit();
     for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
@@ -354,7 +381,7 @@ class TestMoveWindowSweep : public QObject {
     // The changes of another workstation meet the list's movements pending
     // (neither completed nor cancelled), so that each mark decides on what
     // the list shows.
-    if (c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::AskChanged) {
+    if (c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::AskChanged || c == Cond::SavedChanged) {
       const hv::test::TestOwnSql own;
       other->execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0 WHERE FACICODE = :f"),
                      {{QStringLiteral("f"), facility()}});
@@ -380,6 +407,10 @@ class TestMoveWindowSweep : public QObject {
     sweep.rescan = true;
     sweep.pressEnterOnGrids = true;
     sweep.driveInputs = true;
+    // Changed after Save So Far: each target of a window whose record the
+    // officer changed is set off after the window's save, with the
+    // facility's rows changed elsewhere between the two.
+    sweep.saveSoFarBeforeEach = c == Cond::SavedChanged;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).
@@ -418,6 +449,7 @@ class TestMoveWindowSweep : public QObject {
     };
     QString targetFacility;
     QHash<QString, QString> changed;
+    QPointer<QWidget> changedIn;  // the window whose target the last change came before
     // What the other workstation did while a target's first question or
     // window was on screen (the strikes of the targets running, the
     // innermost last), undone as the target ends.
@@ -486,6 +518,20 @@ class TestMoveWindowSweep : public QObject {
         changed = changeEverything(targetFacility, c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                                    : c == Cond::ChangedAll ? -1
                                                                            : -2);
+      // After Save So Far only: the save itself and the targets of a
+      // window with nothing to save change nothing elsewhere, and are
+      // judged on the last change (a control's edit begun on it is stored
+      // by the next save). Every column but the one the control set off
+      // shows: its own field kept as shown while the fields it takes along
+      // changed.
+      if (c == Cond::SavedChanged && t.afterSaveSoFar && !t.answersRefusal) {
+        changed = changeEverything(targetFacility, -1, sweep_test::cellOfControl(t.widget));
+        changedIn = win;
+      } else if (c == Cond::SavedChanged && win != changedIn) {
+        // Another window (the one that opened it, read again as it came
+        // back) judges nothing on the change.
+        changed.clear();
+      }
       if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked) strikes << Strike{};
       if (c == Cond::Typed && !t.answersRefusal) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
@@ -546,7 +592,7 @@ class TestMoveWindowSweep : public QObject {
           if (!sweep_test::writtenTable(sql).contains(QLatin1String("SavedSearches"), Qt::CaseInsensitive))
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+      if (changesElsewhere(c)) {
         if (t.answersRefusal)
           decidedByTheOfficer(changed);
         else
@@ -698,6 +744,8 @@ class TestMoveWindowSweep : public QObject {
   void deletedWhileAsked() { runCondition(Cond::AskDeleted); }
   void lockedWhileAsked_data() { addRows(Cond::AskLocked); }
   void lockedWhileAsked() { runCondition(Cond::AskLocked); }
+  void changedAfterSaveSoFar_data() { addRows(Cond::SavedChanged); }
+  void changedAfterSaveSoFar() { runCondition(Cond::SavedChanged); }
 };
 
 // The program's own application object, as the movement program runs

@@ -581,7 +581,8 @@ class TestWindowSweep : public QObject {
   }
   // What a window showed as stored of the other workstation's values and
   // the officer then changed himself, in their own controls: his decision
-  // on what he saw (askchanged).
+  // on what he saw (askchanged; savedchanged, once a window read the
+  // changed row again).
   sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted. Not counted: a
@@ -1269,7 +1270,7 @@ class TestWindowSweep : public QObject {
       }
       // What the window shows as stored of the other workstation's change
       // is the officer's to decide on from then on, in its own control.
-      if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
+      if (c == Cond::AskChanged || c == Cond::SavedChanged) decisions.beforeTarget(w, latestOther);
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1344,7 +1345,7 @@ class TestWindowSweep : public QObject {
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       if (!shownTheirs.isEmpty()) officersDecisionsOnWhatHeSaw(shownTheirs.takeLast());
       alwaysChecks(c, o);
-      if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
+      if (c == Cond::AskChanged || c == Cond::SavedChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {

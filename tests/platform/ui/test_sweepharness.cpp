@@ -792,6 +792,52 @@ class TestSweepHarness : public QObject {
     moves->cancel();
   }
 
+  // A value an input writes along with its own field (a description a
+  // code brings: FieldLink::alsoWrites, its edit resting on it as shown)
+  // is shown by that control and decided by the officer's input there, as
+  // its own field is; written along by an input that does not rest on it,
+  // it stays the other workstation's value overwritten.
+  void aValueWrittenAlongIsDecidedWithTheInput_data() {
+    QTest::addColumn<bool>("along");
+    QTest::newRow("written along, rested on as shown") << true;
+    QTest::newRow("written along, not rested on") << false;
+  }
+  void aValueWrittenAlongIsDecidedWithTheInput() {
+    QFETCH(bool, along);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
+    }
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *dest = new hv::ui::DBEdit(&w);
+    dest->setDataSet(moves.get());
+    dest->setDataField(QStringLiteral("DEST"));
+    if (along) dest->link().setAlsoWrites({QStringLiteral("COMMENTS")});
+    l->addWidget(dest);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("COMMENTS");
+    const QHash<QString, QString> latest{{cell, QStringLiteral("OWS0001")}};
+    moves->edit();  // the row read again
+    QCOMPARE(sweep_test::valuesShown(&w, {cell}).value(cell), along ? QStringLiteral("OWS0001") : QString());
+    sweep_test::DecisionsOnShown decisions;
+    Target input;
+    input.kind = Target::Input;
+    input.widget = dest;
+    input.input = QStringLiteral("type");
+    decisions.beforeTarget(&w, latest);
+    moves->fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("MINE"));
+    moves->fieldByName(QStringLiteral("COMMENTS")).setValue(QStringLiteral("ALONG"));
+    decisions.afterTarget(&w, input, latest);
+    QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), QStringLiteral("ALONG")), along);
+    moves->cancel();
+  }
+
   // Two windows of one class and title: swept once, unless windowKey
   // tells them apart, then each is swept.
   void windowsToldApartAreEachSwept_data() {
