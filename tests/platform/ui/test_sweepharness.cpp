@@ -838,6 +838,45 @@ class TestSweepHarness : public QObject {
     moves->cancel();
   }
 
+  // The officer's decision on a value the other workstation stored gives
+  // way, once it stores another that the window shows again, to his
+  // decision on that one.
+  void aDecisionOnANewerValueReplacesTheOlder() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    QDialog w;
+    auto *l = new QVBoxLayout(&w);
+    auto *dest = new hv::ui::DBEdit(&w);
+    dest->setDataSet(moves.get());
+    dest->setDataField(QStringLiteral("DEST"));
+    l->addWidget(dest);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
+    Target input;
+    input.kind = Target::Input;
+    input.widget = dest;
+    input.input = QStringLiteral("type");
+    sweep_test::DecisionsOnShown decisions;
+    for (const auto &[theirs, mine] : {std::pair{QStringLiteral("OWS0001"), QStringLiteral("MINE1")},
+                                       std::pair{QStringLiteral("OWS0002"), QStringLiteral("MINE2")}}) {
+      {
+        const hv::test::TestOwnSql own;
+        fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = :v WHERE UNIQUEKEY = 'K1'"),
+                                {{QStringLiteral("v"), theirs}});
+      }
+      const QHash<QString, QString> latest{{cell, theirs}};
+      moves->edit();  // the row read again
+      decisions.beforeTarget(&w, latest);
+      moves->fieldByName(QStringLiteral("DEST")).setValue(mine);
+      decisions.afterTarget(&w, input, latest);
+      QVERIFY(decisions.decided(cell, theirs, mine));
+      moves->cancel();
+    }
+  }
+
   // Two windows of one class and title: swept once, unless windowKey
   // tells them apart, then each is swept.
   void windowsToldApartAreEachSwept_data() {

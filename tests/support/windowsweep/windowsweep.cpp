@@ -1958,9 +1958,11 @@ void DecisionsOnShown::afterTarget(QWidget *window, const Target &t, const QHash
     for (const QStringList &b : bound)
       if (b.size() == 3 && cell.size() == 3 && cell.at(1) == b.at(1) && cell.at(0).compare(b.at(0), Qt::CaseInsensitive) == 0 &&
           cell.at(2).compare(b.at(2), Qt::CaseInsensitive) == 0 && latest.value(it.key()) == it.value() &&
-          !cells.contains(it.key())) {
+          (!decided_.contains(it.key()) || decided_.value(it.key()).theirs != it.value())) {
+        // A decision on a value the other workstation has since replaced
+        // gives way to the one on the value shown now.
         decided_.insert(it.key(), Decision{it.value(), QString()});
-        cells << it.key();
+        if (!cells.contains(it.key())) cells << it.key();
       }
   }
   // What the officer's inputs left, as the window shows it now.
