@@ -254,6 +254,10 @@ class TestMoveWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // What a window read again and showed as stored of the other
+  // workstation's change, and the officer then changed himself in its own
+  // control: his decision on what he saw (savedchanged).
+  sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's.
   void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed, const QString &suffix = {}) {
@@ -280,8 +284,16 @@ class TestMoveWindowSweep : public QObject {
       }
       QStringList overwritten;
       for (const QString &col : it.value()) {
-        const QString theirs = latestOther.value(it.key() + QChar(0x1f) + col, changed.value(it.key() + QChar(0x1f) + col));
-        if (now.value(col) != theirs) overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+        const QString cell = it.key() + QChar(0x1f) + col;
+        const QString theirs = latestOther.value(cell, changed.value(cell));
+        if (now.value(col) == theirs) continue;
+        if (decisions.decided(cell, theirs, now.value(col))) {
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s (other workstation: %s, now: %s): changed by the officer as shown", qPrintable(cell),
+                  qPrintable(theirs), qPrintable(now.value(col)));
+          continue;
+        }
+        overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
       }
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
@@ -498,6 +510,9 @@ class TestMoveWindowSweep : public QObject {
     QList<DeletedRow> deleted;
     QHash<const QWidget *, sweep_test::TypedValue> typing;
     sweep.beforeTarget = [&](QWidget *win, const Target &t, int depth) {
+      // What the window shows as stored of the other workstation's change
+      // is the officer's to decide on from then on, in its own control.
+      if (c == Cond::SavedChanged) decisions.beforeTarget(win, latestOther);
       if (depth == 0) {
         targetFacility = facility();
         if (c == Cond::Locked) {
@@ -536,6 +551,7 @@ class TestMoveWindowSweep : public QObject {
       if (c == Cond::Typed && !t.answersRefusal) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
     sweep.afterTarget = [&](QWidget *win, const Target &t, const Outcome &o, int depth) {
+      if (c == Cond::SavedChanged) decisions.afterTarget(win, t, latestOther);
       for (const auto &b : o.boxes)
         if (sweep_test::rawDatasetError(b.text))
           find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
@@ -710,6 +726,7 @@ class TestMoveWindowSweep : public QObject {
   void cleanup() {
     digests.reset();
     latestOther.clear();
+    decisions.clear();
     other.reset();
     w.reset();
     QApplication::processEvents();
