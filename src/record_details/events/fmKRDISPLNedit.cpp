@@ -35,6 +35,7 @@
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -529,7 +530,7 @@ bool TfrmKRDISPLNedit::RuleAsShown() {
   // The report is held from the editor's opening: its row is read again
   // under that lock, the officer's own changes kept over it, and the rule
   // must still be the one shown.
-  const QVariantList shown = ShownValues(q, rule);
+  const QVariantList shown = hv::ui::shownValues(q, rule);
   auto *held = dynamic_cast<TNvCustomMSQuery *>(&q);
   if (held) held->SetKeepLock(true);
   {
@@ -549,7 +550,7 @@ bool TfrmKRDISPLNedit::RuleAsShown() {
       return false;
     }
   }
-  if (StillAsShown(q, rule, shown)) return true;
+  if (hv::ui::stillAsShown(q, rule, shown)) return true;
   // Another program stored another rule meanwhile: the pick is refused,
   // once, and the report shows the rule as stored.
   hv::ui::refusalBox(hv::db::rowChangedMessage());
