@@ -221,24 +221,10 @@ class TestMoveWindowSweep : public QObject {
           if (table == QLatin1String(st.table)) cols = {{QLatin1String(st.marker), sweep_test::ChangeableColumn::Text, 0}};
       if (cols.isEmpty()) continue;
       if (one >= 0) cols = sweep_test::everyOtherColumn(cols, one);
-      // The kept cell's row is changed in every other column.
-      const QStringList kept = keepCell.split(QChar(0x1f));
-      QStringList keys = t.value();
-      QList<QPair<QStringList, QList<sweep_test::ChangeableColumn>>> batches;
-      if (kept.size() == 3 && kept.at(0).compare(table, Qt::CaseInsensitive) == 0 && keys.contains(kept.at(1))) {
-        keys.removeAll(kept.at(1));
-        QList<sweep_test::ChangeableColumn> less;
-        for (const auto &col : cols)
-          if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
-        batches << qMakePair(QStringList{kept.at(1)}, less);
-      }
-      if (!keys.isEmpty()) batches << qMakePair(keys, cols);
-      for (const auto &[batchKeys, batchCols] : batches) {
-        const auto changedRows = sweep_test::changeRows(*other, table, batchKeys, batchCols, marker);
-        for (auto r = changedRows.begin(); r != changedRows.end(); ++r)
-          for (auto v = r.value().begin(); v != r.value().end(); ++v)
-            stored.insert(table + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
-      }
+      const auto changedRows = sweep_test::changeRowsBut(*other, table, t.value(), cols, marker, keepCell);
+      for (auto r = changedRows.begin(); r != changedRows.end(); ++r)
+        for (auto v = r.value().begin(); v != r.value().end(); ++v)
+          stored.insert(table + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
     }
     other->commit();
     for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());

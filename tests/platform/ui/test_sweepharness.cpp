@@ -225,6 +225,30 @@ class SaveOpener : public QDialog {
 
 }  // namespace
 
+namespace {
+
+// A window showing the movements' destination in a data-aware box.
+hv::ui::DBEdit *showDestination(QDialog &w, hv::db::DataSet &moves) {
+  auto *l = new QVBoxLayout(&w);
+  auto *dest = new hv::ui::DBEdit(&w);
+  dest->setObjectName(QStringLiteral("dbeDEST"));
+  dest->setDataSet(&moves);
+  dest->setDataField(QStringLiteral("DEST"));
+  l->addWidget(dest);
+  w.show();
+  return dest;
+}
+// The officer's typing into `control`, as the sweep names it.
+Target typingInto(QWidget *control) {
+  Target input;
+  input.kind = Target::Input;
+  input.widget = control;
+  input.input = QStringLiteral("type");
+  return input;
+}
+
+}  // namespace
+
 class TestSweepHarness : public QObject {
   Q_OBJECT
 
@@ -764,13 +788,7 @@ class TestSweepHarness : public QObject {
       fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
     }
     QDialog w;
-    auto *l = new QVBoxLayout(&w);
-    auto *dest = new hv::ui::DBEdit(&w);
-    dest->setObjectName(QStringLiteral("dbeDEST"));
-    dest->setDataSet(moves.get());
-    dest->setDataField(QStringLiteral("DEST"));
-    l->addWidget(dest);
-    w.show();
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QChar sep(0x1f);
     const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
@@ -778,10 +796,7 @@ class TestSweepHarness : public QObject {
     sweep_test::DecisionsOnShown decisions;
     // The window's Edit reads the row again (or does not).
     if (readAgain) moves->edit();
-    Target input;
-    input.kind = Target::Input;
-    input.widget = dest;
-    input.input = QStringLiteral("type");
+    const Target input = typingInto(dest);
     decisions.beforeTarget(&w, latest);
     if (typed) {
       if (!readAgain) moves->edit();  // the edit, its row not read again
@@ -812,13 +827,8 @@ class TestSweepHarness : public QObject {
       fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
     }
     QDialog w;
-    auto *l = new QVBoxLayout(&w);
-    auto *dest = new hv::ui::DBEdit(&w);
-    dest->setDataSet(moves.get());
-    dest->setDataField(QStringLiteral("DEST"));
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
     if (along) dest->link().setAlsoWrites({QStringLiteral("COMMENTS")});
-    l->addWidget(dest);
-    w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QChar sep(0x1f);
     const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("COMMENTS");
@@ -826,10 +836,7 @@ class TestSweepHarness : public QObject {
     moves->edit();  // the row read again
     QCOMPARE(sweep_test::valuesShown(&w, {cell}).value(cell), along ? QStringLiteral("OWS0001") : QString());
     sweep_test::DecisionsOnShown decisions;
-    Target input;
-    input.kind = Target::Input;
-    input.widget = dest;
-    input.input = QStringLiteral("type");
+    const Target input = typingInto(dest);
     decisions.beforeTarget(&w, latest);
     moves->fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("MINE"));
     moves->fieldByName(QStringLiteral("COMMENTS")).setValue(QStringLiteral("ALONG"));
@@ -846,19 +853,11 @@ class TestSweepHarness : public QObject {
     auto moves = fx.movements();
     moves->open();
     QDialog w;
-    auto *l = new QVBoxLayout(&w);
-    auto *dest = new hv::ui::DBEdit(&w);
-    dest->setDataSet(moves.get());
-    dest->setDataField(QStringLiteral("DEST"));
-    l->addWidget(dest);
-    w.show();
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QChar sep(0x1f);
     const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
-    Target input;
-    input.kind = Target::Input;
-    input.widget = dest;
-    input.input = QStringLiteral("type");
+    const Target input = typingInto(dest);
     sweep_test::DecisionsOnShown decisions;
     for (const auto &[theirs, mine] : {std::pair{QStringLiteral("OWS0001"), QStringLiteral("MINE1")},
                                        std::pair{QStringLiteral("OWS0002"), QStringLiteral("MINE2")}}) {

@@ -2086,6 +2086,23 @@ QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const 
   return out;
 }
 
+QHash<QString, QHash<QString, QString>> changeRowsBut(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                      const QList<ChangeableColumn> &columns, int turn,
+                                                      const QString &keepCell) {
+  const QStringList kept = keepCell.split(QChar(0x1f));
+  QStringList others = keys;
+  QHash<QString, QHash<QString, QString>> out;
+  if (kept.size() == 3 && kept.at(0).compare(table, Qt::CaseInsensitive) == 0 && others.contains(kept.at(1))) {
+    others.removeAll(kept.at(1));
+    QList<ChangeableColumn> less;
+    for (const auto &col : columns)
+      if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
+    out = changeRows(c, table, {kept.at(1)}, less, turn);
+  }
+  if (!others.isEmpty()) out.insert(changeRows(c, table, others, columns, turn));
+  return out;
+}
+
 namespace {
 QString shownText(const QVariant &v) {
   if (!v.isValid() || v.isNull()) return QStringLiteral("<null>");

@@ -454,6 +454,12 @@ int nameHash(const QString &name);
 // changed, with their value as stored now (as valueText gives it).
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                    const QList<ChangeableColumn> &columns, int turn);
+// The same, but for one cell left as it is: `keepCell` (table, row key
+// and column parted by U+001F; the control the officer sets off next
+// shows it), whose row has every other column changed.
+QHash<QString, QHash<QString, QString>> changeRowsBut(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                      const QList<ChangeableColumn> &columns, int turn,
+                                                      const QString &keepCell);
 // A stored value as the checks compare it.
 QString valueText(const QVariant &v);
 // The stored values of `columns` of the rows `keys`, by row key (a row
