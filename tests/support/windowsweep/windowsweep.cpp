@@ -703,9 +703,12 @@ bool emptied(const QVariant &v) {
 }
 }  // namespace
 
-// The close box of a window that shows a Cancel (its Close turned into
-// Cancel while a record is edited) is that Cancel: the window's way out
-// gives the edit up as the button says. Empty for any other window.
+// What the close box of a window answers where its way out presses no
+// button (a window that decides by a rule of its own as it closes): a
+// window that shows a Cancel (its Close turned into Cancel while a record
+// is edited) is taken as meaning that Cancel. Empty for any other window.
+// Where the way out presses a button, the close box is that button (run()
+// watches the window's buttons while the close box is pressed).
 static QString closeBoxCaption(QWidget *w) {
   if (!w) return {};
   for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -1034,6 +1037,17 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     caption = plain(t.action->text());
   else if (t.kind == Target::CloseBox)
     caption = closeBoxCaption(w);
+  // The close box answers the button the window's way out presses (a
+  // dialog's cancel button, a frame's Cancel or Close), as its caption
+  // was as the close box was pressed.
+  const auto pressed = std::make_shared<QString>();
+  QList<QMetaObject::Connection> pressWatch;
+  if (t.kind == Target::CloseBox && w)
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (b->window() == w)
+        pressWatch << QObject::connect(b, &QAbstractButton::pressed, b, [pressed, asSetOff = plain(b->text())] {
+          if (pressed->isNull()) *pressed = asSetOff;
+        });
   Outcome input;
   int pickAfterRefusal = -1;
   if (t.kind == Target::Input || t.kind == Target::CheckBox) {
@@ -1045,6 +1059,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   }
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
+  for (const auto &c : pressWatch) QObject::disconnect(c);
+  if (!pressed->isNull()) caption = QStringLiteral("close box (presses %1)").arg(*pressed);
   if (QWidget *p = QApplication::activePopupWidget()) p->close();
   // A window shown without a modal loop of its own.
   for (QWidget *top : QApplication::topLevelWidgets())
@@ -1082,6 +1098,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
+    if (t.kind == Target::CloseBox && !o.caption.isEmpty()) qInfo("sweep:   %s", qPrintable(o.caption));
     for (const auto &b : o.boxes)
       qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).replace(u'\r', u' ').replace(u'\n', u' ').left(200)));
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_SQL"))
@@ -1344,7 +1361,7 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
         if (!t.action || !t.action->isEnabled()) continue;
       }
       reopenWanted_ = false;
-      run(w, t, path, depth);
+      runAfterSave(w, t, path, depth);
       // One target of the window it opened each time it opens: the target
       // opens it again until each ran once.
       for (int n = 0; oneTargetPerOpening && depth == 0 && reopenWanted_ && n < reopenLimit && window && window->isVisible();
@@ -1398,14 +1415,10 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
     }
 }
 
-void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, int depth) {
-  if (saveSoFarBeforeWayOut) {
-    // The window's Save So Far as it offers it now: a button first (its
-    // Alt key from the keyboard), else a menu item or a shortcut.
-    // A button that is off while the record browses counts too: the
-    // value the hooks type before it may begin the edit that turns it on.
-    hv::ui::Action::updateAll();
-    QList<Target> offered = targets(w);
+bool WindowSweep::offeredSaveSoFar(QWidget *w, bool evenOff, Target &save) const {
+  hv::ui::Action::updateAll();
+  QList<Target> offered = targets(w);
+  if (evenOff)
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
       if (inWindow(b, w) && b->isVisible() && !b->isEnabled() && !partOfAnotherControl(b) &&
           plain(b->text()).toLower().contains(QLatin1String("save so far"))) {
@@ -1414,23 +1427,55 @@ void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, in
         off.name = QStringLiteral("button ") + plain(b->text());
         offered << off;
       }
-    const Target *save = nullptr;
-    for (const Target &o : offered)
-      if (!o.wayOut && o.kind != Target::CheckBox && o.name.toLower().contains(QLatin1String("save so far")) &&
-          (!save || (o.kind == Target::Button && save->kind != Target::Button)))
-        save = &o;
-    if (save) {
-      QPointer<QWidget> window(w);
-      // Right after a refusal told, the save is the officer's answer too.
-      Target first = *save;
-      first.answersRefusal = t.answersRefusal;
-      run(w, first, path, depth);
-      if (!window || !window->isVisible()) return;
-      Target after = t;
-      after.afterSaveSoFar = true;
-      run(w, after, path, depth);
-      return;
+  const Target *found = nullptr;
+  for (const Target &o : offered)
+    if (!o.wayOut && o.kind != Target::CheckBox && o.name.toLower().contains(QLatin1String("save so far")) &&
+        (!found || (o.kind == Target::Button && found->kind != Target::Button)))
+      found = &o;
+  if (!found) return false;
+  save = *found;
+  return true;
+}
+
+void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, int depth) {
+  // A button that is off while the record browses counts too: the value
+  // the hooks type before it may begin the edit that turns it on.
+  Target save;
+  if ((saveSoFarBeforeWayOut || saveSoFarBeforeEach) && offeredSaveSoFar(w, saveSoFarBeforeWayOut, save)) {
+    QPointer<QWidget> window(w);
+    // Right after a refusal told, the save is the officer's answer too.
+    save.answersRefusal = t.answersRefusal;
+    run(w, save, path, depth);
+    if (!window || !window->isVisible()) return;
+    Target after = t;
+    after.afterSaveSoFar = true;
+    run(w, after, path, depth);
+    return;
+  }
+  run(w, t, path, depth);
+}
+
+void WindowSweep::runAfterSave(QWidget *w, const Target &t, const QString &path, int depth) {
+  Target save;
+  if (saveSoFarBeforeEach && !t.name.toLower().contains(QLatin1String("save so far")) &&
+      offeredSaveSoFar(w, false, save)) {
+    QPointer<QWidget> window(w);
+    save.answersRefusal = t.answersRefusal;
+    run(w, save, path, depth);
+    if (!window || !window->isVisible()) return;
+    // The target may have gone, or turned off, with the save.
+    if (t.widget && (!t.widget->isVisible() || !t.widget->isEnabled())) return;
+    if (t.action) {
+      hv::ui::Action::updateAll();
+      if (!t.action->isEnabled()) return;
     }
+    if ((t.widget.isNull() && t.kind != Target::MenuItem && t.kind != Target::Shortcut) ||
+        (t.action.isNull() && (t.kind == Target::MenuItem || t.kind == Target::Shortcut)))
+      return;
+    Target after = t;
+    after.afterSaveSoFar = true;
+    run(w, after, path, depth);
+    return;
   }
   run(w, t, path, depth);
 }
@@ -1954,34 +1999,6 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
   return out;
 }
 
-QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns) {
-  QHash<QString, QHash<QString, QString>> out;
-  for (hv::db::DataSet *ds : datasets) {
-    if (!ds || !ds->active()) continue;
-    const QString updating = QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1);
-    if (updating.compare(table, Qt::CaseInsensitive) != 0) continue;
-    const hv::db::Field *key = ds->findField(QStringLiteral("UNIQUEKEY"));
-    if (!key) continue;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-      const QString k = ds->valueAt(r, key->index()).toString();
-      if (!keys.contains(k) || out.contains(k)) continue;
-      QHash<QString, QString> values;
-      for (const QString &col : columns)
-        if (const hv::db::Field *f = ds->findField(col)) values.insert(col, valueText(ds->valueAt(r, f->index())));
-      out.insert(k, values);
-    }
-  }
-  return out;
-}
-
-bool sameFlag(const QString &shown, const QString &stored) {
-  const auto ticked = [](const QString &v) {
-    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
-  };
-  return ticked(shown) == ticked(stored);
-}
-
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                    const QList<ChangeableColumn> &columns, int turn) {
   QStringList names;
@@ -2096,6 +2113,13 @@ bool sameAsStored(const QString &shown, const QString &stored) {
   bool a = false, b = false;
   const double x = shown.toDouble(&a), y = stored.toDouble(&b);
   return a && b && x == y;
+}
+
+bool sameFlag(const QString &shown, const QString &stored) {
+  const auto ticked = [](const QString &v) {
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
+  };
+  return ticked(shown) == ticked(stored);
 }
 
 bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,

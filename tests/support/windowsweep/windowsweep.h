@@ -95,7 +95,11 @@ struct Outcome {
   QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for, the windows it opened included
   QList<hv::ui::MessageRequest> ownBoxes;  // the boxes the target itself asked for (not the windows it opened)
   bool windowStayed = true;  // its window is still up afterwards
-  QString caption;  // the button's or item's caption as it was set off
+  // The button's or item's caption as it was set off; for the close box,
+  // "close box (presses X)" where the window's way out pressed its button
+  // X (the caption X showed as the close box was pressed), else what
+  // closeBoxCaption takes it for (the Cancel the window shows, if any).
+  QString caption;
   // An input (driveInputs) or a radio button of a data-aware group: what
   // went wrong in the control itself ("" when nothing): an exception that
   // left its handler (the program would show its error-report window), a
@@ -148,6 +152,12 @@ class WindowSweep {
   // way out follows with afterSaveSoFar set (so the hooks can act between
   // them: save, type, leave).
   bool saveSoFarBeforeWayOut = false;
+  // Before each other target of a window whose Save So Far is on (its
+  // record changed and not stored yet), that save is set off first, as a
+  // target of its own; the target follows with afterSaveSoFar set, so
+  // that the hooks can act between them: the officer saves, the window
+  // stays as the save left it, something happens elsewhere, he acts.
+  bool saveSoFarBeforeEach = false;
   // Every input control is stepped and typed into as a target of its own
   // (spin boxes, combo boxes, line edits, data-aware or plain), and
   // Delete and Backspace are pressed in its lists, grids and combo boxes
@@ -209,6 +219,13 @@ class WindowSweep {
   void run(QWidget *w, const Target &t, const QString &path, int depth);
   // A way out, after the window's Save So Far where saveSoFarBeforeWayOut.
   void runWayOut(QWidget *w, const Target &t, const QString &path, int depth);
+  // Any other target, after the window's Save So Far where
+  // saveSoFarBeforeEach and the save is on.
+  void runAfterSave(QWidget *w, const Target &t, const QString &path, int depth);
+  // The window's Save So Far as it offers it now (a button first, else a
+  // menu item or a shortcut), with a button that is off while the record
+  // browses where `evenOff`; false when it offers none.
+  bool offeredSaveSoFar(QWidget *w, bool evenOff, Target &save) const;
   void fire(QWidget *w, const Target &t);
   // Sets off an input target; what went wrong in the control goes to `o`.
   void fireInput(QWidget *w, const Target &t, Outcome &o);
@@ -362,7 +379,8 @@ class SuiteDigests {
 };
 
 // The target is a Cancel (or "... without saving"), by its caption as it
-// was set off (its name as found when it shows no caption): its press is
+// was set off (its name as found when it shows no caption; the close box
+// by the button its way out pressed, Outcome::caption): its press is
 // the officer's own decision to give up the change, which asks no question
 // and writes no audit row.
 bool changeGivenUpByChoice(const Target &t, const Outcome &o);
@@ -447,15 +465,6 @@ QString valueText(const QVariant &v);
 // gone is missing).
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns);
-// What the program's `datasets` show of the rows `keys` of `table` (a
-// dataset that updates that table, the row found among its rows by its
-// UNIQUEKEY; the first such dataset): by row key, each of `columns` it
-// holds, as valueText gives it.
-QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns);
-// A flag as shown (shownValues) and as stored (valueText of a bit) hold
-// the same: ticked, or not (a null is not).
-bool sameFlag(const QString &shown, const QString &stored);
 // The values `window` shows of `cells` (table, row key and column, parted
 // by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
 // cell's value is shown when at least one data-aware control of the
@@ -503,18 +512,26 @@ class DecisionsOnShown {
 };
 
 // What the program showed the officer of a cell another workstation
-// changed: the values the datasets `datasets` hold for column `column` of
-// the row `key` (by UNIQUEKEY) of `table` (the table their statements
-// write), a row being edited with its pending value, each as valueText
-// gives a stored value (a flag as 0 or 1, a whole number without its
-// point, a text without its trailing blanks).
+// changed, the one look-up both judgements of a value shown as stored
+// use (a cell the officer changed from what he saw, a flag of a list he
+// switched from what it showed): the values the datasets `datasets`
+// hold for column `column` (the column a field reads, calculated fields
+// aside) of the row `key` (by UNIQUEKEY) of `table` (the table their
+// statements write), in the order of `datasets`, one a dataset that
+// holds the cell; a row being edited with its pending value; each as
+// valueText gives a stored value but a flag as 0 or 1, a whole number
+// without its point, a text without its trailing blanks.
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
                         const QString &column);
 // The value one dataset holds (as shownValues), a null text when it holds
-// no such row.
+// no such row or column.
 QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column);
 // Whether a value shown (shownValues) is the value `stored` (valueText).
 bool sameAsStored(const QString &shown, const QString &stored);
+// Whether a flag shown (shownValues) and as stored (valueText of a bit)
+// hold the same: ticked, or not (a null is not, as its check box shows
+// it).
+bool sameFlag(const QString &shown, const QString &stored);
 // The record's last-update stamps, which every save of the record sets to
 // the day and the signed-in officer: a save that began on the row as
 // stored (its UPDATE among `sent` sets the stamp and compares it as read)
