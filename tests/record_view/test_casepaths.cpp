@@ -1062,27 +1062,38 @@ class TestCasePaths : public QObject {
   // again) the case no longer agrees, and the next save asks (answered No
   // here: the other workstation's bond stays). So too when the agreeing
   // save was made in a case window since closed and opened again.
+  //
+  // With "Exclude from Livescan" ticked first (the case in edit under its
+  // lock from then on), a writer that does not wait for the suite's record
+  // locks changes the judge bond while the question is up: the refusal
+  // gives up the amount the answer followed, not the tick, and the next
+  // save asks again over the amount as stored.
   void bondSyncRestsOnTheCaseAsShown_data() {
     QTest::addColumn<QString>("elsewhere");  // the other workstation's SET while asked
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("agreedFirst");  // "": the case's bond does not agree with its charges
-    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true << "";
-    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false << "";
-    QTest::newRow("agreeing, changed before the next save") << "BONDJUDGEAMOUNT = 2005" << true << "same window";
-    QTest::newRow("agreeing, case window opened again") << "BONDJUDGEAMOUNT = 2005" << true << "opened again";
+    QTest::addColumn<bool>("livescanFirst");   // "Exclude from Livescan" ticked before the bond is typed
+    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true << "" << false;
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false << "" << false;
+    QTest::newRow("agreeing, changed before the next save") << "BONDJUDGEAMOUNT = 2005" << true << "same window" << false;
+    QTest::newRow("agreeing, case window opened again") << "BONDJUDGEAMOUNT = 2005" << true << "opened again" << false;
     QTest::newRow("agreeing, changed before the next save, SQL Server")
-        << "BONDJUDGEAMOUNT = 2005" << true << "same window";
+        << "BONDJUDGEAMOUNT = 2005" << true << "same window" << false;
+    QTest::newRow("the judge bond changed, Livescan ticked first") << "BONDJUDGEAMOUNT = 2005" << true << "" << true;
+    QTest::newRow("the judge bond changed, Livescan ticked first, SQL Server")
+        << "BONDJUDGEAMOUNT = 2005" << true << "" << true;
   }
   void bondSyncRestsOnTheCaseAsShown() {
     QFETCH(QString, elsewhere);
     QFETCH(bool, refused);
     QFETCH(QString, agreedFirst);
+    QFETCH(bool, livescanFirst);
     openOn(s->demoBooking());
     if (!agreedFirst.isEmpty()) {
       bondFollowedThenChangedElsewhere(elsewhere, agreedFirst == QLatin1String("opened again"));
       return;
     }
-    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 700"));
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT, ExcludeFromLivescan"), QStringLiteral(", 1, 700, 1"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000003");
     addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
     const auto caseValue = [&](const char *column) {
@@ -1102,6 +1113,11 @@ class TestCasePaths : public QObject {
     double bondAfterFirst = -1, caseAfterFirst = -1;
     onChargeEditor([&](TfrmKRCharges *form) {
       click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      if (livescanFirst) {
+        QTest::mouseClick(form->dbchkExcludeFromLivescan, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(form->dbchkExcludeFromLivescan->isChecked());
+      }
       recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
       officer.texts.clear();
       click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
@@ -1129,6 +1145,13 @@ class TestCasePaths : public QObject {
     // In the end the charge and the case's bond are stored together.
     QCOMPARE(chargeBond(), 600.0);
     QCOMPARE(caseValue("BONDJUDGEAMOUNT").toDouble(), 600.0);
+    // The tick went with them.
+    const int caseExcluded = caseValue("IFNULL(ExcludeFromLivescan, 0)").toInt();
+    const int chargeExcluded =
+        scalar(QStringLiteral("SELECT IFNULL(ExcludeFromLiveScan, 0) FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+            .toInt();
+    QCOMPARE(caseExcluded, livescanFirst ? 0 : 1);
+    QCOMPARE(chargeExcluded, livescanFirst ? 1 : 0);
   }
 
   // "Case Bond Amount and type have not been set. Do you wish to set now?"
