@@ -1046,6 +1046,43 @@ class TestCasePaths : public QObject {
     QCOMPARE(caseValue("BONDJUDGEAMOUNT").toDouble(), 600.0);
   }
 
+  // The charge editor's "Exclude from Livescan" tick clears the case's own
+  // mark, putting the case into edit: that edit rests on the case as the
+  // window showed it. Another workstation's change of the case since (its
+  // bond) refuses the tick's edit, told once, and the case shows the bond
+  // as stored (what the save's follow then asks about); nothing of the
+  // case is written.
+  void livescanTickRestsOnTheCaseAsShown() {
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT, BONDAMOUNT"), QStringLiteral(", 1, 700, 700"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000005");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    const auto caseBond = [&] {
+      return scalar(QStringLiteral("SELECT BONDJUDGEAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble();
+    };
+    Officer officer({QStringLiteral("Synchonize")});
+    QStringList toldAtTick;
+    bool caseInEdit = true;
+    double shownBond = -1;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      own(QStringLiteral("UPDATE KRCASE SET BONDJUDGEAMOUNT = 2026, BONDAMOUNT = 2026 WHERE UNIQUEKEY = :k"),
+          {{"k", kCaseKey}});
+      officer.texts.clear();
+      QTest::mouseClick(form->dbchkExcludeFromLivescan, Qt::LeftButton);
+      QApplication::processEvents();
+      toldAtTick = officer.texts;
+      caseInEdit = s->dm().qryCases.pendingEdit();
+      shownBond = s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat();
+      form->done(hv::ui::mrCancel);
+    });
+    QCOMPARE(toldAtTick, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                    "saved.")});
+    QVERIFY(!caseInEdit);
+    QCOMPARE(shownBond, 2026.0);
+    QCOMPARE(caseBond(), 2026.0);
+  }
+
   // "Case Bond Amount and type have not been set. Do you wish to set now?"
   // rests on a case with no bond side, as shown: another workstation that
   // set one while the question is up refuses the save (told once, its

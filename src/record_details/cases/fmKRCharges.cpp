@@ -29,6 +29,7 @@
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -151,7 +152,10 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       // A case held view-only (no right, or another workstation holds it:
       // told once already) keeps its own box.
       if (!dbchkExcludeFromLivescan->isChecked() || (!editing(c) && c.readOnly())) return;
-      if (!editing(c)) c.edit();
+      // The case's edit begins on the case as the window shows it: changed
+      // elsewhere since, the tick leaves it (told once), and what a later
+      // save asks of the case is asked over the case as stored.
+      if (!editing(c) && !hv::ui::editRecordAsShown(c)) return;
       set(c, "ExcludeFromLivescan", false);
     });
   });
