@@ -575,20 +575,9 @@ class TestWindowSweep : public QObject {
     QList<hv::db::DataSet *> datasets = dm().DataSets();
     datasets += liveDataSets();
     for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
-      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()));
-      const auto ownColumn = [&](const QString &col) {
-        if (!everyColumn) return true;
-        for (hv::db::DataSet *ds : datasets) {
-          if (!ds || !ds->active()) continue;
-          const QString updating = QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1);
-          const hv::db::Field *f = updating.compare(t.key(), Qt::CaseInsensitive) == 0 ? ds->findField(col) : nullptr;
-          if (f && f->originColumn().compare(col, Qt::CaseInsensitive) == 0) return true;
-        }
-        return false;
-      };
+      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()), everyColumn);
       for (auto r = shown.begin(); r != shown.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v)
-          if (ownColumn(v.key())) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
     }
     return out;
   }

@@ -1983,7 +1983,8 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
 }
 
 QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns) {
+                                                    const QStringList &keys, const QStringList &columns,
+                                                    bool ownColumnsOnly) {
   QHash<QString, QHash<QString, QString>> out;
   for (hv::db::DataSet *ds : datasets) {
     if (!ds || !ds->active()) continue;
@@ -1996,7 +1997,9 @@ QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet 
       if (!keys.contains(k) || out.contains(k)) continue;
       QHash<QString, QString> values;
       for (const QString &col : columns)
-        if (const hv::db::Field *f = ds->findField(col)) values.insert(col, valueText(ds->valueAt(r, f->index())));
+        if (const hv::db::Field *f = ds->findField(col);
+            f && (!ownColumnsOnly || f->originColumn().compare(col, Qt::CaseInsensitive) == 0))
+          values.insert(col, valueText(ds->valueAt(r, f->index())));
       out.insert(k, values);
     }
   }

@@ -463,9 +463,12 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
 // What the program's `datasets` show of the rows `keys` of `table` (a
 // dataset that updates that table, the row found among its rows by its
 // UNIQUEKEY; the first such dataset): by row key, each of `columns` it
-// holds, as valueText gives it.
+// holds, as valueText gives it. With `ownColumnsOnly`, only a value the
+// dataset reads from that column of the table itself (not a joined
+// table's column under the same name).
 QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns);
+                                                    const QStringList &keys, const QStringList &columns,
+                                                    bool ownColumnsOnly = false);
 // A flag as shown (shownValues) and as stored (valueText of a bit) hold
 // the same: ticked, or not (a null is not).
 bool sameFlag(const QString &shown, const QString &stored);
