@@ -1231,7 +1231,7 @@ class TestCasePaths : public QObject {
   // bond) refuses the tick's edit, told once, and the case shows the bond
   // as stored (what the save's follow then asks about); nothing of the
   // case is written.
-  void livescanTickRestsOnTheCaseAsShown() {
+  void livescanTickRestsOnTheCaseBondAsShown() {
     openOn(s->demoBooking());
     addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT, BONDAMOUNT"), QStringLiteral(", 1, 700, 700"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000005");
