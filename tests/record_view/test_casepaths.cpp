@@ -1225,6 +1225,38 @@ class TestCasePaths : public QObject {
     QCOMPARE(caseValue("BONDJUDGEAMOUNT").toDouble(), 600.0);
   }
 
+  // A charge saved with nothing of it changed (its edit begun, a typed
+  // amount refused) stores nothing: no audit row says it was saved, and
+  // its lock is let go.
+  void chargeSavedUnchangedWritesNoAuditRow() {
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000009");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    const auto chargeAudits = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE1 LIKE 'Save Charge Record%' OR NOTE2 LIKE "
+                                   "'Save Charge Record%' OR NOTE3 LIKE 'Save Charge Record%'"))
+          .toInt();
+    };
+    const int before = chargeAudits();
+    Officer officer({});
+    bool stillEditing = true, editBegun = false;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      type(form->dbedtBondAmount, QStringLiteral("SWP10"));
+      QApplication::processEvents();
+      editBegun = s->dm().qryCharges.pendingEdit();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      stillEditing = s->dm().qryCharges.pendingEdit();
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    QVERIFY(editBegun);
+    QVERIFY(!stillEditing);
+    QCOMPARE(chargeAudits(), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             500.0);
+  }
+
   // The charge editor's "Exclude from Livescan" tick clears the case's own
   // mark, putting the case into edit: that edit rests on the case as the
   // window showed it. Another workstation's change of the case since (its

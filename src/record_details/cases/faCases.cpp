@@ -216,6 +216,14 @@ void PostChargeWithAudit(const QString &note, const std::function<void()> &along
   TdtmKarrow &d = dm();
   DataSet &ch = d.qryCharges;
   const QString caseNo = text(d.qryCases, "CASENO");
+  // An edit in which nothing of the charge changed stores nothing, so no
+  // audit row says it was saved: it is let go (and its lock with it); what
+  // goes along with it (the case's bond) is still stored.
+  if (ch.state() == hv::db::DataSetState::Edit && !ch.modified()) {
+    ch.cancel();
+    if (alongside) alongside();
+    return;
+  }
   // A new charge rests on its case as stored: open, not cancelled, still
   // there, read again in the charge's transaction under the case's lock.
   const bool added = ch.state() == hv::db::DataSetState::Insert;
