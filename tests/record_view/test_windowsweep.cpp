@@ -553,11 +553,14 @@ class TestWindowSweep : public QObject {
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
   // The flags of `changed` as the program's datasets show them (cellKey;
-  // those a dataset shows), taken as a target begins; with `everyColumn`,
-  // every column of them, not only the flags, that a dataset reads from
-  // the column itself (not a column of a joined table under its name).
+  // those a dataset shows: the first that holds the cell, the booking
+  // module's own lists first), taken as a target begins; with
+  // `everyColumn`, every column of them, not only the flags, that a
+  // dataset reads from the column itself (not a joined table's column
+  // under its name).
   QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed, bool everyColumn = false) {
-    QMap<QString, QStringList> keysOf, columnsOf;
+    QHash<QString, QString> out;
+    QList<hv::db::DataSet *> datasets;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
       const KeyedTable *k = keyedTable(parts.at(0));
@@ -566,18 +569,10 @@ class TestWindowSweep : public QObject {
       for (const auto &col : k->changeable)
         flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
       if (!flag && !everyColumn) continue;
-      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
-      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
-    }
-    QHash<QString, QString> out;
-    if (keysOf.isEmpty()) return out;
-    // The booking module's own lists first (the record view's tabs).
-    QList<hv::db::DataSet *> datasets = dm().DataSets();
-    datasets += liveDataSets();
-    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
-      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()), everyColumn);
-      for (auto r = shown.begin(); r != shown.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+      if (datasets.isEmpty()) datasets = shownDataSets();
+      if (const QStringList shown = sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2), everyColumn);
+          !shown.isEmpty())
+        out.insert(it.key(), shown.first());
     }
     return out;
   }
@@ -727,10 +722,12 @@ class TestWindowSweep : public QObject {
     QString theirs, mine;
   };
   QHash<QString, Pending> changedFromShown;
+  // Every dataset that may show the officer a value: the booking's data
+  // module's own lists (the record view's tabs, held as its members)
+  // first, then every other one alive.
   QList<hv::db::DataSet *> shownDataSets() {
-    // The booking's data module holds its datasets as members.
-    QList<hv::db::DataSet *> datasets = liveDataSets();
-    for (hv::db::DataSet *d : dm().DataSets())
+    QList<hv::db::DataSet *> datasets = dm().DataSets();
+    for (hv::db::DataSet *d : liveDataSets())
       if (!datasets.contains(d)) datasets << d;
     return datasets;
   }

@@ -703,9 +703,12 @@ bool emptied(const QVariant &v) {
 }
 }  // namespace
 
-// The close box of a window that shows a Cancel (its Close turned into
-// Cancel while a record is edited) is that Cancel: the window's way out
-// gives the edit up as the button says. Empty for any other window.
+// What the close box of a window answers where its way out presses no
+// button (a window that decides by a rule of its own as it closes): a
+// window that shows a Cancel (its Close turned into Cancel while a record
+// is edited) is taken as meaning that Cancel. Empty for any other window.
+// Where the way out presses a button, the close box is that button (run()
+// watches the window's buttons while the close box is pressed).
 static QString closeBoxCaption(QWidget *w) {
   if (!w) return {};
   for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -1034,6 +1037,17 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     caption = plain(t.action->text());
   else if (t.kind == Target::CloseBox)
     caption = closeBoxCaption(w);
+  // The close box answers the button the window's way out presses (a
+  // dialog's cancel button, a frame's Cancel or Close), as its caption
+  // was as the close box was pressed.
+  const auto pressed = std::make_shared<QString>();
+  QList<QMetaObject::Connection> pressWatch;
+  if (t.kind == Target::CloseBox && w)
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (b->window() == w)
+        pressWatch << QObject::connect(b, &QAbstractButton::pressed, b, [pressed, asSetOff = plain(b->text())] {
+          if (pressed->isNull()) *pressed = asSetOff;
+        });
   Outcome input;
   int pickAfterRefusal = -1;
   if (t.kind == Target::Input || t.kind == Target::CheckBox) {
@@ -1045,6 +1059,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   }
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
+  for (const auto &c : pressWatch) QObject::disconnect(c);
+  if (!pressed->isNull()) caption = QStringLiteral("close box (presses %1)").arg(*pressed);
   if (QWidget *p = QApplication::activePopupWidget()) p->close();
   // A window shown without a modal loop of its own.
   for (QWidget *top : QApplication::topLevelWidgets())
@@ -1082,6 +1098,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
+    if (t.kind == Target::CloseBox && !o.caption.isEmpty()) qInfo("sweep:   %s", qPrintable(o.caption));
     for (const auto &b : o.boxes)
       qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).replace(u'\r', u' ').replace(u'\n', u' ').left(200)));
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_SQL"))
@@ -1982,37 +1999,6 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
   return out;
 }
 
-QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns,
-                                                    bool ownColumnsOnly) {
-  QHash<QString, QHash<QString, QString>> out;
-  for (hv::db::DataSet *ds : datasets) {
-    if (!ds || !ds->active()) continue;
-    const QString updating = QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1);
-    if (updating.compare(table, Qt::CaseInsensitive) != 0) continue;
-    const hv::db::Field *key = ds->findField(QStringLiteral("UNIQUEKEY"));
-    if (!key) continue;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-      const QString k = ds->valueAt(r, key->index()).toString();
-      if (!keys.contains(k) || out.contains(k)) continue;
-      QHash<QString, QString> values;
-      for (const QString &col : columns)
-        if (const hv::db::Field *f = ds->findField(col);
-            f && (!ownColumnsOnly || f->originColumn().compare(col, Qt::CaseInsensitive) == 0))
-          values.insert(col, valueText(ds->valueAt(r, f->index())));
-      out.insert(k, values);
-    }
-  }
-  return out;
-}
-
-bool sameFlag(const QString &shown, const QString &stored) {
-  const auto ticked = [](const QString &v) {
-    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
-  };
-  return ticked(shown) == ticked(stored);
-}
-
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                    const QList<ChangeableColumn> &columns, int turn) {
   QStringList names;
@@ -2089,7 +2075,8 @@ QString shownText(const QVariant &v) {
 QString bareName(const QString &name) { return QString(name).remove(u'[').remove(u']').section(u'.', -1); }
 }  // namespace
 
-QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column) {
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column,
+                   bool ownColumnOnly) {
   if (!ds || !ds->active() || ds->isEmpty() || bareName(ds->updatingTable()).compare(table, Qt::CaseInsensitive) != 0)
     return {};
   int keyAt = -1, columnAt = -1;
@@ -2098,6 +2085,7 @@ QString shownValue(const hv::db::DataSet *ds, const QString &table, const QStrin
     if (f.calculated()) continue;
     const QString name = f.originColumn().isEmpty() ? f.fieldName() : f.originColumn();
     if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) keyAt = i;
+    if (ownColumnOnly && f.originColumn().isEmpty()) continue;
     if (name.compare(column, Qt::CaseInsensitive) == 0 && columnAt < 0) columnAt = i;
   }
   if (keyAt < 0 || columnAt < 0) return {};
@@ -2110,10 +2098,10 @@ QString shownValue(const hv::db::DataSet *ds, const QString &table, const QStrin
 }
 
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
-                        const QString &column) {
+                        const QString &column, bool ownColumnOnly) {
   QStringList out;
   for (const hv::db::DataSet *ds : datasets)
-    if (const QString v = shownValue(ds, table, key, column); !v.isNull()) out << v;
+    if (const QString v = shownValue(ds, table, key, column, ownColumnOnly); !v.isNull()) out << v;
   return out;
 }
 
@@ -2127,6 +2115,13 @@ bool sameAsStored(const QString &shown, const QString &stored) {
   bool a = false, b = false;
   const double x = shown.toDouble(&a), y = stored.toDouble(&b);
   return a && b && x == y;
+}
+
+bool sameFlag(const QString &shown, const QString &stored) {
+  const auto ticked = [](const QString &v) {
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
+  };
+  return ticked(shown) == ticked(stored);
 }
 
 bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,
