@@ -153,10 +153,14 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       // A case held view-only (no right, or another workstation holds it:
       // told once already) keeps its own box.
       if (!dbchkExcludeFromLivescan->isChecked() || (!editing(c) && c.readOnly())) return;
-      // The case's box is cleared as the case window showed it: a case
-      // another workstation excluded (or cleared) since is told once and
-      // shown as stored, and the tick is given up with it.
-      if (!EditAsShown(c, {QStringLiteral("ExcludeFromLivescan")})) {
+      // The case's box is cleared as the case window showed it, and the
+      // case's edit rests on the bond a later save asks about as shown: a
+      // case another workstation excluded (or cleared), or whose bond it
+      // changed, since is told once and shown as stored, and the tick is
+      // given up with it.
+      if (!EditAsShown(c, {QStringLiteral("ExcludeFromLivescan"), QStringLiteral("BONDLEO"), QStringLiteral("BONDJUD"),
+                           QStringLiteral("BONDNONE"), QStringLiteral("BONDLEOAMOUNT"),
+                           QStringLiteral("BONDJUDGEAMOUNT"), QStringLiteral("BONDAMOUNT")})) {
         set(dm().qryCharges, "ExcludeFromLiveScan", false);
         return;
       }
