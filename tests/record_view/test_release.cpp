@@ -1529,6 +1529,28 @@ class TestRelease : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
+  // A sheet that fails to print once the release is stored leaves the
+  // release as stored: the failure is told once, no lock is left, the
+  // window closes.
+  void releaseStandsWhenItsSheetFails() {
+    BookingIniProvider::SetReleasePrintOption(rpAlways);
+    auto w = open();
+    w->PrintReleaseSheet = [] { throw std::runtime_error("The printer is out of paper."); };
+    QList<hv::ui::MessageRequest> told;
+    hv::ui::ScopedMessageResponder boxes;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      if (r.orderedButtons().size() <= 1) told << r;
+      return int(hv::ui::mrYes);
+    });
+    press(*w, boxes);
+    hv::ui::setMessageResponder(previous);
+    QVERIFY(released());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().text.contains(QStringLiteral("The printer is out of paper.")), qPrintable(told.first().text));
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(!w->isVisible());
+  }
+
   // The sheet is printed once the release is stored: while its preview is
   // open another program writes to the jail database at once.
   void anotherConnectionWritesWhileTheSheetIsPreviewed() {
