@@ -569,6 +569,31 @@ class TestMoveRecord : public QObject {
     QVERIFY(!boxes.texts().contains(kPastDate));
   }
 
+  // The officer's own save leaves a new movement as the window shows it
+  // (its moment of entry is stored to the second): his next Edit
+  // Transportation begins without a word, and its save stores his comments.
+  void newMovementEditedAgainAfterItsSave() {
+    auto w = recordWindow(adultMove1);
+    TfraTrasportation &f = frame(*w);
+    QString number, key;
+    {
+      ScopedMessageResponder boxes({hv::ui::mrYes});
+      QVERIFY(f.AddTransportationRecord(kAdultBook, kAdult, facility, facilityDesc, number, key));
+    }
+    scheduleDaysAhead(f, 2);
+    ScopedMessageResponder boxes;
+    click(w.get(), QStringLiteral("Save So Far"));
+    click(w.get(), QStringLiteral("Edit Transportation"));
+    QVERIFY(f.Editing());
+    f.pgcMovement->setCurrentWidget(f.tsComments);
+    f.mmoComments->setFocus();
+    QTest::keyClicks(f.mmoComments, QStringLiteral("edited again"));
+    click(w.get(), QStringLiteral("Save So Far"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(stored(QStringLiteral("COMMENTS"), key), QStringLiteral("edited again"));
+    QCOMPARE(lockTables(), 0);
+  }
+
   void newMovementNumberTakenWhenWritten() {
     auto w = recordWindow(adultMove1);
     TfraTrasportation &f = frame(*w);
