@@ -540,8 +540,11 @@ class TestWindowSweep : public QObject {
   QHash<QString, QString> latestOther;
   // The flags of `changed` as the program's datasets show them (cellKey;
   // those a dataset shows: the first that holds the cell, the booking
-  // module's own lists first), taken as a target begins.
-  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed) {
+  // module's own lists first), taken as a target begins; with
+  // `everyColumn`, every column of them, not only the flags, that a
+  // dataset reads from the column itself (not a joined table's column
+  // under its name).
+  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed, bool everyColumn = false) {
     QHash<QString, QString> out;
     QList<hv::db::DataSet *> datasets;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
@@ -551,9 +554,10 @@ class TestWindowSweep : public QObject {
       bool flag = false;
       for (const auto &col : k->changeable)
         flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
-      if (!flag) continue;
+      if (!flag && !everyColumn) continue;
       if (datasets.isEmpty()) datasets = shownDataSets();
-      if (const QStringList shown = sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2)); !shown.isEmpty())
+      if (const QStringList shown = sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2), everyColumn);
+          !shown.isEmpty())
         out.insert(it.key(), shown.first());
     }
     return out;
@@ -573,9 +577,27 @@ class TestWindowSweep : public QObject {
   // program's own rule, as a copy marks the persons it was made for).
   // Nor a flag the window showed, as the target began, with the value the
   // other workstation stored last (`shownFlags`: it switched it back to
-  // what the window had read): his switch of it rests on what he saw.
+  // what the window had read): his switch of it rests on what he saw. A
+  // target judged on a change made before an earlier one (`savedchanged`)
+  // meets a window that may have read the rows again since: there every
+  // column counts so (`shownFlags` holds them all), and a row deleted
+  // whose every changed column the window showed as stored was deleted as
+  // shown.
+  // The rows (table and key, parted by U+001F) a target deleted as the
+  // window showed them stored.
+  QSet<QString> deletedAsShownRows;
   void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed,
                          const QHash<QString, int> &changedAt = {}, const QHash<QString, QString> &shownFlags = {}) {
+    const auto shownAsStored = [&](const QString &cell, const QString &theirs) {
+      if (!shownFlags.contains(cell)) return false;
+      const QStringList parts = cell.split(QChar(0x1f));
+      bool flag = false;
+      if (const KeyedTable *k = keyedTable(parts.at(0)))
+        for (const auto &col : k->changeable)
+          flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
+      return flag ? sweep_test::sameFlag(shownFlags.value(cell), theirs)
+                  : sweep_test::sameAsStored(shownFlags.value(cell), theirs);
+    };
     QHash<QString, QStringList> byRow;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
@@ -596,6 +618,22 @@ class TestWindowSweep : public QObject {
       const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1);
       const QHash<QString, QString> now = stored.value(table).value(key);
       if (now.isEmpty()) {
+        // Deleted as shown by an earlier target: judged there.
+        if (deletedAsShownRows.contains(it.key())) continue;
+        bool deletedAsShown = c == Cond::SavedChanged, anyShown = false;
+        for (const QString &col : it.value()) {
+          const QString cell = cellKey(table, key, col);
+          if (!shownFlags.contains(cell)) continue;  // a column the window does not read
+          anyShown = true;
+          deletedAsShown = deletedAsShown && shownAsStored(cell, latestOther.value(cell, changed.value(cell)));
+        }
+        deletedAsShown = deletedAsShown && anyShown;
+        if (deletedAsShown) {
+          deletedAsShownRows.insert(it.key());
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s %s deleted as the window showed it stored", qPrintable(table), qPrintable(key));
+          continue;
+        }
         find(c, o.path, o.target,
              QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, writes(o.sent, table).join(QStringLiteral(" / "))));
         continue;
@@ -608,7 +646,7 @@ class TestWindowSweep : public QObject {
         // Every save stamps the record with the day and the officer.
         if (sweep_test::stampedBySave(table, col, now.value(col), dm().xsKRUserName, o.sentAll)) continue;
         const bool shown = decisions.decided(cell, theirs, now.value(col));
-        const bool switchedAsShown = shownFlags.contains(cell) && sweep_test::sameFlag(shownFlags.value(cell), theirs);
+        const bool switchedAsShown = shownAsStored(cell, theirs);
         if (shown || switchedAsShown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
           if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
             qInfo("sweep:   %s.%s of %s (other workstation: %s, now: %s): %s", qPrintable(table), qPrintable(col), qPrintable(key),
@@ -1284,6 +1322,14 @@ class TestWindowSweep : public QObject {
         // back) judges nothing on the change.
         changedValues.clear();
         shownAtStart.clear();
+      } else if (c == Cond::SavedChanged) {
+        // Judged on a change made before an earlier target: what the
+        // window read again since (a refused input shows the row as
+        // stored) is what the officer acts on, taken while it browses; an
+        // edit begun keeps what was shown as it began until it is saved.
+        bool browsing = true;
+        for (hv::db::DataSet *ds : dm().DataSets() + liveDataSets()) browsing = browsing && !ds->pendingEdit();
+        if (browsing) shownAtStart = shownFlags(changedValues, true);
       }
       if (c != Cond::Deleted)
         owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}, {}};
