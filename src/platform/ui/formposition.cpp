@@ -23,8 +23,13 @@ QWidget *mainForm() { return mainFormRef().data(); }
 namespace {
 // The frame's extra width and height: as it is once the window manager has
 // framed the window; before that, a title bar's height and a border on
-// each side are reckoned with.
+// each side are reckoned with. A window without a frame (the splash
+// window) has none.
 QSize frameExtra(const QWidget *w, bool *known = nullptr) {
+  if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    if (known) *known = true;
+    return {0, 0};
+  }
   const QSize frame = w->frameGeometry().size() - w->geometry().size();
   const bool framed = w->isVisible() && frame != QSize(0, 0);
   if (known) *known = framed;

@@ -220,21 +220,48 @@ void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answer
   // the window manager, with nothing on screen and the program waiting.
   QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
   if (dialog.parentWidget()) dialog.setParent(nullptr, dialog.windowFlags());
-  if (owner && owner->isVisible() && !dialog.testAttribute(Qt::WA_Moved)) {
-    // Centred over the window, within its screen, as a dialog that belongs to it.
+  // Centred over the window, within its screen, as a dialog that belongs
+  // to it; with no window showing, on the screen. A message box takes its
+  // final size (its text wrapped) only as it is shown: it is centred again
+  // at every change of size until it first reaches the screen, so that it
+  // is seen where it belongs.
+  struct Placing : QObject {
+    QDialog *dialog = nullptr;
+    QPointer<QWidget> over;
+    bool done = false;
+    void place() {
+      QRect placed(QPoint(), dialog->frameGeometry().size().expandedTo(dialog->size()));
+      const QScreen *screen = over ? over->screen() : dialog->screen();
+      if (!screen) screen = QGuiApplication::primaryScreen();
+      const QRect area = screen ? screen->availableGeometry() : QRect();
+      placed.moveCenter(over ? over->frameGeometry().center() : area.center());
+      if (screen) {
+        placed.moveRight(std::min(placed.right(), area.right()));
+        placed.moveBottom(std::min(placed.bottom(), area.bottom()));
+        placed.moveLeft(std::max(placed.left(), area.left()));
+        placed.moveTop(std::max(placed.top(), area.top()));
+      }
+      dialog->move(placed.topLeft());
+    }
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (done) return false;
+      if (e->type() == QEvent::Resize) place();
+      if (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint) done = true;
+      return false;
+    }
+  } placing;
+  const bool centre = !dialog.testAttribute(Qt::WA_Moved);
+  if (centre) {
+    placing.dialog = &dialog;
+    placing.over = owner && owner->isVisible() ? owner.data() : nullptr;
     dialog.ensurePolished();
     dialog.adjustSize();
-    QRect placed(QPoint(), dialog.frameGeometry().size().expandedTo(dialog.size()));
-    placed.moveCenter(owner->frameGeometry().center());
-    if (const QScreen *screen = owner->screen()) {
-      const QRect area = screen->availableGeometry();
-      placed.moveRight(std::min(placed.right(), area.right()));
-      placed.moveBottom(std::min(placed.bottom(), area.bottom()));
-      placed.moveLeft(std::max(placed.left(), area.left()));
-      placed.moveTop(std::max(placed.top(), area.top()));
-    }
-    dialog.move(placed.topLeft());
+    placing.place();
+    dialog.installEventFilter(&placing);
   }
+  auto stopPlacing = qScopeGuard([&dialog, &placing, centre] {
+    if (centre) dialog.removeEventFilter(&placing);
+  });
   const auto keepAbove = [&dialog, owner] {
     if (QWindow *w = dialog.windowHandle())
       w->setTransientParent(owner && owner->isVisible() ? owner->windowHandle() : nullptr);

@@ -247,6 +247,52 @@ class TestMessageBox : public QObject {
     QVERIFY(!answered);
   }
 
+  // A box is centred over the window that asked, or on the screen when no
+  // window shows, as it is when the officer sees it: with its text
+  // wrapped to its final width, a long message too.
+  void boxCentredOverItsWindowOrTheScreen_data() {
+    QTest::addColumn<bool>("withWindow");
+    QTest::addColumn<QString>("text");
+    const QString longText = QStringLiteral(
+        "Program id \"EmpMast\": Cannot open database \"/var/lib/site/Nolvane.Cfg/EMPMAST.db\": the file is cut short; "
+        "it is not a database of the suite. It was left as it is.");
+    const QString shortText = QStringLiteral("Nolvane.ini not found.");
+    QTest::newRow("long text, over the window") << true << longText;
+    QTest::newRow("short text, over the window") << true << shortText;
+    QTest::newRow("long text, no window") << false << longText;
+    QTest::newRow("short text, no window") << false << shortText;
+  }
+  void boxCentredOverItsWindowOrTheScreen() {
+    QFETCH(bool, withWindow);
+    QFETCH(QString, text);
+    std::unique_ptr<QWidget> window;
+    if (withWindow) {
+      window = std::make_unique<QWidget>();
+      window->setWindowTitle(QStringLiteral("Initializing..."));
+      window->setFixedSize(531, 310);
+      window->move(40, 30);
+      window->show();
+      QApplication::setActiveWindow(window.get());
+      QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    } else {
+      QApplication::setActiveWindow(nullptr);
+    }
+    QPoint centre, expected;
+    hv::test::whenModal([&](QWidget *w) {
+      centre = w->frameGeometry().center();
+      expected = window ? window->frameGeometry().center() : w->screen()->availableGeometry().center();
+      QTest::keyClick(w, Qt::Key_Return);
+    });
+    messageDlg(text, MsgKind::Error, mbOK, mbNone, window.get());
+    QVERIFY(!expected.isNull());
+    QVERIFY2((centre - expected).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("centred at %1,%2, not %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(expected.x())
+                            .arg(expected.y())));
+  }
+
   // The pointer is the normal one while a box waits, and the hourglass
   // comes back afterwards.
   void boxShowsNormalCursor() {
