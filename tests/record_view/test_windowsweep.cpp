@@ -700,7 +700,12 @@ class TestWindowSweep : public QObject {
       stored.insert(t.key(), sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key())));
     for (auto it = byRow.begin(); it != byRow.end(); ++it) {
       const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1);
-      const QHash<QString, QString> now = stored.value(table).value(key);
+      QHash<QString, QString> now = stored.value(table).value(key);
+      // A booking released moves its row into the booking history as it is
+      // stored then: the other workstation's values go along, and are
+      // judged there.
+      if (now.isEmpty() && table.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0)
+        now = sweep_test::storedValues(s->karrow().jail(), QStringLiteral("KRHISTO"), {key}, it.value()).value(key);
       if (now.isEmpty()) {
         find(c, o.path, o.target,
              QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, writes(o.sent, table).join(QStringLiteral(" / "))));
@@ -1178,6 +1183,17 @@ class TestWindowSweep : public QObject {
     }
   }
 
+  void fillAndSaveReleaseTab() {
+    fillReleaseTab();
+    hv::db::DataSet &k = dm().tblKarrow;
+    try {
+      if (k.state() == hv::db::DataSetState::Edit) k.post();
+    } catch (const std::exception &e) {
+      qInfo("sweep: the Release tab not saved: %s", e.what());
+      k.cancel();
+    }
+  }
+
   int typingTurn = 0;
   void runCondition(Cond c) {
     QFETCH(int, answer);
@@ -1367,6 +1383,12 @@ class TestWindowSweep : public QObject {
       // they are on screen.
       if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
         fillReleaseTab();
+      // Under the changed conditions he has saved it before (the booking
+      // browsing as he read it), so that the release goes ahead on what
+      // the other workstation changes next.
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !t.answersRefusal &&
+          w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
+        fillAndSaveReleaseTab();
       if (strikesWhileAsked(c)) {
         strikes << Strike{};
         strikes.last().sentFrom = sweep.sentCount();
