@@ -1231,6 +1231,9 @@ class TestWindowSweep : public QObject {
       view->NavigateTabs(part);
       QApplication::processEvents();
       turnedOnByTab = menuItemsOn() - onBefore;
+      for (QAction *a : turnedOnByTab)
+        qInfo("sweep: the %s tab turns on the menu item %s", qPrintable(tabs->tabText(part).remove(u'&')),
+              qPrintable(a->text().remove(u'&')));
       for (const QString &text : opening.texts())
         qInfo("sweep: not driven: the %s tab said \"%s\"", qPrintable(tabs->tabText(part).remove(u'&')), qPrintable(text));
     }
