@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -95,6 +96,50 @@ class TestMessageBox : public QObject {
     });
     box->exec();
     QCOMPARE(resultOfMessageBox(*box, req), result);
+  }
+
+  // A box with a long text stays within a 1024 x 768 screen (and within
+  // the screen it is shown on), its whole text there to be read and its
+  // buttons inside it: many lines, one long line, a word longer than the
+  // screen (a path, a statement).
+  void longTextFitsTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int i = 1; i <= 90; ++i)
+      lines << QStringLiteral("Line %1 of what another user changed: the cell, the bed and the booking.").arg(i);
+    QTest::newRow("many lines") << lines.join(u'\n');
+    QTest::newRow("one long line") << QStringLiteral("Link: Main Jail, Dorm W1, Cell 101, Bed 1 to: COLEMAN, CHARLES, MICHAEL? ")
+                                          .repeated(40);
+    QTest::newRow("one long word") << QStringLiteral("C:/Halvern/Attachments/").repeated(60);
+  }
+  void longTextFitsTheScreen() {
+    QFETCH(QString, text);
+    MessageRequest req;
+    req.kind = MsgKind::Warning;
+    req.text = text;
+    req.buttons = mbYesNoCancel;
+    QRect shown, within;
+    QString problem;
+    hv::test::whenModal([&](QWidget *w) {
+      QApplication::processEvents();
+      shown = w->frameGeometry().united(w->geometry());
+      within = w->screen()->availableGeometry();
+      for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisible() && !w->rect().contains(QRect(b->mapTo(w, QPoint()), b->size())))
+          problem += QStringLiteral("button %1 outside the box; ").arg(b->text());
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QCOMPARE(messageDlg(req), int(mrCancel));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // On its screen, and no bigger than a 1024 x 768 screen.
+    QVERIFY(shown.width() <= 1024 && shown.height() <= 768);
+    QVERIFY2(within.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                    .arg(shown.x())
+                                                    .arg(shown.y())
+                                                    .arg(shown.width())
+                                                    .arg(shown.height())
+                                                    .arg(within.width())
+                                                    .arg(within.height())));
   }
 
   void kinds_data() {
