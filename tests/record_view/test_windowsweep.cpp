@@ -346,6 +346,16 @@ class TestWindowSweep : public QObject {
         if (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0 ||
             k.name.compare(QLatin1String("KRHISTO"), Qt::CaseInsensitive) == 0)
           k.changeable.removeIf([](const sweep_test::ChangeableColumn &col) { return col.kind == sweep_test::ChangeableColumn::Flag; });
+        // The booking's cell and bed change only as a placement changes
+        // them, with the cells' counts and the beds' flags
+        // (placeElsewhere).
+        if (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0)
+          k.changeable.removeIf([](const sweep_test::ChangeableColumn &col) {
+            static const QStringList placement{QStringLiteral("CELLKEY"), QStringLiteral("BED"), QStringLiteral("CELLNO"),
+                                               QStringLiteral("CELLLOCATION"), QStringLiteral("PHASE"),
+                                               QStringLiteral("FLOOR"), QStringLiteral("TOWER"), QStringLiteral("POD")};
+            return placement.contains(col.name, Qt::CaseInsensitive);
+          });
         const QString stem = k.name.startsWith(QLatin1String("KR"), Qt::CaseInsensitive) ? k.name.mid(2) : k.name;
         for (const QString &col : k.columns)
           if (col.compare(stem + QStringLiteral("NO"), Qt::CaseInsensitive) == 0) {
