@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 
 #include "foundation/dialogs/choicedialogs.h"
+#include "support/screenfit.h"
 
 namespace {
 
@@ -165,12 +165,11 @@ class TestChoiceDialogs : public QObject {
     QFETCH(QString, text);
     QFETCH(QStringList, buttons);
     QObject guard;
-    QRect shown, within;
+    QString beyond;
     QStringList problems, order;
     whenShown(&guard, [&](QDialog *d) {
       QApplication::processEvents();
-      shown = d->frameGeometry().united(d->geometry());
-      within = d->screen()->availableGeometry();
+      beyond = hv::test::shownBeyondScreen(d);
       auto *label = d->findChild<QLabel *>();
       const QRect textArea(label->parentWidget()->mapTo(d, label->parentWidget() == d ? label->pos() : QPoint()),
                            label->parentWidget() == d ? label->size() : label->parentWidget()->size());
@@ -198,14 +197,7 @@ class TestChoiceDialogs : public QObject {
     QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Karrow Cell Assigment"), text, 0, buttons), int(buttons.size()));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     // On its screen, and no bigger than a 1024 x 768 screen.
-    QVERIFY(shown.width() <= 1024 && shown.height() <= 768);
-    QVERIFY2(within.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
-                                                    .arg(shown.x())
-                                                    .arg(shown.y())
-                                                    .arg(shown.width())
-                                                    .arg(shown.height())
-                                                    .arg(within.width())
-                                                    .arg(within.height())));
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
   }
 
   void enterPressesTheFirstButtonAndEscapeDoesNothing() {

@@ -1,7 +1,6 @@
 #include <QTest>
 
 #include <QMessageBox>
-#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "support/screenfit.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -118,12 +118,11 @@ class TestMessageBox : public QObject {
     req.kind = MsgKind::Warning;
     req.text = text;
     req.buttons = mbYesNoCancel;
-    QRect shown, within;
+    QString beyond;
     QString problem;
     hv::test::whenModal([&](QWidget *w) {
       QApplication::processEvents();
-      shown = w->frameGeometry().united(w->geometry());
-      within = w->screen()->availableGeometry();
+      beyond = hv::test::shownBeyondScreen(w);
       for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
         if (b->isVisible() && !w->rect().contains(QRect(b->mapTo(w, QPoint()), b->size())))
           problem += QStringLiteral("button %1 outside the box; ").arg(b->text());
@@ -132,14 +131,7 @@ class TestMessageBox : public QObject {
     QCOMPARE(messageDlg(req), int(mrCancel));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // On its screen, and no bigger than a 1024 x 768 screen.
-    QVERIFY(shown.width() <= 1024 && shown.height() <= 768);
-    QVERIFY2(within.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
-                                                    .arg(shown.x())
-                                                    .arg(shown.y())
-                                                    .arg(shown.width())
-                                                    .arg(shown.height())
-                                                    .arg(within.width())
-                                                    .arg(within.height())));
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
   }
 
   void kinds_data() {
