@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/shownvalue.h"
 
 QString PropertyContainerTakenReason(const QString &container) {
   return QStringLiteral("Record can't be altered.\r\nContainer %1 now holds another inmate's property. Nothing was saved.")
@@ -48,19 +49,35 @@ const QStringList &PropertyItemShownColumns() {
 
 namespace {
 
+// The kind of value `v` holds, as a field of it would be typed.
+hv::db::FieldType KindOf(const QVariant &v) {
+  switch (v.typeId()) {
+    case QMetaType::QString: return hv::db::FieldType::String;
+    case QMetaType::Bool: return hv::db::FieldType::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return hv::db::FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float: return hv::db::FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: return hv::db::FieldType::DateTime;
+    default: return hv::db::FieldType::Unknown;
+  }
+}
+
 // A value as stored against the value as shown, both as the database gave
-// them: a null and an empty text are alike, numbers and flags by value, a
-// text without its trailing blanks.
+// them, compared as a window shows a value (a null and an empty text
+// alike, a number by value, a text without its trailing blanks): of the
+// kind the stored value has, a number with a fraction on either side
+// compared as such.
 bool StillAsShown(const QVariant &stored, const QVariant &shown) {
-  const auto blank = [](const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); };
-  if (blank(stored) || blank(shown)) return blank(stored) == blank(shown);
-  bool a = false, b = false;
-  const double x = stored.toDouble(&a), y = shown.toDouble(&b);
-  if (a && b) return qAbs(x - y) < 0.005;
-  QString l = stored.toString(), r = shown.toString();
-  while (l.endsWith(u' ')) l.chop(1);
-  while (r.endsWith(u' ')) r.chop(1);
-  return l == r;
+  const bool storedNull = !stored.isValid() || stored.isNull();
+  hv::db::FieldType type = KindOf(storedNull ? shown : stored);
+  if (KindOf(shown) == hv::db::FieldType::Float || KindOf(stored) == hv::db::FieldType::Float)
+    type = hv::db::FieldType::Float;
+  return hv::ui::sameValueShown(type, shown, stored);
 }
 
 }  // namespace

@@ -278,6 +278,9 @@ QWidget *TfraTrasportation::buildRecordPage() {
                     DataColumn(QStringLiteral("CITY"), 10, QStringLiteral("CITY")),
                     DataColumn(QStringLiteral("STATE"), 4, QStringLiteral("STATE"))},
                    "COURT", "cboCourt", true);
+  // A court picked brings its city and state: the pick rests on them as
+  // shown too.
+  cboCourt->link().setAlsoWrites({QStringLiteral("CITY"), QStringLiteral("STATE")});
   connect(cboCourt, &hv::ui::DBLookupCombo::closeUp, this, [this](bool modified) { CourtCloseUp(modified); });
   edtCity = edit("CITY", "edtCity");
   edtState = edit("STATE", "edtState");
@@ -305,6 +308,10 @@ QWidget *TfraTrasportation::buildRecordPage() {
   chkTransReq = check(QStringLiteral("Transportation Required?"), "TRANSREQ", "chkTransReq");
   dbchkCompleted = check(QStringLiteral("Completed"), "COMPLETE", "dbchkCompleted");
   dbChkCanceled = check(QStringLiteral("Canceled"), "CANCELED", "dbChkCanceled");
+  // Completed and Canceled exclude each other: ticking one clears the
+  // other, so the tick rests on both as shown.
+  dbchkCompleted->link().setAlsoWrites({QStringLiteral("CANCELED")});
+  dbChkCanceled->link().setAlsoWrites({QStringLiteral("COMPLETE")});
   connect(dbchkCompleted, &QCheckBox::clicked, this, [this](bool on) { ExclusiveFlagClicked(true, on); });
   connect(dbChkCanceled, &QCheckBox::clicked, this, [this](bool on) { ExclusiveFlagClicked(false, on); });
   auto *flags = new QHBoxLayout;
@@ -655,7 +662,9 @@ void TfraTrasportation::CourtCloseUp(bool modified) {
   if (!modified || !dtmJAILCFG) return;
   try {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
-    if (m.state() == DataSetState::Browse) m.edit();
+    // The pick began the edit on the movement as shown; refused, nothing
+    // was picked.
+    if (m.state() == DataSetState::Browse) return;
     // A court emptied (Delete or Backspace) takes its city and state
     // along: they came with the court chosen.
     const QVariant chosen = cboCourt->lookupValue();
@@ -672,8 +681,9 @@ void TfraTrasportation::CourtCloseUp(bool modified) {
 void TfraTrasportation::ExclusiveFlagClicked(bool completed, bool checked) {
   try {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
-    if (m.state() == DataSetState::Browse) m.edit();
-    if (!checked) return;
+    // The tick began the edit on both flags as shown; refused, the box
+    // took no click.
+    if (m.state() == DataSetState::Browse || !checked) return;
     hv::ui::DBCheckBox *other = completed ? dbChkCanceled : dbchkCompleted;
     hv::db::Field &otherField = m.fieldByName(completed ? QStringLiteral("CANCELED") : QStringLiteral("COMPLETE"));
     if (otherField.asBoolean() || other->isChecked()) otherField.setAsBoolean(false);

@@ -53,6 +53,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
 #include "platform/ui/progressbar.h"
+#include "platform/ui/shownvalue.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/versioninfo.h"
 #include "platform/ui/refusal.h"
@@ -1049,7 +1050,7 @@ MarkOutcome markCurrentMovement(TfrmHalvernMainMenu &w, bool complete, const QVa
     MarkOutcome outcome = MarkOutcome::Marked;
     if (complete && storedComplete)
       outcome = MarkOutcome::AlreadyCompleted;
-    else if (!StillAsShown(q, kMarkFlags, shown))
+    else if (!hv::ui::stillAsShown(q, kMarkFlags, shown))
       outcome = storedComplete == complete && storedCancelled == !complete ? MarkOutcome::AlreadyAsChosen
                                                                           : MarkOutcome::ChangedMeanwhile;
     if (outcome != MarkOutcome::Marked) {
@@ -1102,7 +1103,7 @@ void TfrmHalvernMainMenu::markMovement(bool complete) {
     return;
   }
   MarkOutcome outcome = MarkOutcome::Marked;
-  const QVariantList shown = ShownValues(q, kMarkFlags);
+  const QVariantList shown = hv::ui::shownValues(q, kMarkFlags);
   try {
     hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
     outcome = markCurrentMovement(*this, complete, shown);

@@ -97,6 +97,33 @@ QTime reportArrestTime(DataSet &report) {
   }
 }
 
+// The case's bond sides and amounts (to the cent), as one text.
+QString caseBondText(DataSet &c) {
+  QStringList parts;
+  for (const char *flagColumn : {"BONDLEO", "BONDJUD"})
+    parts << QString::number(int(c.fieldByName(QLatin1String(flagColumn)).asBoolean()));
+  for (const char *amountColumn : {"BONDLEOAMOUNT", "BONDJUDGEAMOUNT"})
+    parts << QString::number(qRound64(c.fieldByName(QLatin1String(amountColumn)).asFloat() * 100));
+  return parts.join(u'|');
+}
+
+// Whether the case as stored (read again in the import's transaction)
+// has a bond that agrees with its charges' bonds as stored, or charges
+// without bonds: the bond side it shows (the officer's, else the judge's)
+// against their total, as the case window works it out.
+bool caseBondAgreesAsStored(TdtmKarrow &d) {
+  DataSet &c = d.qryCases;
+  const auto rs = d.dbJAIL.select(
+      QStringLiteral("Select sum(BONDCHARGEAMOUNT) As TotalBondAmount From KRCHARGE WHERE CaseNo = :CaseNo AND BookNo = "
+                     ":BookNo"),
+      {{QStringLiteral("CaseNo"), fieldText(c, "CASENO")}, {QStringLiteral("BookNo"), fieldText(c, "BOOKNO")}});
+  const double total = rs.rows.empty() ? 0 : rs.rows.front().value(0).toDouble();
+  const double amount = c.fieldByName(c.fieldByName(QStringLiteral("BONDLEO")).asBoolean() ? QStringLiteral("BONDLEOAMOUNT")
+                                                                                        : QStringLiteral("BONDJUDGEAMOUNT"))
+                            .asFloat();
+  return qRound64(total * 100) == 0 || qRound64(total * 100) == qRound64(amount * 100);
+}
+
 bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {
   return !arrestNo.isEmpty() && fieldText(d.qryCases, "ARRESTNO").trimmed() == arrestNo;
 }
@@ -289,11 +316,17 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
     };
     const QString shownAgency = fieldText(report, "REPOFFAGENCY");
     QVariant agencyName = agencyNameOf(shownAgency);
+    const QString shownBond = newCase ? QString() : caseBondText(qryCases);
     // What the import writes is decided on the case and the report as
     // stored: read again in its transaction, the case under its lock.
     dbJAIL.startTransaction();
     try {
       if (!newCase) requireCaseAsShown(*this, caseKey, shownArrestNo, arrestNo);
+      // Whether the report's bond is added to the case's was worked out on
+      // the case as the officer saw it, as its window saved it before the
+      // report was picked. A bond another workstation changed since no
+      // longer tells: it is worked out again on the case as stored.
+      if (!newCase && caseBondText(qryCases) != shownBond) xbCaseBond = caseBondAgreesAsStored(*this);
       if (shownArrestNo != arrestNo) {
         const QString elsewhere =
             cases_detail::ImportedIntoAnotherCaseRefusal(*this, fieldText(report, "ARRESTNO"), true);

@@ -308,6 +308,64 @@ class TestMoveRecord : public QObject {
     f.qrySelectedInmateMoveRecord.cancel();
   }
 
+  // After Save So Far the window stays open for more changes. Another
+  // workstation then changes a field a control takes along (the flag the
+  // other one clears, the city and state a court brings): the control's
+  // edit rests on them as shown, so it is refused once, nothing is
+  // stored over the other workstation's values, and the window shows
+  // them.
+  void controlAfterSaveSoFarRestsOnTheMovementAsShown_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's UPDATE
+    QTest::addColumn<QString>("column");     // the column it changed
+    QTest::addColumn<QString>("theirs");     // its value
+    QTest::newRow("Completed over a cancel") << "Completed" << "CANCELED = 1" << "CANCELED" << "1";
+    QTest::newRow("Canceled over a completion") << "Canceled" << "COMPLETE = 1" << "COMPLETE" << "1";
+    QTest::newRow("court over its city") << "Court" << "CITY = 'ELSEWHERE'" << "CITY" << "ELSEWHERE";
+  }
+  void controlAfterSaveSoFarRestsOnTheMovementAsShown() {
+    QFETCH(QString, control);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, column);
+    QFETCH(QString, theirs);
+    jail.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0, COURT = NULL, CITY = NULL, STATE = NULL "
+                                "WHERE UNIQUEKEY = :K"),
+                 {{"K", adultMove1}});
+    auto w = recordWindow(adultMove1);
+    TfraTrasportation &f = frame(*w);
+    click(w.get(), QStringLiteral("Edit Transportation"));
+    scheduleDaysAhead(f, 3);
+    {
+      ScopedMessageResponder none;
+      click(w.get(), QStringLiteral("Save So Far"));
+      QCOMPARE(none.texts(), QStringList{});
+    }
+    QVERIFY(!f.Editing() || f.qrySelectedInmateMoveRecord.state() == hv::db::DataSetState::Browse);
+    jail.execute(QStringLiteral("UPDATE KRMOVE SET %1 WHERE UNIQUEKEY = :K").arg(elsewhere), {{"K", adultMove1}});
+    const QString audit = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT <> 19");
+    const int auditBefore = scalar(jail, audit).toInt();
+    ScopedMessageResponder boxes;
+    if (control == QLatin1String("Court")) {
+      QVERIFY(f.cboCourt->isEnabled());
+      f.cboCourt->pick(1);
+    } else {
+      QCheckBox *box = control == QLatin1String("Completed") ? f.dbchkCompleted : f.dbChkCanceled;
+      QVERIFY(box->isEnabled());
+      QTest::mouseClick(box, Qt::LeftButton);
+    }
+    if (f.qrySelectedInmateMoveRecord.state() != hv::db::DataSetState::Browse) click(w.get(), QStringLiteral("Save So Far"));
+    QCOMPARE(boxes.texts(), QStringList{hv::db::rowChangedMessage()});
+    QCOMPARE(stored(column, adultMove1), theirs);
+    QCOMPARE(f.qrySelectedInmateMoveRecord.fieldByName(column).asString().toUpper(),
+             theirs == QLatin1String("1") ? QStringLiteral("TRUE") : theirs);
+    if (control == QLatin1String("Completed")) QVERIFY(f.dbChkCanceled->isChecked() && !f.dbchkCompleted->isChecked());
+    if (control == QLatin1String("Canceled")) QVERIFY(f.dbchkCompleted->isChecked() && !f.dbChkCanceled->isChecked());
+    if (control == QLatin1String("Court")) QCOMPARE(f.edtCity->text(), theirs);
+    QCOMPARE(scalar(jail, audit).toInt(), auditBefore);
+    w.reset();
+    QCOMPARE(lockTables(), 0);
+  }
+
   void saves_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("daysAhead");
@@ -509,6 +567,31 @@ class TestMoveRecord : public QObject {
     QVERIFY(!r[10].isNull());
     QCOMPARE(r[10].toInt(), 0);
     QVERIFY(!boxes.texts().contains(kPastDate));
+  }
+
+  // The officer's own save leaves a new movement as the window shows it
+  // (its moment of entry is stored to the second): his next Edit
+  // Transportation begins without a word, and its save stores his comments.
+  void newMovementEditedAgainAfterItsSave() {
+    auto w = recordWindow(adultMove1);
+    TfraTrasportation &f = frame(*w);
+    QString number, key;
+    {
+      ScopedMessageResponder boxes({hv::ui::mrYes});
+      QVERIFY(f.AddTransportationRecord(kAdultBook, kAdult, facility, facilityDesc, number, key));
+    }
+    scheduleDaysAhead(f, 2);
+    ScopedMessageResponder boxes;
+    click(w.get(), QStringLiteral("Save So Far"));
+    click(w.get(), QStringLiteral("Edit Transportation"));
+    QVERIFY(f.Editing());
+    f.pgcMovement->setCurrentWidget(f.tsComments);
+    f.mmoComments->setFocus();
+    QTest::keyClicks(f.mmoComments, QStringLiteral("edited again"));
+    click(w.get(), QStringLiteral("Save So Far"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(stored(QStringLiteral("COMMENTS"), key), QStringLiteral("edited again"));
+    QCOMPARE(lockTables(), 0);
   }
 
   void newMovementNumberTakenWhenWritten() {

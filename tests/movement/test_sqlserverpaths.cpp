@@ -310,6 +310,38 @@ class TestSqlServerPaths : public QObject {
     QCOMPARE(marks.lockTables(), QString());
   }
 
+  // The officer's own save leaves a new movement as the window shows it,
+  // whatever the server made of what was sent (its moment of entry to the
+  // server's 3.33 ms steps): his next Edit Transportation begins without a
+  // word, and its save stores his comments.
+  void newMovementEditedAgainAfterItsSave() {
+    QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    auto r = moveRecordWindow();
+    QVERIFY(r);
+    TfraTrasportation &f = *r->fraTrasportation1;
+    {
+      QString number;
+      ScopedMessageResponder boxes({hv::ui::mrYes});
+      QVERIFY(f.AddTransportationRecord(field("BOOKNO"), field("ECSOID"), field("FACICODE"), field("FACILITY"), number, key));
+    }
+    f.qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("SCHMOVDATE"))
+        .setValue(QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
+    ScopedMessageResponder boxes;
+    clickButton(r.get(), QStringLiteral("Save So Far"));
+    clickButton(r.get(), QStringLiteral("Edit Transportation"));
+    QVERIFY(f.Editing());
+    f.pgcMovement->setCurrentWidget(f.tsComments);
+    f.mmoComments->setFocus();
+    QTest::keyClicks(f.mmoComments, QStringLiteral("edited again"));
+    clickButton(r.get(), QStringLiteral("Save So Far"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(storedMove(QStringLiteral("COMMENTS"), key), QStringLiteral("edited again"));
+    r.reset();
+    QCOMPARE(marks.lockTables(), QString());
+    checkServerLog();
+  }
+
   // A saved search at a site: saved under the first free name in the
   // officer's rows of the person database, reopened (the search runs
   // through the server and the list holds the rows it names), deleted.

@@ -24,6 +24,7 @@
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
@@ -40,6 +41,7 @@
 #include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
@@ -78,6 +80,7 @@ class Officer {
 
 class TestCasePaths : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
   std::unique_ptr<TfrmKRInmRecView> view;
   QString book, person;
@@ -159,7 +162,7 @@ class TestCasePaths : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
     RegisterCaseDetailFrames();
     // The charges of these cases need no case level.
     BookingIniProvider::SetCaseLevelMandatory(false);
@@ -169,6 +172,7 @@ class TestCasePaths : public QObject {
     RegisterDetailFrame(dfkCase, nullptr);
     RegisterDetailFrame(dfkAllVictims, nullptr);
     s.reset();
+    server.reset();
   }
 
   // ---- A new case --------------------------------------------------------------------
@@ -886,6 +890,164 @@ class TestCasePaths : public QObject {
     }
   }
 
+  // The test case with a judge bond of 500 and its one charge of 500: the
+  // charge editor's first save (600) follows without a question; then,
+  // in the same editor or in one of the case window opened again, the
+  // bond typed (700), another workstation's `elsewhere` on the case, and
+  // Save So Far twice.
+  void bondFollowedThenChangedElsewhere(const QString &elsewhere, bool openedAgain) {
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 500"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000005");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT (SELECT CAST(BONDCHARGEAMOUNT AS INT) FROM KRCHARGE WHERE UNIQUEKEY = :c) "
+                                   "|| '|' || (SELECT CAST(BONDJUDGEAMOUNT AS INT) FROM KRCASE WHERE UNIQUEKEY = :k)"),
+                    {{"c", chargeKey}, {"k", kCaseKey}})
+          .toString();
+    };
+    const int caseBondRows = audits(QStringLiteral("Save Case Bond - Charge Record Window"));
+    Officer officer({});  // No to every question
+    QStringList first, refused, again;
+    QString afterFirst, afterRefusal;
+    const auto saveSoFar = [&](TfrmKRCharges *form, const QString &bond, QStringList &told) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      if (!bond.isEmpty()) recordview_test::TypeInto(form->dbedtBondAmount, bond);
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      told = officer.texts;
+    };
+    const auto changedThenSavedTwice = [&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("700"));
+      own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kCaseKey}});
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      refused = officer.texts;
+      afterRefusal = stored();
+      // Saved again: the case as now shown does not agree with the charges.
+      officer.texts.clear();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      again = officer.texts;
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    };
+    onChargeEditor([&](TfrmKRCharges *form) {
+      saveSoFar(form, QStringLiteral("600"), first);
+      afterFirst = stored();
+      if (!openedAgain)
+        changedThenSavedTwice(form);
+      else
+        click(form->findChild<QWidget *>(QStringLiteral("btnCancel")));
+    });
+    if (openedAgain) onChargeEditor(changedThenSavedTwice);
+    // The first save followed the agreeing case without a question.
+    QCOMPARE(first, QStringList());
+    QCOMPARE(afterFirst, QStringLiteral("600|600"));
+    // The save over the bond changed elsewhere: refused, told once,
+    // nothing stored.
+    QCOMPARE(refused, QStringList{hv::db::rowChangedMessage()});
+    QCOMPARE(afterRefusal, QStringLiteral("600|2005"));
+    // The next save asks; No stores the charge alone.
+    QCOMPARE(again, QStringList{QStringLiteral("Synchonize bond amount totals??")});
+    QCOMPARE(stored(), QStringLiteral("700|2005"));
+    QCOMPARE(audits(QStringLiteral("Save Case Bond - Charge Record Window")), caseBondRows + 1);
+  }
+
+  // The officer's own save leaves the charge as the editor shows it: after
+  // Save So Far his next Select Charge picks without a word, whatever the
+  // driver gives back for what he stored.
+  void statutePickAfterItsOwnSave_data() {
+    QTest::addColumn<int>("unused");
+    QTest::newRow("embedded suite") << 0;
+    QTest::newRow("SQL Server") << 0;
+  }
+  void statutePickAfterItsOwnSave() {
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000007");
+    addTestCharge(chargeKey, QStringLiteral(", FCICCODEV, CHARGECATNUM, ACL, ACD, AON"),
+                  QStringLiteral(", '2202', '810.02A', 'F', 'B', 'A'"));
+    Officer officer({QStringLiteral("Synchonize")});
+    QString picked;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      for (const char *bond : {"25.1", "37.45"}) {
+        click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+        hv::test::whenModal(
+            [&](QWidget *dialog) {
+              picked = dtmJAILCFG->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString();
+              for (auto *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("OK")) click(b);
+            },
+            form);
+        click(form->findChild<QWidget *>(QStringLiteral("btnSelectCharge")));
+        type(form->dbedtBondAmount, QLatin1String(bond));
+        click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      }
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    QVERIFY(!picked.isEmpty());
+    QVERIFY2(officer.texts.filter(QStringLiteral("another user")).isEmpty(), qPrintable(officer.texts.join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT FSN FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toString().trimmed(),
+             picked.trimmed());
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             37.45);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // "Exclude from Livescan" ticked on a charge clears the case's own box
+  // as the case window showed it: a case another workstation excluded
+  // since is told once and shown as stored, the tick given up (the charge
+  // not excluded), and the save keeps the other workstation's exclusion. A
+  // change of another column of the case is kept beside the box cleared.
+  void livescanTickRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the case excluded") << "ExcludeFromLivescan = 1" << true;
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false;
+  }
+  void livescanTickRestsOnTheCaseAsShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, refused);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", ExcludeFromLivescan"), QStringLiteral(", 0"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000008");
+    addTestCharge(chargeKey, QStringLiteral(", ExcludeFromLiveScan"), QStringLiteral(", 0"));
+    Officer officer({QStringLiteral("Synchonize")});
+    QStringList told;
+    bool tickShown = !refused;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kCaseKey}});
+      officer.texts.clear();
+      QTest::mouseClick(form->dbchkExcludeFromLivescan, Qt::LeftButton);
+      QApplication::processEvents();
+      told = officer.texts;
+      tickShown = form->dbchkExcludeFromLivescan->isChecked();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    const auto stored = [&](const char *table, const QString &key) {
+      return scalar(QStringLiteral("SELECT IFNULL(%1, 0) FROM %2 WHERE UNIQUEKEY = :k")
+                        .arg(QLatin1String(table) == QLatin1String("KRCASE") ? "ExcludeFromLivescan" : "ExcludeFromLiveScan",
+                             QLatin1String(table)),
+                    {{"k", key}})
+          .toInt();
+    };
+    if (refused) {
+      QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                "saved.")});
+      QVERIFY(!tickShown);
+      QCOMPARE(stored("KRCASE", kCaseKey), 1);
+      QCOMPARE(stored("KRCHARGE", chargeKey), 0);
+    } else {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QVERIFY(tickShown);
+      QCOMPARE(stored("KRCASE", kCaseKey), 0);
+      QCOMPARE(stored("KRCHARGE", chargeKey), 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT OBTS FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toString(),
+               QStringLiteral("OBTS-ELSEWHERE"));
+    }
+  }
+
   // "Synchonize bond amount totals??" asks whether the case's judge bond,
   // as the window showed it, follows the charges' total: another
   // workstation's change of that amount while the question is up refuses
@@ -893,16 +1055,33 @@ class TestCasePaths : public QObject {
   // officer's values); the next save asks again over the amount as
   // stored. A change of another column of the case is kept beside the
   // amount followed.
+  //
+  // A case whose judge bond agreed with its charges' bonds follows them
+  // without the question; once another workstation changed that bond
+  // (before the save: the save is refused, told once, and the case read
+  // again) the case no longer agrees, and the next save asks (answered No
+  // here: the other workstation's bond stays). So too when the agreeing
+  // save was made in a case window since closed and opened again.
   void bondSyncRestsOnTheCaseAsShown_data() {
     QTest::addColumn<QString>("elsewhere");  // the other workstation's SET while asked
     QTest::addColumn<bool>("refused");
-    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true;
-    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false;
+    QTest::addColumn<QString>("agreedFirst");  // "": the case's bond does not agree with its charges
+    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true << "";
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false << "";
+    QTest::newRow("agreeing, changed before the next save") << "BONDJUDGEAMOUNT = 2005" << true << "same window";
+    QTest::newRow("agreeing, case window opened again") << "BONDJUDGEAMOUNT = 2005" << true << "opened again";
+    QTest::newRow("agreeing, changed before the next save, SQL Server")
+        << "BONDJUDGEAMOUNT = 2005" << true << "same window";
   }
   void bondSyncRestsOnTheCaseAsShown() {
     QFETCH(QString, elsewhere);
     QFETCH(bool, refused);
+    QFETCH(QString, agreedFirst);
     openOn(s->demoBooking());
+    if (!agreedFirst.isEmpty()) {
+      bondFollowedThenChangedElsewhere(elsewhere, agreedFirst == QLatin1String("opened again"));
+      return;
+    }
     addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 700"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000003");
     addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
@@ -955,12 +1134,45 @@ class TestCasePaths : public QObject {
   // "Case Bond Amount and type have not been set. Do you wish to set now?"
   // rests on a case with no bond side, as shown: another workstation that
   // set one while the question is up refuses the save (told once, its
-  // bond kept, the charge kept in edit).
+  // bond kept, the charge kept in edit). The next save asks whether the
+  // case's bond as now shown follows the charges, also where an earlier
+  // save (in a case window since closed, the case's bond then cleared
+  // elsewhere) had found the case agreeing with its charges.
+  void bondSideChosenRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<bool>("agreedFirst");
+    QTest::newRow("no bond before") << false;
+    QTest::newRow("agreeing before, case window opened again") << true;
+  }
   void bondSideChosenRestsOnTheCaseAsShown() {
+    QFETCH(bool, agreedFirst);
     openOn(s->demoBooking());
-    addTestCase(QStringLiteral(", BONDJUD, BONDLEO"), QStringLiteral(", 0, 0"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000004");
-    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    if (agreedFirst) {
+      addTestCase(QStringLiteral(", BONDJUD, BONDLEO, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 0, 500"));
+      addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+      Officer quiet({});
+      onChargeEditor([&](TfrmKRCharges *form) {
+        click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+        recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("550"));
+        click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+        if (form->isVisible()) form->done(hv::ui::mrCancel);
+      });
+      // Followed without a question (the case window asks about the
+      // court transmission as it closes).
+      QVERIFY2(quiet.texts.filter(QStringLiteral("transmit")).size() == quiet.texts.size(),
+               qPrintable(quiet.texts.join(u'|')));
+      QCOMPARE(scalar(QStringLiteral("SELECT BONDJUDGEAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble(),
+               550.0);
+      // Another workstation takes the case's bond away.
+      own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 0, BONDLEO = 0, BONDJUDGEAMOUNT = 0 WHERE UNIQUEKEY = :k"),
+          {{"k", kCaseKey}});
+      view->NavigateTabs(dfkCase);
+      QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    } else {
+      addTestCase(QStringLiteral(", BONDJUD, BONDLEO"), QStringLiteral(", 0, 0"));
+      addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    }
+    const double storedBefore = agreedFirst ? 550 : 500;
     Officer officer({QStringLiteral("Case Bond Amount")});
     QPointer<QWidget> editorUp;
     QStringList chosen;
@@ -1018,10 +1230,54 @@ class TestCasePaths : public QObject {
     QCOMPARE(told, (QStringList{QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
                                 QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")}));
     QVERIFY(upAfter);
-    QCOMPARE(storedAfterRefusal, 500.0);
+    QCOMPARE(storedAfterRefusal, storedBefore);
     // The second save stored the charge alone, as the officer answered.
     QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
              600.0);
+  }
+
+  // The case's bond follows its charges' total save after save in one
+  // charge editor: the amount the first save stored (a total made of other
+  // amounts, 150.15) is the one the case window shows, whatever the driver
+  // gives back for it (money to four places through FreeTDS), so the
+  // second save follows the new total without a word of another user.
+  void caseBondFollowsTheChargesSaveAfterSave_data() {
+    QTest::addColumn<int>("unused");
+    QTest::newRow("embedded suite") << 0;
+    QTest::newRow("SQL Server") << 0;
+  }
+  void caseBondFollowsTheChargesSaveAfterSave() {
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDLEO, BONDLEOAMOUNT"), QStringLiteral(", 1, 300.3"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000005");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 200.2"));
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0002', 2, :c, :b, :e, '812.014', "
+                       "'THEFT', 1, 100.1, 1, 'TCHGPATHS0000000000006')"),
+        {{"c", kCase}, {"b", book}, {"e", person}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const auto caseBond = [&] {
+      return scalar(QStringLiteral("SELECT BONDLEOAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble();
+    };
+    Officer officer({QStringLiteral("Synchonize")});
+    double afterFirst = 0;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      QCOMPARE(form->dbedtBondAmount->text().remove(u',').remove(u'$'), QStringLiteral("200.20"));
+      for (const char *bond : {"50.05", "60"}) {
+        click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+        type(form->dbedtBondAmount, QLatin1String(bond));
+        click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+        if (!afterFirst) afterFirst = caseBond();
+      }
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    QCOMPARE(afterFirst, 150.15);
+    QVERIFY2(officer.texts.filter(QStringLiteral("another user")).isEmpty(), qPrintable(officer.texts.join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             60.0);
+    QCOMPARE(caseBond(), 160.1);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // ---- First appearance done ------------------------------------------------------------

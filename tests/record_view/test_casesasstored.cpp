@@ -113,6 +113,49 @@ class TestCasesAsStored : public QObject {
     QApplication::processEvents();
     hv::ui::Action::updateAll();
   }
+  // Import Arrest Charges in the case window, every charge of the report
+  // `report` chosen in the Arrest Reports window; `during` runs once that
+  // window's checks have passed, as the import starts; `before` as the
+  // officer is about to press Import. The texts told by the import;
+  // `*started`: whether the import started.
+  QStringList importThroughTheCaseWindow(const QString &report, bool shownImported, const std::function<void()> &during,
+                                         const std::function<void()> &before, bool *started) {
+    openFrame();
+    QStringList texts;
+    *started = false;
+    hv::test::whenModal([&](QWidget *picker) {
+      auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+      QVERIFY(grid);
+      if (shownImported) {
+        auto *box = picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(box->isChecked());
+      }
+      QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
+      QApplication::processEvents();
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+      const hv::db::SqlCaptureTap tap([&](const QString &sql) {
+        // The report's bond read first as the import starts.
+        if (*started || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
+        *started = true;
+        if (during) during();
+      });
+      if (before) before();
+      ScopedMessageResponder answers;
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+      texts = answers.texts();
+      // A refusal of the window's own checks leaves it open.
+      if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+    });
+    {
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      click(button("btnImportArrestCharges"));
+    }
+    window.reset();
+    frmDetails = nullptr;
+    frame = nullptr;
+    return texts;
+  }
 
  private slots:
   void init() {
@@ -605,6 +648,84 @@ class TestCasesAsStored : public QObject {
     other.reset();
   }
 
+  // A case whose judge bond agrees with its charges' bonds: the charge
+  // editor's Save So Far with a new bond follows it without a question.
+  // Another workstation then changes the case's bond while the officer
+  // types the next one: Save So Far is refused (told once, nothing
+  // stored); Save So Far again asks "Synchonize bond amount totals??" over
+  // the case as now stored (No: the charge alone is stored, the other
+  // workstation's bond stays). The same through FreeTDS.
+  void bondFollowAfterARefusalAsksAgain_data() {
+    QTest::addColumn<bool>("sqlServer");  // the row's name says it
+    QTest::newRow("embedded suite") << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  void bondFollowAfterARefusalAsksAgain() {
+    const QString chargeKey = QStringLiteral("TCHARGEKEY000000000093");
+    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1, BONDJUDGEAMOUNT = 500 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 500, :k)"),
+        {{"b", book}, {"c", kCase}, {"e", person}, {"k", chargeKey}});
+    openFrame();
+    QVERIFY(s->dm().qryCharges.locate(QStringLiteral("UNIQUEKEY"), chargeKey));
+    const auto stored = [&] {
+      return QStringLiteral("%1|%2")
+          .arg(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+                   .toDouble())
+          .arg(caseValue(QStringLiteral("BONDJUDGEAMOUNT")).toDouble());
+    };
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      return r.buttons.testFlag(hv::ui::mbNo) ? int(hv::ui::mrNo) : int(hv::ui::mrOk);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QStringList first, refused, again;
+    QString afterFirst, afterRefusal;
+    bool edited = false;
+    if (server) server->clearLog();
+    hv::test::whenModal([&](QWidget *w) {
+      auto *editor = qobject_cast<TfrmKRCharges *>(w);
+      if (!editor) return;
+      edited = true;
+      const auto saveSoFar = [&](QStringList &told) {
+        asked.clear();
+        click(editor->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+        told = asked;
+      };
+      click(editor->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("600"));
+      saveSoFar(first);
+      afterFirst = stored();
+      click(editor->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("700"));
+      changeElsewhere(QStringLiteral("BONDJUDGEAMOUNT"), 5555.0);
+      saveSoFar(refused);
+      afterRefusal = stored();
+      saveSoFar(again);
+      if (w->isVisible()) click(editor->findChild<QWidget *>(QStringLiteral("btnCancel")));
+    });
+    click(button("btnViewCharge"));
+    QApplication::processEvents();
+    QVERIFY(edited);
+    QCOMPARE(first, QStringList());
+    QCOMPARE(afterFirst, QStringLiteral("600|600"));
+    QCOMPARE(refused, QStringList{kChangedElsewhere});
+    QCOMPARE(afterRefusal, QStringLiteral("600|5555"));
+    QCOMPARE(again, QStringList{QStringLiteral("Synchonize bond amount totals??")});
+    QCOMPARE(stored(), QStringLiteral("700|5555"));
+    QCOMPARE(audits(QStringLiteral("Save Case Bond - Charge Record Window")), 1);
+    if (server) {
+      // The case's bond was written through the server.
+      QVERIFY(!server->requests().filter(QStringLiteral("UPDATE"), Qt::CaseInsensitive).filter(QStringLiteral("KRCASE")).isEmpty());
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
   // Delete on the Cases tab rests on the case as the tab shows it: a case
   // another workstation changed meanwhile is not deleted (nor its charges),
   // the officer is told once, no audit row is written and the tab shows
@@ -1033,50 +1154,10 @@ class TestCasesAsStored : public QObject {
       return 0;
     });
     TdtmJailArrest arrestModule;
-    // Import Arrest Charges in the case window, every charge of the report
-    // chosen in the Arrest Reports window; `during` runs once that window's
-    // checks have passed, as the import starts; `before` as the officer is
-    // about to press Import. The texts told by the import.
     bool picked = false;
     auto importReport = [&](bool shownImported, const std::function<void()> &during,
                             const std::function<void()> &before = {}) {
-      openFrame();
-      QStringList texts;
-      picked = false;
-      hv::test::whenModal([&](QWidget *picker) {
-        auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
-        QVERIFY(grid);
-        if (shownImported) {
-          auto *box = picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"));
-          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-          QVERIFY(box->isChecked());
-        }
-        QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
-        QApplication::processEvents();
-        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
-        bool started = false;
-        const hv::db::SqlCaptureTap tap([&](const QString &sql) {
-          // The report's bond read first as the import starts.
-          if (started || !sql.contains(QStringLiteral("JUDBOND, JUDNONE"))) return;
-          started = true;
-          if (during) during();
-        });
-        if (before) before();
-        ScopedMessageResponder answers;
-        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
-        texts = answers.texts();
-        // A refusal of the window's own checks leaves it open.
-        if (auto *dialog = qobject_cast<QDialog *>(picker); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
-        picked = started;
-      });
-      {
-        ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
-        click(button("btnImportArrestCharges"));
-      }
-      window.reset();
-      frmDetails = nullptr;
-      frame = nullptr;
-      return texts;
+      return importThroughTheCaseWindow(report, shownImported, during, before, &picked);
     };
     const QString caseRow = QStringLiteral("SELECT * FROM KRCASE WHERE UNIQUEKEY = :k");
     const QString victimRows = QStringLiteral("SELECT * FROM KRVICTIM WHERE BOOKNO = :b AND CASENO = :c");
@@ -1152,6 +1233,59 @@ class TestCasesAsStored : public QObject {
       hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
       QVERIFY(other.couldEdit());
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
+  // Import Arrest Charges of a report with an officer's bond of 1000 into
+  // a case whose officer's bond (300) agrees with its charge's: the
+  // report's bond is added to the case's. Another workstation that set the
+  // case's bond to 5555 while the report was picked leaves a case that no
+  // longer agrees with its charges: the import sets the report's bond, as
+  // it does on any such case, and adds nothing to a bond the officer's
+  // window never showed.
+  void importedBondRestsOnTheCaseBondAsStored_data() {
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::addColumn<double>("expected");  // the case's officer's bond afterwards
+    QTest::newRow("agreeing, unchanged") << false << 1300.0;
+    QTest::newRow("the case's bond changed meanwhile") << true << 1000.0;
+    QTest::newRow("the case's bond changed meanwhile, SQL Server") << true << 1000.0;
+  }
+  void importedBondRestsOnTheCaseBondAsStored() {
+    QFETCH(bool, changedMeanwhile);
+    QFETCH(double, expected);
+    const QString report = QStringLiteral("TESTARR0093"), reportKey = QStringLiteral("TESTARRKEY000000000093");
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 300 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 300, "
+                       "'TCHARGEKEY000000000094')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      arrest.execute(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                                    "ARR_TIME, LEO_ROR, LEOBOND, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', "
+                                    "'2026-12-01 00:00:00', '02:15', 1, 1000, :k)"),
+                     {{"a", report}, {"e", person}, {"k", reportKey}});
+      arrest.execute(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                                    "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'PERSON', 'TESTARRPER00000000931')"),
+                     {{"k", reportKey}, {"a", report}, {"e", person}});
+      arrest.execute(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
+                                    "VALUES (:a, '1', '812.014', 1, 'THEFT', 0, 'TESTAFSS00000000009301')"),
+                     {{"a", report}});
+      return 0;
+    });
+    TdtmJailArrest arrestModule;
+    bool picked = false;
+    const QStringList texts = importThroughTheCaseWindow(
+        report, false,
+        [&] {
+          if (changedMeanwhile) changeElsewhere(QStringLiteral("BONDLEOAMOUNT"), 5555.0);
+        },
+        {}, &picked);
+    QVERIFY(picked);
+    QCOMPARE(texts, QStringList());
+    QCOMPARE(rowsUnderCase("KRCHARGE"), 2);
+    QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), expected);
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 

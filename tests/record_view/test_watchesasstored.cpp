@@ -9,6 +9,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/ui/action.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "record_actions/watches/watchlog.h"
 #include "recordview_fixture.h"
@@ -54,6 +55,21 @@ class TestWatchesAsStored : public QObject {
     for (auto *b : window->findChildren<hv::ui::ActionButton *>())
       if (b->action() == a) return b;
     return nullptr;
+  }
+
+  // Presses Suspend or Set Complete (`target`), the reason for a
+  // suspension given when asked; what the boxes told.
+  static QStringList press(QWidget *target, bool suspend) {
+    if (suspend)
+      hv::test::whenModal([](QWidget *window) {
+        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
+        QVERIFY(memo);
+        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
+      });
+    hv::ui::ScopedMessageResponder boxes;
+    recordview_test::ClickEnabled(target);
+    return boxes.texts();
   }
 
   // The demo booking with one watch, open and not suspended, in the
@@ -112,20 +128,7 @@ class TestWatchesAsStored : public QObject {
       other.change(QStringLiteral("Complete"), true);
     }
     const int logBefore = officerLogRows();
-    if (button == QLatin1String("Suspend")) {
-      hv::test::whenModal([](QWidget *window) {
-        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
-        QVERIFY(memo);
-        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
-        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
-      });
-    }
-    QStringList told;
-    {
-      hv::ui::ScopedMessageResponder boxes;
-      recordview_test::ClickEnabled(target);
-      told = boxes.texts();
-    }
+    const QStringList told = press(target, button == QLatin1String("Suspend"));
     QCOMPARE(dm.qryKRWatchLog.state(), hv::db::DataSetState::Browse);
     if (completedElsewhere) {
       QCOMPARE(told, QStringList{kChangedElsewhere});
@@ -146,6 +149,39 @@ class TestWatchesAsStored : public QObject {
       QCOMPARE(watchValue("Complete").toInt(), 1);
       QVERIFY(watchValue("WatchEnd").toDateTime() > kEndedElsewhere);
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // A watch the officer added himself is as the list shows it, whatever
+  // the driver gives back for the moment it started (SQL Server's 3.33 ms
+  // steps): his Suspend or Set Complete right after acts without a word.
+  void ownNewWatchSuspendedOrCompleted_data() {
+    QTest::addColumn<QString>("button");
+    for (const char *db : {"", ", SQL Server"})
+      for (const char *b : {"Suspend", "Set Complete"}) QTest::addRow("%s%s", b, db) << QString::fromLatin1(b);
+  }
+  void ownNewWatchSuspendedOrCompleted() {
+    QFETCH(QString, button);
+    auto w = openOnTheWatch();
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QWidget *add = buttonOf(w.get(), w->actAddWatch);
+    QVERIFY(add);
+    hv::test::whenModal([](QWidget *window) {
+      auto *types = qobject_cast<TfrmWatchType *>(window);
+      QVERIFY(types);
+      types->cbWatchType->pick(0);
+      QTest::mouseClick(types->btnSave, Qt::LeftButton);
+    });
+    recordview_test::ClickEnabled(add);
+    const QString key = dm.qryKRWatchLog.fieldByName(QStringLiteral("UniqueKey")).asString();
+    QVERIFY(key != kWatch);
+    const bool suspend = button == QLatin1String("Suspend");
+    QCOMPARE(press(buttonOf(w.get(), suspend ? w->actSuspendWatch : w->actWatchComplete), suspend), QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KRWatchLog WHERE UniqueKey = :k").arg(suspend ? "Suspend" : "Complete"),
+                    {{"k", key}})
+                 .toInt(),
+             1);
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 

@@ -93,7 +93,14 @@ using sweep_test::WindowSweep;
 namespace {
 
 enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased, Prints,
-                  ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskAdded, AskLocked };
+                  ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskAdded, AskLocked, SavedChanged };
+
+// The conditions in which another workstation changes the booking's rows
+// before the targets run (every target, or, after Save So Far, the one the
+// officer sets off next).
+bool changesElsewhere(Cond c) {
+  return c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::SavedChanged;
+}
 
 const char *condName(Cond c) {
   switch (c) {
@@ -112,6 +119,7 @@ const char *condName(Cond c) {
     case Cond::AskDeleted: return "deleted elsewhere while asked";
     case Cond::AskAdded: return "child row added elsewhere while asked";
     case Cond::AskLocked: return "locked elsewhere while asked";
+    case Cond::SavedChanged: return "changed elsewhere after Save So Far";
   }
   return "";
 }
@@ -133,6 +141,7 @@ const char *condKey(Cond c) {
     case Cond::AskDeleted: return "askdeleted";
     case Cond::AskAdded: return "askadded";
     case Cond::AskLocked: return "asklocked";
+    case Cond::SavedChanged: return "savedchanged";
   }
   return "";
 }
@@ -514,7 +523,9 @@ class TestWindowSweep : public QObject {
   }
   // `leaveHeld`: the rows this program holds record-locked at that moment
   // are left as they are (another workstation cannot edit them).
-  QHash<QString, QString> changeEverything(int one = -1, bool leaveHeld = false) {
+  // `keepCell` (cellKey): a cell left as it is (the control the officer
+  // sets off next shows it).
+  QHash<QString, QString> changeEverything(int one = -1, bool leaveHeld = false, const QString &keepCell = {}) {
     QHash<QString, QString> stored;
     const hv::test::TestOwnSql own;
     ++marker;
@@ -531,9 +542,23 @@ class TestWindowSweep : public QObject {
       if (one == -2) cols = k->marker.isEmpty() ? QList<sweep_test::ChangeableColumn>{}
                                                 : QList<sweep_test::ChangeableColumn>{{k->marker, sweep_test::ChangeableColumn::Text, 0}};
       if (one >= 0) cols = sweep_test::everyOtherColumn(k->changeable, one);
-      const auto rows = sweep_test::changeRows(*other, t.key(), t.value(), cols, marker);
-      for (auto r = rows.begin(); r != rows.end(); ++r)
-        for (auto it = r.value().begin(); it != r.value().end(); ++it) stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
+      const QStringList kept = keepCell.split(QChar(0x1f));
+      QStringList keys = t.value();
+      QList<QPair<QStringList, QList<sweep_test::ChangeableColumn>>> batches;
+      if (kept.size() == 3 && kept.at(0).compare(t.key(), Qt::CaseInsensitive) == 0 && keys.contains(kept.at(1))) {
+        keys.removeAll(kept.at(1));
+        QList<sweep_test::ChangeableColumn> less;
+        for (const auto &col : cols)
+          if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
+        batches << qMakePair(QStringList{kept.at(1)}, less);
+      }
+      if (!keys.isEmpty()) batches << qMakePair(keys, cols);
+      for (const auto &[batchKeys, batchCols] : batches) {
+        const auto rows = sweep_test::changeRows(*other, t.key(), batchKeys, batchCols, marker);
+        for (auto r = rows.begin(); r != rows.end(); ++r)
+          for (auto it = r.value().begin(); it != r.value().end(); ++it)
+            stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
+      }
     }
     other->commit();
     for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
@@ -1250,6 +1275,10 @@ class TestWindowSweep : public QObject {
     WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.saveSoFarBeforeWayOut = c == Cond::Typed;
+    // Changed after Save So Far: each target of a window whose record the
+    // officer changed is set off after the window's save, with the
+    // booking's rows changed elsewhere between the two.
+    sweep.saveSoFarBeforeEach = c == Cond::SavedChanged;
     sweep.driveInputs = true;
     sweep.windowKey = sweptWindowKey;
     sweep.staysWhenEmptied = staysWhenListEmptied;
@@ -1303,6 +1332,7 @@ class TestWindowSweep : public QObject {
       return out.join(QStringLiteral(", "));
     };
     QHash<QString, QString> lockedBefore, changedValues, shownAtStart;
+    QPointer<QWidget> changedIn;  // the window whose target the last change came before
     // A window's way out runs as a target of its own (depth 0) inside the
     // target that opened the window: each keeps the state it began with.
     struct Began {
@@ -1428,6 +1458,23 @@ class TestWindowSweep : public QObject {
         shownAtStart = shownFlags(changedValues);
         now = snapshot();
       }
+      // After Save So Far only: the save itself and the targets of a
+      // window with nothing to save change nothing elsewhere, and are
+      // judged on the last change (a control's edit begun on it is
+      // stored by the next save). Every column but the one the control
+      // set off shows: its own field kept as shown while the fields it
+      // takes along changed.
+      if (c == Cond::SavedChanged && t.afterSaveSoFar && !t.answersRefusal) {
+        changedValues = changeEverything(-1, false, sweep_test::cellOfControl(t.widget));
+        shownAtStart = shownFlags(changedValues);
+        changedIn = w;
+        now = snapshot();
+      } else if (c == Cond::SavedChanged && w != changedIn) {
+        // Another window (the one that opened it, read again as it came
+        // back) judges nothing on the change.
+        changedValues.clear();
+        shownAtStart.clear();
+      }
       if (c != Cond::Deleted)
         owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}, {}};
       if (depth == 0) {
@@ -1455,8 +1502,7 @@ class TestWindowSweep : public QObject {
         typingTurn += typing[w].active;
       }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::AskChanged)
-        shownTheirs << othersValuesShown();
+      if (changesElsewhere(c) || c == Cond::AskChanged) shownTheirs << othersValuesShown();
       if (c == Cond::EditReleased) {
         EditsAtStart e;
         for (hv::db::DataSet *ds : liveDataSets())
@@ -1529,7 +1575,7 @@ class TestWindowSweep : public QObject {
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+      if (changesElsewhere(c)) {
         if (t.answersRefusal)
           decidedByTheOfficer(changedValues);
         else
@@ -1982,7 +2028,7 @@ class TestWindowSweep : public QObject {
     // The window's own targets are two halves (parts -2 and -1) by their
     // names; in the conditions that change or strike much, three parts
     // (part -1, sub 0 to 2), each a row of its own.
-    const bool split = c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || strikesWhileAsked(c);
+    const bool split = changesElsewhere(c) || strikesWhileAsked(c);
     struct Row {
       int answer, part, sub;
     };
@@ -2070,6 +2116,8 @@ class TestWindowSweep : public QObject {
   void changedEveryOtherColumn() { runCondition(Cond::ChangedHalf); }
   void changedEveryColumn_data() { addRows(Cond::ChangedAll); }
   void changedEveryColumn() { runCondition(Cond::ChangedAll); }
+  void changedAfterSaveSoFar_data() { addRows(Cond::SavedChanged); }
+  void changedAfterSaveSoFar() { runCondition(Cond::SavedChanged); }
   void changedWhileAsked_data() { addRows(Cond::AskChanged); }
   void changedWhileAsked() { runCondition(Cond::AskChanged); }
   void deletedWhileAsked_data() { addRows(Cond::AskDeleted); }

@@ -8,7 +8,7 @@
 // read before the questions is what the officer answered: rows changed
 // since refuse the write, told once, with nothing written and no audit row.
 // (An UPDATE that rests on the row's own values compares them under the
-// row's lock: EditAsShown, StillAsShown in toggleflag.h.)
+// row's lock: EditAsShown in toggleflag.h, hv::ui::stillAsShown.)
 #include <QString>
 #include <QStringList>
 

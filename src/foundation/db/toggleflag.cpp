@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 
 bool ShownFlag(const hv::db::DataSet &ds, const QString &field) {
   const hv::db::Field &f = ds.fieldByName(field);
@@ -39,36 +40,8 @@ bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown, c
   return true;
 }
 
-QVariantList ShownValues(const hv::db::DataSet &ds, const QStringList &fields) {
-  QVariantList shown;
-  for (const QString &f : fields) shown << ds.fieldByName(f).value();
-  return shown;
-}
-
-bool StillAsShown(const hv::db::DataSet &ds, const QStringList &fields, const QVariantList &shown) {
-  for (int i = 0; i < fields.size(); ++i) {
-    const QVariant stored = ds.fieldByName(fields[i]).value();
-    const QVariant &seen = shown.value(i);
-    const bool same = (stored.isNull() && seen.isNull()) || (!stored.isNull() && !seen.isNull() && stored == seen);
-    if (!same) return false;
-  }
-  return true;
-}
-
 bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit) {
-  using hv::db::DataSetState;
-  if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) return true;
-  const QVariantList shown = ShownValues(ds, fields);
-  if (edit) {
-    if (!edit()) return false;
-  } else {
-    ds.edit();
-  }
-  if (StillAsShown(ds, fields, shown)) return true;
-  ds.cancel();
-  hv::ui::refusalBox(hv::db::rowChangedMessage());
-  RefreshAndRelocate(&ds);
-  return false;
+  return hv::ui::editRecordAsShown(ds, fields, edit, [&ds] { RefreshAndRelocate(&ds); });
 }
 
 namespace {

@@ -36,23 +36,18 @@ bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown,
 // stored) for a change the officer decided on what the window showed:
 // `fields` (the state the change depends on: a watch's Complete, a case's
 // ACTIVE and CANCEL, a visitor's ALLOWED and STATUS) must still hold the
-// values shown. When one differs, nothing is changed: the edit is
-// cancelled, the officer is told once ("The record was changed by another
-// user meanwhile. This change was not saved."), the rows are read again
-// and the answer is false. Once in edit, the post's UPDATE requires the
-// values read under the lock, so a write made around the lock is refused
-// too. A row already being edited holds the officer's own values and is
-// taken as it stands. `edit`, when given, puts the row into edit in place
-// of the dataset's own edit; false from it ends the call with false.
+// values shown, compared as the window shows a value
+// (hv::ui::editRecordAsShown), so that a value this program wrote, read
+// back in the driver's own form, is no change. When one differs, nothing
+// is changed: the edit is cancelled, the officer is told once ("The record
+// was changed by another user meanwhile. This change was not saved."), the
+// rows are read again and the answer is false. Once in edit, the post's
+// UPDATE requires the values read under the lock, so a write made around
+// the lock is refused too. A row already being edited holds the officer's
+// own values and is taken as it stands. `edit`, when given, puts the row
+// into edit in place of the dataset's own edit; false from it ends the
+// call with false (nothing told, nothing read again).
 bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit = {});
-
-// What EditAsShown compares, for a change that tells its refusal itself
-// (after its transaction has ended, say): the values of `fields` the
-// current row shows, taken before the row is read again under its lock...
-QVariantList ShownValues(const hv::db::DataSet &ds, const QStringList &fields);
-// ... and whether the row, as read again, still holds them (a null only
-// equals a null).
-bool StillAsShown(const hv::db::DataSet &ds, const QStringList &fields, const QVariantList &shown);
 
 // Posts the row a one-click change left in edit (a flag stored as it is
 // ticked): `fields`, the columns the click set. A post refused because

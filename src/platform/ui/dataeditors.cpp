@@ -157,13 +157,6 @@ void markGone(DataSet &ds) {
 }
 }  // namespace
 
-namespace {
-// Whether `stored` is the value `shown` as an editor shows it. The values
-// come through the driver that read the row: a date and time this program
-// wrote comes back within SQL Server's 3.33 ms steps, or to the second
-// (the embedded suite), and no editor shows less than a second; a money
-// or decimal reads as the nearest double, a char(n) comes padded; a null
-// shows as an empty text or an unticked box.
 bool sameValueShown(FieldType type, const QVariant &shown, const QVariant &stored) {
   const bool shownNull = shown.isNull() || !shown.isValid();
   const bool storedNull = stored.isNull() || !stored.isValid();
@@ -193,7 +186,20 @@ bool sameValueShown(FieldType type, const QVariant &shown, const QVariant &store
     default: return shown == stored;
   }
 }
-}  // namespace
+
+QVariantList shownValues(const DataSet &ds, const QStringList &fields) {
+  QVariantList shown;
+  for (const QString &name : fields) shown << ds.fieldByName(name).value();
+  return shown;
+}
+
+bool stillAsShown(const DataSet &ds, const QStringList &fields, const QVariantList &shown) {
+  for (int i = 0; i < fields.size(); ++i) {
+    const Field &f = ds.fieldByName(fields[i]);
+    if (!sameValueShown(f.dataType(), shown.value(i), f.value())) return false;
+  }
+  return true;
+}
 
 ShownValue::ShownValue(DataSet &ds, const QString &fieldName) {
   const Field *f = ds.findField(fieldName);
@@ -211,38 +217,28 @@ ShownValue::~ShownValue() { QObject::disconnect(reread_); }
 
 bool ShownValue::stillStored() const { return sameValueShown(type_, shown_, stored_); }
 
-bool editAsShown(DataSet &ds, const QString &fieldName) {
-  bool asShown = true;
-  {
-    const ShownValue shown(ds, fieldName);
-    ds.edit();
-    asShown = shown.stillStored();
-  }
-  if (asShown) return true;
-  // The edit begun for the refused input is given up, as an editor's is.
-  ds.cancel();
-  refusalBox(hv::db::rowChangedMessage());
-  return false;
-}
+bool editAsShown(DataSet &ds, const QString &fieldName) { return editRecordAsShown(ds, QStringList{fieldName}); }
 
 bool editRecordAsShown(DataSet &ds, const std::function<bool()> &edit) {
+  QStringList fields;
+  for (const auto &f : ds.fields())
+    if (!f->calculated() && !f->originColumn().isEmpty() && f->dataType() != FieldType::Blob) fields << f->fieldName();
+  return editRecordAsShown(ds, fields, edit);
+}
+
+bool editRecordAsShown(DataSet &ds, const QStringList &fields, const std::function<bool()> &edit,
+                       const std::function<void()> &afterRefusal) {
   if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) return true;
-  bool asShown = true;
-  {
-    std::vector<std::unique_ptr<ShownValue>> shown;
-    for (const auto &f : ds.fields())
-      if (!f->calculated() && !f->originColumn().isEmpty() && f->dataType() != FieldType::Blob)
-        shown.push_back(std::make_unique<ShownValue>(ds, f->fieldName()));
-    if (edit) {
-      if (!edit()) return false;
-    } else {
-      ds.edit();
-    }
-    for (const auto &value : shown) asShown = asShown && value->stillStored();
+  const QVariantList shown = shownValues(ds, fields);
+  if (edit) {
+    if (!edit()) return false;
+  } else {
+    ds.edit();
   }
-  if (asShown) return true;
+  if (stillAsShown(ds, fields, shown)) return true;
   ds.cancel();
   refusalBox(hv::db::rowChangedMessage());
+  if (afterRefusal) afterRefusal();
   return false;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The value of one field of a dataset's current row as the officer saw it,
-// against the value the row's next read (the one an edit begins with)
-// finds stored: an input resting on a value another workstation changed
-// since it was shown is refused.
+// The values of a dataset's current row as the officer saw them, against
+// the values the row's next read (the one an edit begins with) finds
+// stored: an input or a change resting on a value another workstation
+// changed since it was shown is refused. One comparison serves every such
+// edit (of one control's field, of a list of fields, of the whole record),
+// on the embedded suite and through FreeTDS alike.
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -12,6 +15,23 @@
 #include "platform/db/dataset.h"
 
 namespace hv::ui {
+
+// Whether `stored`, a value of a field of type `type` read again, is the
+// value `shown` as the window showed it. The value read again comes
+// through the driver, and one this program wrote may come back in the
+// driver's own form: a date and time within SQL Server's 3.33 ms steps or
+// to the second (the embedded suite), where no control shows less than a
+// second; a money or decimal as the nearest double; a char(n) padded with
+// blanks. A null shows as an empty text or an unticked box.
+bool sameValueShown(hv::db::FieldType type, const QVariant &shown, const QVariant &stored);
+
+// The values of `fields` the current row shows, taken before the row is
+// read again under its lock (a field the row lacks throws)...
+QVariantList shownValues(const hv::db::DataSet &ds, const QStringList &fields);
+// ... and whether the row, as read again, still holds them as shown
+// (sameValueShown): what a change that tells its refusal itself (after
+// its transaction has ended, say) compares.
+bool stillAsShown(const hv::db::DataSet &ds, const QStringList &fields, const QVariantList &shown);
 
 class ShownValue {
  public:
@@ -48,5 +68,12 @@ bool editAsShown(hv::db::DataSet &ds, const QString &fieldName);
 // it: no edit, nothing told here). A record already in edit or insert is
 // the officer's own: true.
 bool editRecordAsShown(hv::db::DataSet &ds, const std::function<bool()> &edit = {});
+
+// The same for the values of `fields` alone: the state a change was
+// decided on (a watch's end, a case's bond side, a movement's flags).
+// `afterRefusal`, when given, runs once the refusal was told (a window
+// that reads its list again there).
+bool editRecordAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit = {},
+                       const std::function<void()> &afterRefusal = {});
 
 }  // namespace hv::ui

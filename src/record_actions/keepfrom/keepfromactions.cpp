@@ -12,7 +12,6 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/restsonstored.h"
-#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -144,7 +144,7 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
   }
   // The entry as the officer sees it as he chooses: the questions are
   // answered about it, and the delete rests on it.
-  const QVariantList shown = ShownValues(list, KeepFromEntryColumns());
+  const QVariantList shown = hv::ui::shownValues(list, KeepFromEntryColumns());
   const QString key = text(list, "UNIQUEKEY"), other = text(list, "KPF_MNINO"), kpfBookNo = text(list, "KPF_BOOKNO");
   // Its mirror on the other person's list goes with it as read now.
   hv::db::RowsAsRead mirror(k.dbJAIL);
@@ -185,7 +185,7 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
       // Decided again after every question: the list still shows the
       // entry the officer was asked about, and its DELETE requires it as
       // the list read it.
-      if (!StillAsShown(list, KeepFromEntryColumns(), shown))
+      if (!hv::ui::stillAsShown(list, KeepFromEntryColumns(), shown))
         throw hv::db::RowChangedError(hv::db::rowChangedMessage());
       DeleteKeepFromRecord(c, key, bookNo, ecsoId, comment, kpfBookNo, deleteDate, &list);
       // The mirror row on the other person's list, as read before the

@@ -151,7 +151,13 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       // A case held view-only (no right, or another workstation holds it:
       // told once already) keeps its own box.
       if (!dbchkExcludeFromLivescan->isChecked() || (!editing(c) && c.readOnly())) return;
-      if (!editing(c)) c.edit();
+      // The case's box is cleared as the case window showed it: a case
+      // another workstation excluded (or cleared) since is told once and
+      // shown as stored, and the tick is given up with it.
+      if (!EditAsShown(c, {QStringLiteral("ExcludeFromLivescan")})) {
+        set(dm().qryCharges, "ExcludeFromLiveScan", false);
+        return;
+      }
       set(c, "ExcludeFromLivescan", false);
     });
   });
@@ -512,6 +518,8 @@ void TfrmKRCharges::SaveRecord() {
                      {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")}, {QStringLiteral("CASENO"), caseNo}});
     double totalBonds = d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).asFloat();
     d.qryGetTotalFinesAndBonds.close();
+    // The charges' bonds as stored before this save.
+    const double storedTotal = totalBonds;
     if (ch.state() == hv::db::DataSetState::Edit) {
       OpenScratchQuery(d.qryGeneric, QStringLiteral("Select BONDCHARGEAMOUNT From KRCHARGE Where UNIQUEKEY = :UniqueKey"),
                        {{QStringLiteral("UniqueKey"), text(ch, "UNIQUEKEY")}});
@@ -593,8 +601,15 @@ void TfrmKRCharges::SaveRecord() {
       // The amount followed is the one the case showed when the officer
       // was asked: changed elsewhere since, the save is refused (told
       // once, the case read again) and the next save asks again.
+      // A case whose bond agreed with its charges' bonds as stored (or
+      // whose charges had none) follows them without the question. That
+      // is worked out here, on each save, from the case as this window
+      // shows it now (read again after a refusal): never taken from an
+      // earlier save or an earlier visit of the case window, after which
+      // another workstation may have set a bond of its own.
       auto follow = [&](const char *field) {
         const double amount = c.fieldByName(QLatin1String(field)).asFloat();
+        d.xbCaseBond = qRound64(storedTotal * 100) == 0 || qRound64(amount * 100) == qRound64(storedTotal * 100);
         if (qRound64(amount * 100) == qRound64(totalBonds * 100)) return true;
         if (d.xbCaseBond ||
             hv::ui::messageDlg(QStringLiteral("Synchonize bond amount totals??"), hv::ui::MsgKind::Warning,

@@ -1344,7 +1344,7 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
         if (!t.action || !t.action->isEnabled()) continue;
       }
       reopenWanted_ = false;
-      run(w, t, path, depth);
+      runAfterSave(w, t, path, depth);
       // One target of the window it opened each time it opens: the target
       // opens it again until each ran once.
       for (int n = 0; oneTargetPerOpening && depth == 0 && reopenWanted_ && n < reopenLimit && window && window->isVisible();
@@ -1398,14 +1398,10 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
     }
 }
 
-void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, int depth) {
-  if (saveSoFarBeforeWayOut) {
-    // The window's Save So Far as it offers it now: a button first (its
-    // Alt key from the keyboard), else a menu item or a shortcut.
-    // A button that is off while the record browses counts too: the
-    // value the hooks type before it may begin the edit that turns it on.
-    hv::ui::Action::updateAll();
-    QList<Target> offered = targets(w);
+bool WindowSweep::offeredSaveSoFar(QWidget *w, bool evenOff, Target &save) const {
+  hv::ui::Action::updateAll();
+  QList<Target> offered = targets(w);
+  if (evenOff)
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
       if (inWindow(b, w) && b->isVisible() && !b->isEnabled() && !partOfAnotherControl(b) &&
           plain(b->text()).toLower().contains(QLatin1String("save so far"))) {
@@ -1414,23 +1410,55 @@ void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, in
         off.name = QStringLiteral("button ") + plain(b->text());
         offered << off;
       }
-    const Target *save = nullptr;
-    for (const Target &o : offered)
-      if (!o.wayOut && o.kind != Target::CheckBox && o.name.toLower().contains(QLatin1String("save so far")) &&
-          (!save || (o.kind == Target::Button && save->kind != Target::Button)))
-        save = &o;
-    if (save) {
-      QPointer<QWidget> window(w);
-      // Right after a refusal told, the save is the officer's answer too.
-      Target first = *save;
-      first.answersRefusal = t.answersRefusal;
-      run(w, first, path, depth);
-      if (!window || !window->isVisible()) return;
-      Target after = t;
-      after.afterSaveSoFar = true;
-      run(w, after, path, depth);
-      return;
+  const Target *found = nullptr;
+  for (const Target &o : offered)
+    if (!o.wayOut && o.kind != Target::CheckBox && o.name.toLower().contains(QLatin1String("save so far")) &&
+        (!found || (o.kind == Target::Button && found->kind != Target::Button)))
+      found = &o;
+  if (!found) return false;
+  save = *found;
+  return true;
+}
+
+void WindowSweep::runWayOut(QWidget *w, const Target &t, const QString &path, int depth) {
+  // A button that is off while the record browses counts too: the value
+  // the hooks type before it may begin the edit that turns it on.
+  Target save;
+  if ((saveSoFarBeforeWayOut || saveSoFarBeforeEach) && offeredSaveSoFar(w, saveSoFarBeforeWayOut, save)) {
+    QPointer<QWidget> window(w);
+    // Right after a refusal told, the save is the officer's answer too.
+    save.answersRefusal = t.answersRefusal;
+    run(w, save, path, depth);
+    if (!window || !window->isVisible()) return;
+    Target after = t;
+    after.afterSaveSoFar = true;
+    run(w, after, path, depth);
+    return;
+  }
+  run(w, t, path, depth);
+}
+
+void WindowSweep::runAfterSave(QWidget *w, const Target &t, const QString &path, int depth) {
+  Target save;
+  if (saveSoFarBeforeEach && !t.name.toLower().contains(QLatin1String("save so far")) &&
+      offeredSaveSoFar(w, false, save)) {
+    QPointer<QWidget> window(w);
+    save.answersRefusal = t.answersRefusal;
+    run(w, save, path, depth);
+    if (!window || !window->isVisible()) return;
+    // The target may have gone, or turned off, with the save.
+    if (t.widget && (!t.widget->isVisible() || !t.widget->isEnabled())) return;
+    if (t.action) {
+      hv::ui::Action::updateAll();
+      if (!t.action->isEnabled()) return;
     }
+    if ((t.widget.isNull() && t.kind != Target::MenuItem && t.kind != Target::Shortcut) ||
+        (t.action.isNull() && (t.kind == Target::MenuItem || t.kind == Target::Shortcut)))
+      return;
+    Target after = t;
+    after.afterSaveSoFar = true;
+    run(w, after, path, depth);
+    return;
   }
   run(w, t, path, depth);
 }

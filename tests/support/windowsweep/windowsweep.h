@@ -148,6 +148,12 @@ class WindowSweep {
   // way out follows with afterSaveSoFar set (so the hooks can act between
   // them: save, type, leave).
   bool saveSoFarBeforeWayOut = false;
+  // Before each other target of a window whose Save So Far is on (its
+  // record changed and not stored yet), that save is set off first, as a
+  // target of its own; the target follows with afterSaveSoFar set, so
+  // that the hooks can act between them: the officer saves, the window
+  // stays as the save left it, something happens elsewhere, he acts.
+  bool saveSoFarBeforeEach = false;
   // Every input control is stepped and typed into as a target of its own
   // (spin boxes, combo boxes, line edits, data-aware or plain), and
   // Delete and Backspace are pressed in its lists, grids and combo boxes
@@ -209,6 +215,13 @@ class WindowSweep {
   void run(QWidget *w, const Target &t, const QString &path, int depth);
   // A way out, after the window's Save So Far where saveSoFarBeforeWayOut.
   void runWayOut(QWidget *w, const Target &t, const QString &path, int depth);
+  // Any other target, after the window's Save So Far where
+  // saveSoFarBeforeEach and the save is on.
+  void runAfterSave(QWidget *w, const Target &t, const QString &path, int depth);
+  // The window's Save So Far as it offers it now (a button first, else a
+  // menu item or a shortcut), with a button that is off while the record
+  // browses where `evenOff`; false when it offers none.
+  bool offeredSaveSoFar(QWidget *w, bool evenOff, Target &save) const;
   void fire(QWidget *w, const Target &t);
   // Sets off an input target; what went wrong in the control goes to `o`.
   void fireInput(QWidget *w, const Target &t, Outcome &o);
