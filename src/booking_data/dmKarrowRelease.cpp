@@ -161,7 +161,14 @@ void TdtmKarrow::GoReleaseInmate() {
     // inmate.
     progress.show(kReleaseCaption, 100, 10);
     if (tblKarrow.state() == hv::db::DataSetState::Browse) {
-      const QVariant key = tblKarrow.fieldByName(QStringLiteral("UNIQUEKEY")).value();
+      const QString key = tblKarrow.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      // Gone meanwhile (released or deleted elsewhere): told in the
+      // booking's own words, as an edit of it would tell it.
+      if (RowGone(tblKarrow, key)) {
+        const hv::db::RowGoneError gone(QStringLiteral("The booking row to release (%1) is no longer there.").arg(key));
+        if (tblKarrow.onRowGone) tblKarrow.onRowGone(gone);
+        throw gone;
+      }
       tblKarrow.refresh();
       tblKarrow.locate(QStringLiteral("UNIQUEKEY"), key);
     }
