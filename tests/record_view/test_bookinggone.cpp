@@ -195,6 +195,40 @@ class TestBookingGone : public QObject {
     hv::ui::Action::updateAll();
     return view;
   }
+  // Rows of `commands` (a command's caption and the tab whose page shows
+  // it), each with the booking released and with it deleted elsewhere.
+  static void commandRows(std::initializer_list<std::pair<const char *, int>> commands) {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("released");  // else deleted
+    for (const auto &[command, tab] : commands)
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", command, released ? "released" : "deleted")
+            << QString::fromLatin1(command) << tab << released;
+  }
+  // The record view of the demo booking with a watch running and a
+  // visitor allowed and not in (and what `more` stores: the test's own
+  // statements, on `jail`), opened on `tab` (the booking's key in `key`);
+  // `button` the button of `command` there (null when the page shows
+  // none).
+  std::unique_ptr<TfrmKRInmRecView> openOnCommand(
+      const QString &command, int tab, QString &key, hv::ui::ActionButton *&button,
+      const std::function<void(hv::db::Connection &jail, const QString &book)> &more = {}) {
+    button = nullptr;
+    const QString book = s->demoBooking();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      watchAndVisitor(jail, book);
+      if (more) more(jail, book);
+    }
+    auto view = openOnTab(tab, key);
+    if (!view) return view;
+    recordview_test::TurnToTab(*view, tab);
+    hv::ui::Action::updateAll();
+    button = commandButton(view.get(), command);
+    return view;
+  }
   // Runs `act` on the record window the next click opens; whatever `act`
   // leaves up is closed by the window's Close or Cancel button (the
   // officer gives up what it holds), else hidden. Returns the wait for the
@@ -1301,24 +1335,16 @@ class TestBookingGone : public QObject {
   // watch log, the visitors and the property are off like the tabs' own
   // Add and Delete: none asks its question or tells the refusal again.
   void commandsOfABookingGoneElsewhere_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<bool>("released");  // else deleted
-    const std::pair<const char *, int> commands[] = {
-        {"Add Watch", TfrmKRInmRecView::tiClassification},
-        {"Edit Watch", TfrmKRInmRecView::tiClassification},
-        {"Suspend", TfrmKRInmRecView::tiClassification},
-        {"Set Complete", TfrmKRInmRecView::tiClassification},
-        {"Add Restriction", TfrmKRInmRecView::tiVisitors},
-        {"Schedule Visits", TfrmKRInmRecView::tiVisitors},
-        {"Disallow", TfrmKRInmRecView::tiVisitors},
-        {"Change Returned Status", TfrmKRInmRecView::tiProperty},
-        {"Release To Relative", TfrmKRInmRecView::tiProperty},
-        {"Release To Inmate", TfrmKRInmRecView::tiProperty}};
-    for (const auto &[command, tab] : commands)
-      for (bool released : {true, false})
-        QTest::addRow("%s, %s", command, released ? "released" : "deleted")
-            << QString::fromLatin1(command) << tab << released;
+    commandRows({{"Add Watch", TfrmKRInmRecView::tiClassification},
+                 {"Edit Watch", TfrmKRInmRecView::tiClassification},
+                 {"Suspend", TfrmKRInmRecView::tiClassification},
+                 {"Set Complete", TfrmKRInmRecView::tiClassification},
+                 {"Add Restriction", TfrmKRInmRecView::tiVisitors},
+                 {"Schedule Visits", TfrmKRInmRecView::tiVisitors},
+                 {"Disallow", TfrmKRInmRecView::tiVisitors},
+                 {"Change Returned Status", TfrmKRInmRecView::tiProperty},
+                 {"Release To Relative", TfrmKRInmRecView::tiProperty},
+                 {"Release To Inmate", TfrmKRInmRecView::tiProperty}});
   }
   void commandsOfABookingGoneElsewhere() {
     QFETCH(QString, command);
@@ -1328,23 +1354,16 @@ class TestBookingGone : public QObject {
     const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
     // A watch running, a visitor allowed and not in, visits allowed, a
     // blanket issued and not returned.
-    const QString book = s->demoBooking();
-    {
-      const hv::test::TestOwnSql own;
-      auto &jail = s->karrow().jail();
-      watchAndVisitor(jail, book);
+    QString key;
+    hv::ui::ActionButton *button = nullptr;
+    const auto view = openOnCommand(command, tab, key, button, [](hv::db::Connection &jail, const QString &book) {
       jail.execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = 1 WHERE BOOKNO = :b"), {{"b", book}});
       jail.execute(QStringLiteral("DELETE FROM KRISSUEDPROP WHERE BOOKNO = :b"), {{"b", book}});
       jail.execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, "
                                   "'TEST BLANKET', 1, 0, 'TESTISSUED000000000001')"),
                    {{"b", book}});
-    }
-    QString key;
-    const auto view = openOnTab(tab, key);
+    });
     QVERIFY(view);
-    recordview_test::TurnToTab(*view, tab);
-    hv::ui::Action::updateAll();
-    hv::ui::ActionButton *button = commandButton(view.get(), command);
     QVERIFY2(button, qPrintable(command));
     auto *action = qobject_cast<hv::ui::Action *>(button->action());
     QVERIFY(action);
@@ -2169,34 +2188,19 @@ class TestBookingGone : public QObject {
   // stays with the officer's pick or typed values, marked, its save off;
   // Cancel then leaves at once, nothing asked, nothing written.
   void dialogSaveMeetsTheBookingGone_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<bool>("released");  // else deleted
-    const std::pair<const char *, int> commands[] = {{"Add Watch", TfrmKRInmRecView::tiClassification},
-                                                     {"Edit Watch", TfrmKRInmRecView::tiClassification},
-                                                     {"Disallow", TfrmKRInmRecView::tiVisitors}};
-    for (const auto &[command, tab] : commands)
-      for (bool released : {true, false})
-        QTest::addRow("%s, %s", command, released ? "released" : "deleted")
-            << QString::fromLatin1(command) << tab << released;
+    commandRows({{"Add Watch", TfrmKRInmRecView::tiClassification},
+                 {"Edit Watch", TfrmKRInmRecView::tiClassification},
+                 {"Disallow", TfrmKRInmRecView::tiVisitors}});
   }
   void dialogSaveMeetsTheBookingGone() {
     QFETCH(QString, command);
     QFETCH(int, tab);
     QFETCH(bool, released);
     // A watch running, a visitor allowed and not in.
-    const QString book = s->demoBooking();
-    {
-      const hv::test::TestOwnSql own;
-      auto &jail = s->karrow().jail();
-      watchAndVisitor(jail, book);
-    }
     QString key;
-    const auto view = openOnTab(tab, key);
+    hv::ui::ActionButton *button = nullptr;
+    const auto view = openOnCommand(command, tab, key, button);
     QVERIFY(view);
-    recordview_test::TurnToTab(*view, tab);
-    hv::ui::Action::updateAll();
-    hv::ui::ActionButton *button = commandButton(view.get(), command);
     QVERIFY2(button && button->isEnabled(), qPrintable(command));
     const QString comment = QStringLiteral("Threatened the visitor");
     QMap<QString, QByteArray> before, afterLeaving;

@@ -98,6 +98,17 @@ class TestDeletedElsewhere : public QObject {
       if (b->isVisible() && b->text().remove(u'&') == caption) return b;
     return nullptr;
   }
+  // Presses the current page's button of that caption, which opens the
+  // record's window (met by the test's whenModal): nothing is asked or
+  // told around the window.
+  void openTellingNothing(const QString &caption) {
+    QAbstractButton *b = shownButton(caption);
+    QVERIFY(b && b->isEnabled());
+    ScopedMessageResponder around;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(around.texts(), QStringList());
+  }
   hv::ui::DataGrid *shownGrid(const DataSet &rows) {
     for (hv::ui::DataGrid *g : view->findChildren<hv::ui::DataGrid *>())
       if (g->isVisible() && g->dataSet() == &rows) return g;
@@ -238,10 +249,7 @@ class TestDeletedElsewhere : public QObject {
     const QString table = rows.updatingTable();
     const int listed = rows.recordCount();
     const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
-    {
-      hv::test::SessionCheckPause pause;  // another workstation on purpose
-      hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}); });
-    }
+    deleteElsewhere(table, key);
     QString opened;
     ScopedMessageResponder answers;
     viewBy(how, rows, opened);
@@ -349,10 +357,7 @@ class TestDeletedElsewhere : public QObject {
     const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const int listed = rows.recordCount();
     const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
-    {
-      hv::test::SessionCheckPause pause;
-      hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", key}}); });
-    }
+    deleteElsewhere(QStringLiteral("KRCASE"), key);
     ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
     QAbstractButton *b = shownButton(QStringLiteral("Delete Record"));
     QVERIFY(b && b->isEnabled());
@@ -379,10 +384,7 @@ class TestDeletedElsewhere : public QObject {
     hv::test::whenModal([&](QWidget *w) {
       auto *edit = w->findChild<QAbstractButton *>(QStringLiteral("btnEdit"));
       QVERIFY(edit && edit->isEnabled());
-      {
-        hv::test::SessionCheckPause pause;
-        hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}); });
-      }
+      deleteElsewhere(QStringLiteral("KRMEDI"), key);
       logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Edit Medical%'")).toInt();
       {
         ScopedMessageResponder answers;
@@ -393,14 +395,8 @@ class TestDeletedElsewhere : public QObject {
       left = !w->isVisible();
       if (!left) w->close();
     });
-    QAbstractButton *b = shownButton(QStringLiteral("View Record"));
-    QVERIFY(b && b->isEnabled());
-    {
-      ScopedMessageResponder around;
-      QTest::mouseClick(b, Qt::LeftButton);
-      QApplication::processEvents();
-      QCOMPARE(around.texts(), QStringList());
-    }
+    openTellingNothing(QStringLiteral("View Record"));
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(told, QStringList{QStringLiteral("This medical screening no longer exists: another user has deleted it.")});
     QVERIFY(left);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Edit Medical%'")).toInt(), logBefore);
@@ -435,12 +431,7 @@ class TestDeletedElsewhere : public QObject {
       form->mmComments->setFocus();
       form->mmComments->moveCursor(QTextCursor::End);
       QTest::keyClicks(form->mmComments, QStringLiteral(" WS1"));
-      {
-        hv::test::SessionCheckPause pause;  // another workstation on purpose
-        hv::test::ownSql([&] {
-          s->execute(QStringLiteral("DELETE FROM KRSpecialRequirements WHERE UniqueKey = :k"), {{"k", key}});
-        });
-      }
+      deleteElsewhere(QStringLiteral("KRSpecialRequirements"), key);
       {
         ScopedMessageResponder answers;
         QTest::mouseClick(form->btnSave, Qt::LeftButton);
@@ -461,14 +452,8 @@ class TestDeletedElsewhere : public QObject {
       toldAfter = answers.texts();
       if (!left) form->close();
     });
-    QAbstractButton *b = shownButton(QStringLiteral("Edit Record"));
-    QVERIFY(b && b->isEnabled());
-    {
-      ScopedMessageResponder around;
-      QTest::mouseClick(b, Qt::LeftButton);
-      QApplication::processEvents();
-      QCOMPARE(around.texts(), QStringList());
-    }
+    openTellingNothing(QStringLiteral("Edit Record"));
+    if (QTest::currentTestFailed()) return;
     QVERIFY(opened);
     QCOMPARE(toldAtSave, QStringList{hv::db::rowGoneMessage()});
     QVERIFY(stayed);

@@ -542,23 +542,9 @@ class TestWindowSweep : public QObject {
       if (one == -2) cols = k->marker.isEmpty() ? QList<sweep_test::ChangeableColumn>{}
                                                 : QList<sweep_test::ChangeableColumn>{{k->marker, sweep_test::ChangeableColumn::Text, 0}};
       if (one >= 0) cols = sweep_test::everyOtherColumn(k->changeable, one);
-      const QStringList kept = keepCell.split(QChar(0x1f));
-      QStringList keys = t.value();
-      QList<QPair<QStringList, QList<sweep_test::ChangeableColumn>>> batches;
-      if (kept.size() == 3 && kept.at(0).compare(t.key(), Qt::CaseInsensitive) == 0 && keys.contains(kept.at(1))) {
-        keys.removeAll(kept.at(1));
-        QList<sweep_test::ChangeableColumn> less;
-        for (const auto &col : cols)
-          if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
-        batches << qMakePair(QStringList{kept.at(1)}, less);
-      }
-      if (!keys.isEmpty()) batches << qMakePair(keys, cols);
-      for (const auto &[batchKeys, batchCols] : batches) {
-        const auto rows = sweep_test::changeRows(*other, t.key(), batchKeys, batchCols, marker);
-        for (auto r = rows.begin(); r != rows.end(); ++r)
-          for (auto it = r.value().begin(); it != r.value().end(); ++it)
-            stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
-      }
+      const auto rows = sweep_test::changeRowsBut(*other, t.key(), t.value(), cols, marker, keepCell);
+      for (auto r = rows.begin(); r != rows.end(); ++r)
+        for (auto it = r.value().begin(); it != r.value().end(); ++it) stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
     }
     other->commit();
     for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
@@ -674,9 +660,11 @@ class TestWindowSweep : public QObject {
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
   // The flags of `changed` as the program's datasets show them (cellKey;
-  // those a dataset shows), taken as a target begins.
+  // those a dataset shows: the first that holds the cell, the booking
+  // module's own lists first), taken as a target begins.
   QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed) {
-    QMap<QString, QStringList> keysOf, columnsOf;
+    QHash<QString, QString> out;
+    QList<hv::db::DataSet *> datasets;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
       const KeyedTable *k = keyedTable(parts.at(0));
@@ -685,24 +673,16 @@ class TestWindowSweep : public QObject {
       for (const auto &col : k->changeable)
         flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
       if (!flag) continue;
-      if (!keysOf[parts.at(0)].contains(parts.at(1))) keysOf[parts.at(0)] << parts.at(1);
-      if (!columnsOf[parts.at(0)].contains(parts.at(2))) columnsOf[parts.at(0)] << parts.at(2);
-    }
-    QHash<QString, QString> out;
-    if (keysOf.isEmpty()) return out;
-    // The booking module's own lists first (the record view's tabs).
-    QList<hv::db::DataSet *> datasets = dm().DataSets();
-    datasets += liveDataSets();
-    for (auto t = keysOf.begin(); t != keysOf.end(); ++t) {
-      const auto shown = sweep_test::shownValues(datasets, t.key(), t.value(), columnsOf.value(t.key()));
-      for (auto r = shown.begin(); r != shown.end(); ++r)
-        for (auto v = r.value().begin(); v != r.value().end(); ++v) out.insert(cellKey(t.key(), r.key(), v.key()), v.value());
+      if (datasets.isEmpty()) datasets = shownDataSets();
+      if (const QStringList shown = sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2)); !shown.isEmpty())
+        out.insert(it.key(), shown.first());
     }
     return out;
   }
   // What a window showed as stored of the other workstation's values and
   // the officer then changed himself, in their own controls: his decision
-  // on what he saw (askchanged).
+  // on what he saw (askchanged; savedchanged, once a window read the
+  // changed row again).
   sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted. Not counted: a
@@ -817,10 +797,12 @@ class TestWindowSweep : public QObject {
     QString theirs, mine;
   };
   QHash<QString, Pending> changedFromShown;
+  // Every dataset that may show the officer a value: the booking's data
+  // module's own lists (the record view's tabs, held as its members)
+  // first, then every other one alive.
   QList<hv::db::DataSet *> shownDataSets() {
-    // The booking's data module holds its datasets as members.
-    QList<hv::db::DataSet *> datasets = liveDataSets();
-    for (hv::db::DataSet *d : dm().DataSets())
+    QList<hv::db::DataSet *> datasets = dm().DataSets();
+    for (hv::db::DataSet *d : liveDataSets())
       if (!datasets.contains(d)) datasets << d;
     return datasets;
   }
@@ -1438,7 +1420,7 @@ class TestWindowSweep : public QObject {
       }
       // What the window shows as stored of the other workstation's change
       // is the officer's to decide on from then on, in its own control.
-      if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
+      if (c == Cond::AskChanged || c == Cond::SavedChanged) decisions.beforeTarget(w, latestOther);
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1517,7 +1499,7 @@ class TestWindowSweep : public QObject {
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       if (!shownTheirs.isEmpty()) officersDecisionsOnWhatHeSaw(shownTheirs.takeLast());
       alwaysChecks(c, o);
-      if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
+      if (c == Cond::AskChanged || c == Cond::SavedChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {

@@ -145,6 +145,32 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
   }
 
+  // The security housing question of a classification whose result is
+  // MAXIMUM.
+  static QString maximumQuestion() {
+    return QStringLiteral(
+        "Would you like to update the Security Housing level in Karrow to correspond with this assessment result "
+        "[MAXIMUM]?");
+  }
+  // A new classification's Save and Exit refused after the officer said
+  // Yes to the housing question: the window stays; the question, then one
+  // box saying `why`; nothing stored (no classification beyond `before`,
+  // the booking's flags `observation` as low/close/high, no save or
+  // housing audit row); his classification still new, with his approval.
+  void refusedAfterTheHousingQuestion(const TfrmInitialCustody &w, const ScopedMessageResponder &answers, const QString &why,
+                                      int before, const QString &observation, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+    QVERIFY(w.isVisible());
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(answers.texts().first(), maximumQuestion());
+    QVERIFY2(answers.texts().last().contains(why, cs), qPrintable(answers.texts().last()));
+    QCOMPARE(storedObservation(), observation);
+    QCOMPARE(stored(), before);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 0);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
+    QCOMPARE(custody().state(), DataSetState::Insert);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
+  }
+
   // The new row scored MINIMUM without an override, stored by Save and
   // Exit (no housing question: the booking's flags are set low first);
   // the custody query stands on it.
@@ -409,8 +435,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCOMPARE(answers.texts().first(),
-             QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
-                            "assessment result [MAXIMUM]?"));
+             maximumQuestion());
     QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
     const auto flags = [this](const char *f) {
       return scalar(QStringLiteral("SELECT %1 FROM KARROW WHERE BOOKNO = :b").arg(QLatin1String(f)), {{"b", b.bookNo}}).toInt();
@@ -546,8 +571,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCOMPARE(answers.texts(),
-             (QStringList{QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond "
-                                         "with this assessment result [MAXIMUM]?"),
+             (QStringList{maximumQuestion(),
                           QStringLiteral("Update completed.")}));
     QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
   }
@@ -572,19 +596,11 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     ScopedMessageResponder answers({mrYes});
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     own(QStringLiteral("DROP TRIGGER test_refuse"));
-    QVERIFY(w->isVisible());
-    QCOMPARE(answers.texts().size(), 2);
-    QVERIFY(answers.texts().first().startsWith(QStringLiteral("Would you like to update the Security Housing level")));
-    QVERIFY2(answers.texts().last().contains(QStringLiteral("disk full")), qPrintable(answers.texts().last()));
+    refusedAfterTheHousingQuestion(*w, answers, QStringLiteral("disk full"), before, QStringLiteral("0/0/0"));
+    if (QTest::currentTestFailed()) return;
     QVERIFY(!answers.texts().contains(QStringLiteral("Update completed.")));
-    QCOMPARE(storedObservation(), QStringLiteral("0/0/0"));
     QCOMPARE(shownObservation(), QStringLiteral("0/0/0"));
-    QCOMPARE(stored(), before);
-    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 0);
-    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
     // The officer's values are still there; a second try stores them all.
-    QCOMPARE(custody().state(), DataSetState::Insert);
-    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
     QCOMPARE(custody().fieldByName(QStringLiteral("OVERRIDE_EXPLAIN")).asString(), QStringLiteral("Gang affiliation confirmed"));
     saveAgainUpdatingTheHousing(*w, answers);
     QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
@@ -709,9 +725,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     ScopedMessageResponder answers({mrYes});
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    const QString question = QStringLiteral(
-        "Would you like to update the Security Housing level in Karrow to correspond with this assessment result "
-        "[MAXIMUM]?");
+    const QString question = maximumQuestion();
     QCOMPARE(answers.texts().contains(question), asked);
     QCOMPARE(answers.texts().contains(QStringLiteral("Update completed.")), asked);
     QCOMPARE(storedObservation(), after);
@@ -739,9 +753,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     auto w = open(true);
     approveMaximum(*w);
     const QStringList flags = elsewhere.split(u'/');
-    const QString question = QStringLiteral(
-        "Would you like to update the Security Housing level in Karrow to correspond with this assessment result "
-        "[MAXIMUM]?");
+    const QString question = maximumQuestion();
     bool struck = false;
     const BoxListener asked([&](const QString &text) {
       if (text != question || struck) return;
@@ -753,18 +765,9 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     ScopedMessageResponder answers({mrYes, mrOk});
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     QVERIFY(struck);
-    QVERIFY(w->isVisible());
-    QCOMPARE(answers.texts().size(), 2);
-    QCOMPARE(answers.texts().first(), question);
-    QVERIFY2(answers.texts().last().contains(QStringLiteral("changed the Security Housing level")),
-             qPrintable(answers.texts().last()));
+    refusedAfterTheHousingQuestion(*w, answers, QStringLiteral("changed the Security Housing level"), before, elsewhere);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(answers.requests().last().kind, MsgKind::Warning);
-    QCOMPARE(storedObservation(), elsewhere);
-    QCOMPARE(stored(), before);
-    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 0);
-    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
-    QCOMPARE(custody().state(), DataSetState::Insert);
-    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
     // Saved again: asked again only while the level is out of step.
     answers.clear();
     answers.addAnswer(mrYes);
@@ -858,17 +861,10 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     const int refused = hv::test::failedWrites();
     hv::test::stopFailingWrites();
     QVERIFY(refused > 0);
-    QVERIFY(w->isVisible());
-    QCOMPARE(answers.texts().size(), 2);
-    QVERIFY(answers.texts().first().startsWith(QStringLiteral("Would you like to update the Security Housing level")));
-    QVERIFY2(answers.texts().last().contains(QStringLiteral("full"), Qt::CaseInsensitive), qPrintable(answers.texts().last()));
-    QCOMPARE(stored(), before);
-    QCOMPARE(storedObservation(), QStringLiteral("0/0/0"));
+    refusedAfterTheHousingQuestion(*w, answers, QStringLiteral("full"), before, QStringLiteral("0/0/0"), Qt::CaseInsensitive);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(shownObservation(), QStringLiteral("0/0/0"));
     QCOMPARE(storedDocNumber(), doc);
-    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
-    QCOMPARE(custody().state(), DataSetState::Insert);
-    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
     QCOMPARE(booking.state(), pendingDoc.isEmpty() ? DataSetState::Browse : DataSetState::Edit);
     if (!pendingDoc.isEmpty()) QCOMPARE(booking.fieldByName(QStringLiteral("DOCNumber")).asString(), pendingDoc);
     // The new classification holds no lock; the booking's is held only
@@ -1187,8 +1183,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QTest::mouseClick(andExit ? w->bbSaveAndExit : w->bbSaveSoFar, Qt::LeftButton);
     QStringList told;
     if (housingAnswer)
-      told << QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
-                             "assessment result [MAXIMUM]?");
+      told << maximumQuestion();
     if (housingAnswer == int(mrYes)) told << QStringLiteral("Update completed.");
     QCOMPARE(answers.texts(), told);
     QCOMPARE(audits(note) - noteBefore, saveRows);

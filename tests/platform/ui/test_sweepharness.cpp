@@ -4,7 +4,7 @@
 // target's; and its hooks strike while a question of the target is on
 // screen, before the answer, at each question and at the first window the
 // target opens; each press of a window's close box is an action of its
-// own. A data-aware list whose choices offer no empty one is
+// own, answering the button the window's way out presses. A data-aware list whose choices offer no empty one is
 // never emptied by an input while what came with its choice stays; windows of one class and title that the
 // sweep is told apart (a designed form by its key) are each swept. A value
 // another workstation stored is the officer's to decide on only once a
@@ -32,6 +32,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
+#include "platform/ui/wayout.h"
 #include "support/testsql.h"
 #include "support/windowsweep/windowsweep.h"
 
@@ -206,6 +207,53 @@ class SaveRefusingForm : public QDialog {
   }
 };
 
+// A record's window whose close box runs its way out, as the program's
+// dialogs do: the press of its button `wayOut` ("" for none: the close
+// box then closes it plainly). Each of its buttons keeps it open the
+// first time it is pressed (an edit ended, a save refused) and leaves it
+// the next, so that the sweep leaves it by its close box.
+class WayOutForm : public QDialog {
+ public:
+  WayOutForm(QWidget *parent, const QStringList &buttons, const QString &wayOut) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Record"));
+    auto *l = new QVBoxLayout(this);
+    for (const QString &caption : buttons) {
+      auto *b = new QPushButton(caption, this);
+      connect(b, &QPushButton::clicked, this, [this, caption] {
+        if (++presses_[caption] > 1) reject();
+      });
+      l->addWidget(b);
+      if (caption == wayOut) hv::ui::setWayOut(this, [b] { b->click(); });
+    }
+  }
+
+ protected:
+  void closeEvent(QCloseEvent *e) override {
+    if (hv::ui::runWayOut(this)) {
+      e->ignore();
+      return;
+    }
+    QDialog::closeEvent(e);
+  }
+
+ private:
+  QHash<QString, int> presses_;
+};
+
+// A window whose button opens that record's window.
+class WayOutOpener : public QDialog {
+ public:
+  WayOutOpener(const QStringList &buttons, const QString &wayOut) {
+    auto *l = new QVBoxLayout(this);
+    auto *open = new QPushButton(QStringLiteral("Open Record"), this);
+    connect(open, &QPushButton::clicked, this, [this, buttons, wayOut] {
+      WayOutForm f(this, buttons, wayOut);
+      f.exec();
+    });
+    l->addWidget(open);
+  }
+};
+
 class SaveOpener : public QDialog {
  public:
   bool tell = true;
@@ -222,6 +270,30 @@ class SaveOpener : public QDialog {
     l->addWidget(open);
   }
 };
+
+}  // namespace
+
+namespace {
+
+// A window showing the movements' destination in a data-aware box.
+hv::ui::DBEdit *showDestination(QDialog &w, hv::db::DataSet &moves) {
+  auto *l = new QVBoxLayout(&w);
+  auto *dest = new hv::ui::DBEdit(&w);
+  dest->setObjectName(QStringLiteral("dbeDEST"));
+  dest->setDataSet(&moves);
+  dest->setDataField(QStringLiteral("DEST"));
+  l->addWidget(dest);
+  w.show();
+  return dest;
+}
+// The officer's typing into `control`, as the sweep names it.
+Target typingInto(QWidget *control) {
+  Target input;
+  input.kind = Target::Input;
+  input.widget = control;
+  input.input = QStringLiteral("type");
+  return input;
+}
 
 }  // namespace
 
@@ -285,6 +357,48 @@ class TestSweepHarness : public QObject {
     QCOMPARE(outcomes.value(QStringLiteral("button Open Record")).boxes.size(), 1);
     // Nothing is set off elsewhere before the answer.
     QCOMPARE(changedBefore, (QStringList{QStringLiteral("button Open Record"), QStringLiteral("close box")}));
+  }
+
+  // The close box answers the button the window's way out presses: its
+  // caption as the close box was pressed tells whether the press gave the
+  // change up as Cancel does, whatever other Cancel the window shows (a
+  // panel's, that only ends an edit). A close box that presses no button
+  // (the window decides by its own rule as it closes) is taken as the
+  // Cancel the window shows, if any.
+  void theCloseBoxAnswersTheButtonItsWayOutPresses_data() {
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("wayOut");  // the button the close box presses ("" none)
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("givenUp");
+    const QString cancel = QStringLiteral("Cancel"), close = QStringLiteral("Close");
+    QTest::newRow("presses its Close, a panel's Cancel shown")
+        << QStringList{cancel, close} << close << "close box (presses Close)" << false;
+    QTest::newRow("presses its Cancel") << QStringList{cancel} << cancel << "close box (presses Cancel)" << true;
+    QTest::newRow("presses its Cancel, a Close shown")
+        << QStringList{close, cancel} << cancel << "close box (presses Cancel)" << true;
+    QTest::newRow("presses none, a Cancel shown")
+        << QStringList{cancel} << QString() << "close box (the window shows Cancel)" << true;
+    QTest::newRow("presses none, no Cancel shown") << QStringList{close} << QString() << QString() << false;
+  }
+  void theCloseBoxAnswersTheButtonItsWayOutPresses() {
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, wayOut);
+    QFETCH(QString, caption);
+    QFETCH(bool, givenUp);
+    WayOutOpener w(buttons, wayOut);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowSweep sweep(Answer::Yes);
+    QList<std::pair<Target, Outcome>> closes;
+    sweep.afterTarget = [&](QWidget *, const Target &t, const Outcome &o, int) {
+      if (t.kind == Target::CloseBox) closes << std::pair{t, o};
+    };
+    sweep.sweep(&w, QStringLiteral("test window"));
+    QVERIFY(!closes.isEmpty());
+    const auto &[t, o] = closes.first();
+    QVERIFY2(!o.windowStayed, "the close box left the window");
+    QCOMPARE(o.caption, caption);
+    QCOMPARE(sweep_test::changeGivenUpByChoice(t, o), givenUp);
   }
 
   // A pick made with the arrows, one item a key: the keys after a key
@@ -484,14 +598,14 @@ class TestSweepHarness : public QObject {
     moves->refresh();
     for (int i = 0; i < afterRead; ++i) switchIt(beforeRead + i);
     QCOMPARE(fx.scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), theirs);
-    const auto shown = sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")},
-                                               QStringList{QStringLiteral("COMPLETE")});
-    QVERIFY(shown.value(QStringLiteral("K1")).contains(QStringLiteral("COMPLETE")));
-    QCOMPARE(sweep_test::sameFlag(shown.value(QStringLiteral("K1")).value(QStringLiteral("COMPLETE")), theirs), shownAsStored);
+    const QStringList shown =
+        sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COMPLETE"));
+    QCOMPARE(shown.size(), qsizetype(1));
+    QCOMPARE(sweep_test::sameFlag(shown.first(), theirs), shownAsStored);
     // A list of another table shows nothing of the row.
     auto courts = fx.query(QStringLiteral("SELECT * FROM CFGCOURT"));
     courts->open();
-    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringList{QStringLiteral("K1")}, QStringList{QStringLiteral("COMPLETE")})
+    QVERIFY(sweep_test::shownValues({courts.get()}, QStringLiteral("KRMOVE"), QStringLiteral("K1"), QStringLiteral("COMPLETE"))
                 .isEmpty());
   }
 
@@ -764,13 +878,7 @@ class TestSweepHarness : public QObject {
       fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
     }
     QDialog w;
-    auto *l = new QVBoxLayout(&w);
-    auto *dest = new hv::ui::DBEdit(&w);
-    dest->setObjectName(QStringLiteral("dbeDEST"));
-    dest->setDataSet(moves.get());
-    dest->setDataField(QStringLiteral("DEST"));
-    l->addWidget(dest);
-    w.show();
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QChar sep(0x1f);
     const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
@@ -778,10 +886,7 @@ class TestSweepHarness : public QObject {
     sweep_test::DecisionsOnShown decisions;
     // The window's Edit reads the row again (or does not).
     if (readAgain) moves->edit();
-    Target input;
-    input.kind = Target::Input;
-    input.widget = dest;
-    input.input = QStringLiteral("type");
+    const Target input = typingInto(dest);
     decisions.beforeTarget(&w, latest);
     if (typed) {
       if (!readAgain) moves->edit();  // the edit, its row not read again
@@ -790,6 +895,75 @@ class TestSweepHarness : public QObject {
     }
     QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), stored), decided);
     moves->cancel();
+  }
+
+  // A value an input writes along with its own field (a description a
+  // code brings: FieldLink::alsoWrites, its edit resting on it as shown)
+  // is shown by that control and decided by the officer's input there, as
+  // its own field is; written along by an input that does not rest on it,
+  // it stays the other workstation's value overwritten.
+  void aValueWrittenAlongIsDecidedWithTheInput_data() {
+    QTest::addColumn<bool>("along");
+    QTest::newRow("written along, rested on as shown") << true;
+    QTest::newRow("written along, not rested on") << false;
+  }
+  void aValueWrittenAlongIsDecidedWithTheInput() {
+    QFETCH(bool, along);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
+    }
+    QDialog w;
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
+    if (along) dest->link().setAlsoWrites({QStringLiteral("COMMENTS")});
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("COMMENTS");
+    const QHash<QString, QString> latest{{cell, QStringLiteral("OWS0001")}};
+    moves->edit();  // the row read again
+    QCOMPARE(sweep_test::valuesShown(&w, {cell}).value(cell), along ? QStringLiteral("OWS0001") : QString());
+    sweep_test::DecisionsOnShown decisions;
+    const Target input = typingInto(dest);
+    decisions.beforeTarget(&w, latest);
+    moves->fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("MINE"));
+    moves->fieldByName(QStringLiteral("COMMENTS")).setValue(QStringLiteral("ALONG"));
+    decisions.afterTarget(&w, input, latest);
+    QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), QStringLiteral("ALONG")), along);
+    moves->cancel();
+  }
+
+  // The officer's decision on a value the other workstation stored gives
+  // way, once it stores another that the window shows again, to his
+  // decision on that one.
+  void aDecisionOnANewerValueReplacesTheOlder() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    QDialog w;
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
+    const Target input = typingInto(dest);
+    sweep_test::DecisionsOnShown decisions;
+    for (const auto &[theirs, mine] : {std::pair{QStringLiteral("OWS0001"), QStringLiteral("MINE1")},
+                                       std::pair{QStringLiteral("OWS0002"), QStringLiteral("MINE2")}}) {
+      {
+        const hv::test::TestOwnSql own;
+        fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = :v WHERE UNIQUEKEY = 'K1'"),
+                                {{QStringLiteral("v"), theirs}});
+      }
+      const QHash<QString, QString> latest{{cell, theirs}};
+      moves->edit();  // the row read again
+      decisions.beforeTarget(&w, latest);
+      moves->fieldByName(QStringLiteral("DEST")).setValue(mine);
+      decisions.afterTarget(&w, input, latest);
+      QVERIFY(decisions.decided(cell, theirs, mine));
+      moves->cancel();
+    }
   }
 
   // Two windows of one class and title: swept once, unless windowKey

@@ -703,9 +703,12 @@ bool emptied(const QVariant &v) {
 }
 }  // namespace
 
-// The close box of a window that shows a Cancel (its Close turned into
-// Cancel while a record is edited) is that Cancel: the window's way out
-// gives the edit up as the button says. Empty for any other window.
+// What the close box of a window answers where its way out presses no
+// button (a window that decides by a rule of its own as it closes): a
+// window that shows a Cancel (its Close turned into Cancel while a record
+// is edited) is taken as meaning that Cancel. Empty for any other window.
+// Where the way out presses a button, the close box is that button (run()
+// watches the window's buttons while the close box is pressed).
 static QString closeBoxCaption(QWidget *w) {
   if (!w) return {};
   for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -1034,6 +1037,17 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     caption = plain(t.action->text());
   else if (t.kind == Target::CloseBox)
     caption = closeBoxCaption(w);
+  // The close box answers the button the window's way out presses (a
+  // dialog's cancel button, a frame's Cancel or Close), as its caption
+  // was as the close box was pressed.
+  const auto pressed = std::make_shared<QString>();
+  QList<QMetaObject::Connection> pressWatch;
+  if (t.kind == Target::CloseBox && w)
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (b->window() == w)
+        pressWatch << QObject::connect(b, &QAbstractButton::pressed, b, [pressed, asSetOff = plain(b->text())] {
+          if (pressed->isNull()) *pressed = asSetOff;
+        });
   Outcome input;
   int pickAfterRefusal = -1;
   if (t.kind == Target::Input || t.kind == Target::CheckBox) {
@@ -1045,6 +1059,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   }
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
+  for (const auto &c : pressWatch) QObject::disconnect(c);
+  if (!pressed->isNull()) caption = QStringLiteral("close box (presses %1)").arg(*pressed);
   if (QWidget *p = QApplication::activePopupWidget()) p->close();
   // A window shown without a modal loop of its own.
   for (QWidget *top : QApplication::topLevelWidgets())
@@ -1082,6 +1098,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
+    if (t.kind == Target::CloseBox && !o.caption.isEmpty()) qInfo("sweep:   %s", qPrintable(o.caption));
     for (const auto &b : o.boxes)
       qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).replace(u'\r', u' ').replace(u'\n', u' ').left(200)));
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_SQL"))
@@ -1882,6 +1899,20 @@ QString cellOfLink(const hv::ui::FieldLink &link) {
   return QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1) + sep + key->asString() + sep +
          f->originColumn();
 }
+// The cell of the link's field, and those of the fields its input writes
+// along (FieldLink::alsoWrites: its edit rests on them as shown too), with
+// the values the record holds in them.
+QList<QPair<QString, QVariant>> cellsOfLink(const hv::ui::FieldLink &link) {
+  QList<QPair<QString, QVariant>> out;
+  const QString own = cellOfLink(link);
+  if (own.isEmpty()) return out;
+  out << qMakePair(own, link.field()->value());
+  const QString row = own.section(QChar(0x1f), 0, 1) + QChar(0x1f);
+  for (const QString &name : link.alsoWrites())
+    if (const hv::db::Field *f = link.dataSet()->findField(name); f && !f->originColumn().isEmpty())
+      out << qMakePair(row + f->originColumn(), f->value());
+  return out;
+}
 }  // namespace
 
 QString cellOfControl(QWidget *control) {
@@ -1906,19 +1937,19 @@ QHash<QString, QString> valuesShown(QWidget *window, const QStringList &cells) {
   }
   QHash<QString, QString> shown;
   QSet<QString> disagree;  // two controls of the cell hold different values
-  for (const hv::ui::FieldLink *link : window->findChildren<hv::ui::FieldLink *>()) {
-    const QStringList parts = cellOfLink(*link).split(sep);
-    if (parts.size() != 3) continue;
-    const QString cell = byLookup.value(lookupKey(parts.at(0), parts.at(1), parts.at(2)));
-    if (cell.isEmpty()) continue;
-    const QVariant v = link->field()->value();
-    const QString text = v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : valueText(v);
-    const auto at = shown.constFind(cell);
-    if (at == shown.constEnd())
-      shown.insert(cell, text);
-    else if (at.value() != text)
-      disagree.insert(cell);
-  }
+  for (const hv::ui::FieldLink *link : window->findChildren<hv::ui::FieldLink *>())
+    for (const auto &[linked, v] : cellsOfLink(*link)) {
+      const QStringList parts = linked.split(sep);
+      if (parts.size() != 3) continue;
+      const QString cell = byLookup.value(lookupKey(parts.at(0), parts.at(1), parts.at(2)));
+      if (cell.isEmpty()) continue;
+      const QString text = v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : valueText(v);
+      const auto at = shown.constFind(cell);
+      if (at == shown.constEnd())
+        shown.insert(cell, text);
+      else if (at.value() != text)
+        disagree.insert(cell);
+    }
   for (const QString &cell : disagree) shown.remove(cell);
   return shown;
 }
@@ -1932,17 +1963,24 @@ void DecisionsOnShown::beforeTarget(QWidget *window, const QHash<QString, QStrin
 
 void DecisionsOnShown::afterTarget(QWidget *window, const Target &t, const QHash<QString, QString> &latest) {
   if ((t.kind != Target::Input && t.kind != Target::CheckBox) || !t.widget || !window) return;
-  const QStringList bound = cellOfControl(t.widget).split(QChar(0x1f));
+  // The control's own cell and those its input writes along.
+  QList<QStringList> bound;
+  QWidget *c = t.widget;
+  for (int up = 0; c && bound.isEmpty() && up < 3; ++up, c = c->parentWidget())
+    if (const auto *link = c->findChild<hv::ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly))
+      for (const auto &linked : cellsOfLink(*link)) bound << linked.first.split(QChar(0x1f));
   QStringList cells = decided_.keys();
   for (auto it = shown_.begin(); it != shown_.end(); ++it) {
     const QStringList cell = it.key().split(QChar(0x1f));
-    if (bound.size() == 3 && cell.size() == 3 && cell.at(1) == bound.at(1) &&
-        cell.at(0).compare(bound.at(0), Qt::CaseInsensitive) == 0 &&
-        cell.at(2).compare(bound.at(2), Qt::CaseInsensitive) == 0 && latest.value(it.key()) == it.value() &&
-        !cells.contains(it.key())) {
-      decided_.insert(it.key(), Decision{it.value(), QString()});
-      cells << it.key();
-    }
+    for (const QStringList &b : bound)
+      if (b.size() == 3 && cell.size() == 3 && cell.at(1) == b.at(1) && cell.at(0).compare(b.at(0), Qt::CaseInsensitive) == 0 &&
+          cell.at(2).compare(b.at(2), Qt::CaseInsensitive) == 0 && latest.value(it.key()) == it.value() &&
+          (!decided_.contains(it.key()) || decided_.value(it.key()).theirs != it.value())) {
+        // A decision on a value the other workstation has since replaced
+        // gives way to the one on the value shown now.
+        decided_.insert(it.key(), Decision{it.value(), QString()});
+        if (!cells.contains(it.key())) cells << it.key();
+      }
   }
   // What the officer's inputs left, as the window shows it now.
   const QHash<QString, QString> shown = valuesShown(window, cells);
@@ -1980,34 +2018,6 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
     out.insert(r.value(0).toString(), row);
   }
   return out;
-}
-
-QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns) {
-  QHash<QString, QHash<QString, QString>> out;
-  for (hv::db::DataSet *ds : datasets) {
-    if (!ds || !ds->active()) continue;
-    const QString updating = QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1);
-    if (updating.compare(table, Qt::CaseInsensitive) != 0) continue;
-    const hv::db::Field *key = ds->findField(QStringLiteral("UNIQUEKEY"));
-    if (!key) continue;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-      const QString k = ds->valueAt(r, key->index()).toString();
-      if (!keys.contains(k) || out.contains(k)) continue;
-      QHash<QString, QString> values;
-      for (const QString &col : columns)
-        if (const hv::db::Field *f = ds->findField(col)) values.insert(col, valueText(ds->valueAt(r, f->index())));
-      out.insert(k, values);
-    }
-  }
-  return out;
-}
-
-bool sameFlag(const QString &shown, const QString &stored) {
-  const auto ticked = [](const QString &v) {
-    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
-  };
-  return ticked(shown) == ticked(stored);
 }
 
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
@@ -2062,6 +2072,23 @@ QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const 
   for (auto r = now.begin(); r != now.end(); ++r)
     for (auto it = r.value().begin(); it != r.value().end(); ++it)
       if (it.value() != was.value(r.key()).value(it.key())) out[r.key()].insert(it.key(), it.value());
+  return out;
+}
+
+QHash<QString, QHash<QString, QString>> changeRowsBut(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                      const QList<ChangeableColumn> &columns, int turn,
+                                                      const QString &keepCell) {
+  const QStringList kept = keepCell.split(QChar(0x1f));
+  QStringList others = keys;
+  QHash<QString, QHash<QString, QString>> out;
+  if (kept.size() == 3 && kept.at(0).compare(table, Qt::CaseInsensitive) == 0 && others.contains(kept.at(1))) {
+    others.removeAll(kept.at(1));
+    QList<ChangeableColumn> less;
+    for (const auto &col : columns)
+      if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
+    out = changeRows(c, table, {kept.at(1)}, less, turn);
+  }
+  if (!others.isEmpty()) out.insert(changeRows(c, table, others, columns, turn));
   return out;
 }
 
@@ -2124,6 +2151,13 @@ bool sameAsStored(const QString &shown, const QString &stored) {
   bool a = false, b = false;
   const double x = shown.toDouble(&a), y = stored.toDouble(&b);
   return a && b && x == y;
+}
+
+bool sameFlag(const QString &shown, const QString &stored) {
+  const auto ticked = [](const QString &v) {
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (v != QLatin1String("<null>") && v.toInt() != 0);
+  };
+  return ticked(shown) == ticked(stored);
 }
 
 bool stampedBySave(const QString &table, const QString &column, const QString &now, const QString &officer,

@@ -95,7 +95,11 @@ struct Outcome {
   QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for, the windows it opened included
   QList<hv::ui::MessageRequest> ownBoxes;  // the boxes the target itself asked for (not the windows it opened)
   bool windowStayed = true;  // its window is still up afterwards
-  QString caption;  // the button's or item's caption as it was set off
+  // The button's or item's caption as it was set off; for the close box,
+  // "close box (presses X)" where the window's way out pressed its button
+  // X (the caption X showed as the close box was pressed), else what
+  // closeBoxCaption takes it for (the Cancel the window shows, if any).
+  QString caption;
   // An input (driveInputs) or a radio button of a data-aware group: what
   // went wrong in the control itself ("" when nothing): an exception that
   // left its handler (the program would show its error-report window), a
@@ -375,7 +379,8 @@ class SuiteDigests {
 };
 
 // The target is a Cancel (or "... without saving"), by its caption as it
-// was set off (its name as found when it shows no caption): its press is
+// was set off (its name as found when it shows no caption; the close box
+// by the button its way out pressed, Outcome::caption): its press is
 // the officer's own decision to give up the change, which asks no question
 // and writes no audit row.
 bool changeGivenUpByChoice(const Target &t, const Outcome &o);
@@ -454,32 +459,30 @@ int nameHash(const QString &name);
 // changed, with their value as stored now (as valueText gives it).
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                    const QList<ChangeableColumn> &columns, int turn);
+// The same, but for one cell left as it is: `keepCell` (table, row key
+// and column parted by U+001F; the control the officer sets off next
+// shows it), whose row has every other column changed.
+QHash<QString, QHash<QString, QString>> changeRowsBut(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                      const QList<ChangeableColumn> &columns, int turn,
+                                                      const QString &keepCell);
 // A stored value as the checks compare it.
 QString valueText(const QVariant &v);
 // The stored values of `columns` of the rows `keys`, by row key (a row
 // gone is missing).
 QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                      const QStringList &columns);
-// What the program's `datasets` show of the rows `keys` of `table` (a
-// dataset that updates that table, the row found among its rows by its
-// UNIQUEKEY; the first such dataset): by row key, each of `columns` it
-// holds, as valueText gives it.
-QHash<QString, QHash<QString, QString>> shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table,
-                                                    const QStringList &keys, const QStringList &columns);
-// A flag as shown (shownValues) and as stored (valueText of a bit) hold
-// the same: ticked, or not (a null is not).
-bool sameFlag(const QString &shown, const QString &stored);
 // The values `window` shows of `cells` (table, row key and column, parted
 // by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
 // cell's value is shown when at least one data-aware control of the
 // window is bound to the cell's column of the record (its dataset's
-// current row, known by its UNIQUEKEY, of the dataset's table) and every
-// one that is holds the same value. A value shown only through a plain
+// current row, known by its UNIQUEKEY, of the dataset's table), or writes
+// that column along with its own (FieldLink::alsoWrites: its edit rests
+// on it as shown), and every one that is holds the same value. A value shown only through a plain
 // control, or by one control as stored and by another as it was before,
 // is not shown. (A window that read the row again shows another
 // workstation's value as stored: what the officer changes in it himself
-// after, in the control bound to it (cellOfControl), is his decision on
-// what he saw.)
+// after, in the control bound to it (cellOfControl) or writing it along,
+// is his decision on what he saw.)
 QHash<QString, QString> valuesShown(QWidget *window, const QStringList &cells);
 // The cell (as above, table and column as its dataset names them) a
 // data-aware control is bound to, its record's current row; "" for a plain
@@ -516,18 +519,26 @@ class DecisionsOnShown {
 };
 
 // What the program showed the officer of a cell another workstation
-// changed: the values the datasets `datasets` hold for column `column` of
-// the row `key` (by UNIQUEKEY) of `table` (the table their statements
-// write), a row being edited with its pending value, each as valueText
-// gives a stored value (a flag as 0 or 1, a whole number without its
-// point, a text without its trailing blanks).
+// changed, the one look-up both judgements of a value shown as stored
+// use (a cell the officer changed from what he saw, a flag of a list he
+// switched from what it showed): the values the datasets `datasets`
+// hold for column `column` (the column a field reads, calculated fields
+// aside) of the row `key` (by UNIQUEKEY) of `table` (the table their
+// statements write), in the order of `datasets`, one a dataset that
+// holds the cell; a row being edited with its pending value; each as
+// valueText gives a stored value but a flag as 0 or 1, a whole number
+// without its point, a text without its trailing blanks.
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
                         const QString &column);
 // The value one dataset holds (as shownValues), a null text when it holds
-// no such row.
+// no such row or column.
 QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column);
 // Whether a value shown (shownValues) is the value `stored` (valueText).
 bool sameAsStored(const QString &shown, const QString &stored);
+// Whether a flag shown (shownValues) and as stored (valueText of a bit)
+// hold the same: ticked, or not (a null is not, as its check box shows
+// it).
+bool sameFlag(const QString &shown, const QString &stored);
 // The record's last-update stamps, which every save of the record sets to
 // the day and the signed-in officer: a save that began on the row as
 // stored (its UPDATE among `sent` sets the stamp and compares it as read)
