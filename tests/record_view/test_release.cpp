@@ -655,6 +655,55 @@ class TestRelease : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
+  // A record view opened before another workstation moved the inmate to
+  // another cell releases him from the cell and bed he holds as stored,
+  // read again under the booking's lock: that cell's count goes down by
+  // one and its bed is free; the cell the view still showed is left as the
+  // move left it (another inmate still counted in it).
+  void releaseFreesTheCellHeldAsStored_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  void releaseFreesTheCellHeldAsStored() {
+    QFETCH(bool, sqlServer);
+    QCOMPARE(bool(server), sqlServer);
+    // In bed 1 of N1-101 with one other inmate as the view opens.
+    execute(QStringLiteral("UPDATE KARROW SET CELLKEY = 20101, BED = '2010101', CELLNO = 'N1-101*Bed 1' WHERE BOOKNO = :b"),
+            {{"b", book}});
+    execute(QStringLiteral("UPDATE CFGCELL SET ONCELL = 2 WHERE CELLKEY = 20101"));
+    execute(QStringLiteral("UPDATE CFGCELL SET ONCELL = 0 WHERE CELLKEY = 30101"));
+    execute(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = 2010101"));
+    execute(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = 3010101"));
+    auto w = open();
+    // Another workstation moves him to bed 1 of W1-101.
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      for (const QString &sql :
+           {QStringLiteral("UPDATE CFGCELL SET ONCELL = 1 WHERE CELLKEY = 20101"),
+            QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = 2010101"),
+            QStringLiteral("UPDATE CFGCELL SET ONCELL = 1 WHERE CELLKEY = 30101"),
+            QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = 3010101"),
+            QStringLiteral("UPDATE KARROW SET CELLKEY = 30101, BED = '3010101', CELLNO = 'W1-101*Bed 1' WHERE BOOKNO = '%1'")
+                .arg(book)})
+        hv::test::ownSql([&] { return other.execute(sql); });
+    }
+    QCOMPARE(dtmKarrow->tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asInteger(), 20101);
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    press(*w, boxes);
+    QVERIFY2(released(), qPrintable(boxes.texts().join('\n')));
+    const auto placement = [&] {
+      return scalar(QStringLiteral("SELECT (SELECT ONCELL FROM CFGCELL WHERE CELLKEY = 20101) || '|' || (SELECT ONCELL FROM "
+                                   "CFGCELL WHERE CELLKEY = 30101) || '|' || (SELECT AVAILABLE FROM CFGBED WHERE BEDNO = "
+                                   "2010101) || '|' || (SELECT AVAILABLE FROM CFGBED WHERE BEDNO = 3010101) || '|' || (SELECT "
+                                   "CELLNO FROM KRHISTO WHERE BOOKNO = :b)"),
+                    {{"b", book}})
+          .toString();
+    };
+    QCOMPARE(placement(), QStringLiteral("1|0|1|1|W1-101*Bed 1"));
+  }
+
   // A booking number with a quote in it (as a site's numbering may give
   // one) is released as any other: the rows of the booking and of its
   // inmate are locked while the release asks its questions (the person's

@@ -98,6 +98,13 @@ void resizeWithinScreen(QWidget *w, const QSize &designed) {
   if (at != frame.topLeft()) w->move(at);
 }
 
+QSize boxRoom(const QWidget *w) {
+  const QSize smallest(1024, 768);
+  const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  const QSize screen = s ? s->availableGeometry().size().boundedTo(smallest) : smallest;
+  return (screen - frameExtra(w)).expandedTo(QSize(1, 1));
+}
+
 int titleWidth(const QWidget *w) {
   QFont font = QApplication::font();
   font.setBold(true);

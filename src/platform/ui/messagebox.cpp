@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/ui/cursor.h"
+#include "platform/ui/formposition.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -117,8 +121,57 @@ QString buttonCaption(MsgButton b) {
   return {};
 }
 
+namespace {
+// A box that stays within the room a box has on the screen (boxRoom): a
+// text taller than that is shown whole in a scrolled area of the box,
+// word-wrapped, its buttons below it as ever.
+class FittingMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent *e) override {
+    QMessageBox::showEvent(e);
+    fit();
+  }
+
+ private:
+  void fit() {
+    const QSize room = boxRoom(this);
+    if (width() <= room.width() && height() <= room.height()) return;
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (grid && label && !findChild<QScrollArea *>(QStringLiteral("hvMessageText"))) {
+      int row = 0, column = 0, rows = 1, columns = 1;
+      grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+      grid->removeWidget(label);
+      auto *area = new QScrollArea(this);
+      area->setObjectName(QStringLiteral("hvMessageText"));
+      area->setFrameShape(QFrame::NoFrame);
+      area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      area->setWidgetResizable(true);
+      label->setWordWrap(true);
+      area->setWidget(label);
+      grid->addWidget(area, row, column, rows, columns);
+      area->show();
+    }
+    setFixedSize(size().boundedTo(room));
+    // Moved back onto the screen where the box as first sized reached
+    // beyond it.
+    if (const QScreen *screen = this->screen()) {
+      const QRect avail = screen->availableGeometry();
+      const QRect frame = frameGeometry();
+      QPoint at = frame.topLeft();
+      at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - frame.width())));
+      at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - frame.height())));
+      if (at != frame.topLeft()) move(at);
+    }
+  }
+};
+}  // namespace
+
 std::unique_ptr<QMessageBox> createMessageBox(const MessageRequest &request, QWidget *parent) {
-  auto box = std::make_unique<QMessageBox>(parent);
+  std::unique_ptr<QMessageBox> box = std::make_unique<FittingMessageBox>(parent);
   box->setIcon(iconOf(request.kind));
   box->setWindowTitle(request.effectiveCaption());
   box->setText(request.text);

@@ -12,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "support/screenfit.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -95,6 +96,42 @@ class TestMessageBox : public QObject {
     });
     box->exec();
     QCOMPARE(resultOfMessageBox(*box, req), result);
+  }
+
+  // A box with a long text stays within a 1024 x 768 screen (and within
+  // the screen it is shown on), its whole text there to be read and its
+  // buttons inside it: many lines, one long line, a word longer than the
+  // screen (a path, a statement).
+  void longTextFitsTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int i = 1; i <= 90; ++i)
+      lines << QStringLiteral("Line %1 of what another user changed: the cell, the bed and the booking.").arg(i);
+    QTest::newRow("many lines") << lines.join(u'\n');
+    QTest::newRow("one long line") << QStringLiteral("Link: Main Jail, Dorm W1, Cell 101, Bed 1 to: COLEMAN, CHARLES, MICHAEL? ")
+                                          .repeated(40);
+    QTest::newRow("one long word") << QStringLiteral("C:/Halvern/Attachments/").repeated(60);
+  }
+  void longTextFitsTheScreen() {
+    QFETCH(QString, text);
+    MessageRequest req;
+    req.kind = MsgKind::Warning;
+    req.text = text;
+    req.buttons = mbYesNoCancel;
+    QString beyond;
+    QString problem;
+    hv::test::whenModal([&](QWidget *w) {
+      QApplication::processEvents();
+      beyond = hv::test::shownBeyondScreen(w);
+      for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisible() && !w->rect().contains(QRect(b->mapTo(w, QPoint()), b->size())))
+          problem += QStringLiteral("button %1 outside the box; ").arg(b->text());
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QCOMPARE(messageDlg(req), int(mrCancel));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // On its screen, and no bigger than a 1024 x 768 screen.
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
   }
 
   void kinds_data() {
