@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextEdit>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "assessments/MedicalScreeningSharedFrame.h"
@@ -568,6 +569,11 @@ class TestDeletedElsewhere : public QObject {
         QTest::mouseClick(button, Qt::LeftButton, {},
                           qobject_cast<QCheckBox *>(button) ? QPoint(6, button->height() / 2) : button->rect().center());
         hv::test::runEventLoop(50);
+        // What the action left posted for later runs before the window is
+        // looked at (a loaded machine may take longer than the pause).
+        QElapsedTimer waited;
+        waited.start();
+        while (d.qryPropItems.recordCount() != 0 && waited.elapsed() < 2000) hv::test::runEventLoop(20);
         hv::ui::Action::updateAll();
         for (hv::ui::Action *a : {frame->actEditRecord, frame->actAddItems, frame->actDeleteItem,
                                   frame->actReleaseSelectedItem, frame->actUnrelease, frame->actReleaseAllProperties,
