@@ -311,8 +311,10 @@ class TestMoveRecord : public QObject {
 
   // After Save So Far the window stays open for more changes. Another
   // workstation then changes a field a control takes along (the flag the
-  // other one clears, the city and state a court brings): the control's
-  // edit rests on them as shown, so it is refused once, nothing is
+  // other one clears, the city and state a court brings) or the field a
+  // list sets itself (the vehicle, chosen with the keys in the open
+  // list): the control's edit rests on them as shown, so it is refused
+  // once, nothing is
   // stored over the other workstation's values, and the window shows
   // them.
   void controlAfterSaveSoFarRestsOnTheMovementAsShown_data() {

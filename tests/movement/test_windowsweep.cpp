@@ -380,6 +380,9 @@ class TestMoveWindowSweep : public QObject {
     sweep.rescan = true;
     sweep.pressEnterOnGrids = true;
     sweep.driveInputs = true;
+    // Where rows change elsewhere, a lookup list is picked in its open
+    // list, as the officer picks with the keys: one choice, refused once.
+    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).
