@@ -49,6 +49,16 @@ class PaintWatch : public QObject {
   }
 };
 
+// Accepts the facility chooser once its own event loop runs.
+class FacilityPick : public QObject {
+ public:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Show)
+      if (auto *d = qobject_cast<hv::ui::LookupDialog *>(o)) QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+    return false;
+  }
+};
+
 void waitPainted(PaintWatch &watch) {
   while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -165,17 +175,12 @@ int main(int argc, char **argv) {
   QObject modules;
   CreateMovementDataModules(&modules);
   const double modulesMs = t.nsecsElapsed() / 1e6;
-  QTimer pick;
-  pick.setInterval(5);
-  QObject::connect(&pick, &QTimer::timeout, [&pick] {
-    if (auto *d = qobject_cast<hv::ui::LookupDialog *>(QApplication::activeModalWidget())) {
-      pick.stop();
-      d->accept();
-    }
-  });
-  pick.start();
+  // The facility chooser takes the first facility as soon as it is shown
+  // (the officer's choice is no part of the start-up's time).
+  FacilityPick pick;
+  app.installEventFilter(&pick);
   TfrmHalvernMainMenu window({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
-  pick.stop();
+  app.removeEventFilter(&pick);
   const double windowMs = t.nsecsElapsed() / 1e6;
   PaintWatch watch(window.dbgHALVERN->viewport());
   window.show();

@@ -483,10 +483,16 @@ void TfrmKRInmRecView::wireClassificationActions() {
   });
 
   // ---- Info field handlers.
+  // A type, code or status picked brings its colour or description along:
+  // the pick rests on it as shown too, and begins the edit; refused,
+  // nothing was picked.
+  f.dlstWorkRelease->link().setAlsoWrites({QStringLiteral("workrelcolor")});
+  f.wwDBLookupComboDlg1->link().setAlsoWrites({QStringLiteral("CLASSCODEDESC")});
+  f.lkplstInmateStatus->link().setAlsoWrites({QStringLiteral("INMATESTATUSDESC")});
   connect(f.dlstWorkRelease, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
     if (!picked) return;
     DataSet &b = Booking();
-    if (!editing(b)) b.edit();
+    if (!editing(b)) return;
     // No type: the colour box is cleared, the stored colour stays.
     if (fraKRInmRecView1->dlstWorkRelease->currentText().isEmpty()) {
       ShowWorkReleaseColour(QString());
@@ -502,7 +508,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
   connect(f.wwDBLookupComboDlg1, &hv::ui::DBLookupCombo::closeUp, this, [this](bool picked) {
     if (!picked) return;
     DataSet &b = Booking();
-    if (!editing(b)) b.edit();
+    if (!editing(b)) return;
     const bool chosen = !fraKRInmRecView1->wwDBLookupComboDlg1->currentText().isEmpty();
     b.fieldByName(QStringLiteral("CLASSCODEDESC"))
         .setValue(chosen && dtmJAILCFG && !dtmJAILCFG->tblCFGCLASS.isEmpty()
@@ -513,7 +519,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
     if (!picked) return;
     try {
       DataSet &b = Booking();
-      if (!editing(b)) b.edit();
+      if (!editing(b)) return;
       const bool chosen = !fraKRInmRecView1->lkplstInmateStatus->currentText().isEmpty();
       b.fieldByName(QStringLiteral("INMATESTATUSDESC"))
           .setValue(chosen && dtmJAILCFG && !dtmJAILCFG->tblImateStatus.isEmpty()

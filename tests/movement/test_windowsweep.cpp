@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "booking_data/dmKarrow.h"
@@ -57,7 +58,15 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskLocked };
+enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed, ChangedHalf, ChangedAll, AskChanged, AskDeleted, AskLocked,
+                  SavedChanged };
+
+// The conditions in which another workstation changes the facility's rows
+// before the targets run (every target, or, after Save So Far, the one the
+// officer sets off next).
+bool changesElsewhere(Cond c) {
+  return c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll || c == Cond::SavedChanged;
+}
 
 const char *condName(Cond c) {
   switch (c) {
@@ -72,6 +81,7 @@ const char *condName(Cond c) {
     case Cond::AskChanged: return "changed elsewhere while asked";
     case Cond::AskDeleted: return "deleted elsewhere while asked";
     case Cond::AskLocked: return "locked elsewhere while asked";
+    case Cond::SavedChanged: return "changed elsewhere after Save So Far";
   }
   return "";
 }
@@ -89,6 +99,7 @@ const char *condKey(Cond c) {
     case Cond::AskChanged: return "askchanged";
     case Cond::AskDeleted: return "askdeleted";
     case Cond::AskLocked: return "asklocked";
+    case Cond::SavedChanged: return "savedchanged";
   }
   return "";
 }
@@ -189,8 +200,10 @@ class TestMoveWindowSweep : public QObject {
   // each text changed), every other one (`one` >= 0: the half
   // everyOtherColumn gives) or its text column of its own (-2);
   // the values it stored by cell ("TABLE", key, column joined by 0x1f).
+  // `keepCell` (such a cell): left as it is (the control the officer sets
+  // off next shows it).
   QHash<QString, QList<sweep_test::ChangeableColumn>> changeable;
-  QHash<QString, QString> changeEverything(const QString &faci, int one = -1) {
+  QHash<QString, QString> changeEverything(const QString &faci, int one = -1, const QString &keepCell = {}) {
     const hv::test::TestOwnSql own;
     ++marker;
     QHash<QString, QString> stored;
@@ -208,7 +221,7 @@ class TestMoveWindowSweep : public QObject {
           if (table == QLatin1String(st.table)) cols = {{QLatin1String(st.marker), sweep_test::ChangeableColumn::Text, 0}};
       if (cols.isEmpty()) continue;
       if (one >= 0) cols = sweep_test::everyOtherColumn(cols, one);
-      const auto changedRows = sweep_test::changeRows(*other, table, t.value(), cols, marker);
+      const auto changedRows = sweep_test::changeRowsBut(*other, table, t.value(), cols, marker, keepCell);
       for (auto r = changedRows.begin(); r != changedRows.end(); ++r)
         for (auto v = r.value().begin(); v != r.value().end(); ++v)
           stored.insert(table + QChar(0x1f) + r.key() + QChar(0x1f) + v.key(), v.value());
@@ -227,6 +240,10 @@ class TestMoveWindowSweep : public QObject {
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
+  // What a window read again and showed as stored of the other
+  // workstation's change, and the officer then changed himself in its own
+  // control: his decision on what he saw (savedchanged).
+  sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's.
   void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed, const QString &suffix = {}) {
@@ -253,8 +270,16 @@ class TestMoveWindowSweep : public QObject {
       }
       QStringList overwritten;
       for (const QString &col : it.value()) {
-        const QString theirs = latestOther.value(it.key() + QChar(0x1f) + col, changed.value(it.key() + QChar(0x1f) + col));
-        if (now.value(col) != theirs) overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
+        const QString cell = it.key() + QChar(0x1f) + col;
+        const QString theirs = latestOther.value(cell, changed.value(cell));
+        if (now.value(col) == theirs) continue;
+        if (decisions.decided(cell, theirs, now.value(col))) {
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s (other workstation: %s, now: %s): changed by the officer as shown", qPrintable(cell),
+                  qPrintable(theirs), qPrintable(now.value(col)));
+          continue;
+        }
+        overwritten << QStringLiteral("%1 (other workstation: %2, now: %3)").arg(col, theirs, now.value(col));
       }
       if (!overwritten.isEmpty())
         find(c, o.path, o.target,
@@ -354,7 +379,7 @@ class TestMoveWindowSweep : public QObject {
     // The changes of another workstation meet the list's movements pending
     // (neither completed nor cancelled), so that each mark decides on what
     // the list shows.
-    if (c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::AskChanged) {
+    if (c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::AskChanged || c == Cond::SavedChanged) {
       const hv::test::TestOwnSql own;
       other->execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0 WHERE FACICODE = :f"),
                      {{QStringLiteral("f"), facility()}});
@@ -380,9 +405,13 @@ class TestMoveWindowSweep : public QObject {
     sweep.rescan = true;
     sweep.pressEnterOnGrids = true;
     sweep.driveInputs = true;
+    // Changed after Save So Far: each target of a window whose record the
+    // officer changed is set off after the window's save, with the
+    // facility's rows changed elsewhere between the two.
+    sweep.saveSoFarBeforeEach = c == Cond::SavedChanged;
     // Where rows change elsewhere, a lookup list is picked in its open
     // list, as the officer picks with the keys: one choice, refused once.
-    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf;
+    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::SavedChanged;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).
@@ -421,6 +450,7 @@ class TestMoveWindowSweep : public QObject {
     };
     QString targetFacility;
     QHash<QString, QString> changed;
+    QPointer<QWidget> changedIn;  // the window whose target the last change came before
     // What the other workstation did while a target's first question or
     // window was on screen (the strikes of the targets running, the
     // innermost last), undone as the target ends.
@@ -469,6 +499,9 @@ class TestMoveWindowSweep : public QObject {
     QList<DeletedRow> deleted;
     QHash<const QWidget *, sweep_test::TypedValue> typing;
     sweep.beforeTarget = [&](QWidget *win, const Target &t, int depth) {
+      // What the window shows as stored of the other workstation's change
+      // is the officer's to decide on from then on, in its own control.
+      if (c == Cond::SavedChanged) decisions.beforeTarget(win, latestOther);
       if (depth == 0) {
         targetFacility = facility();
         if (c == Cond::Locked) {
@@ -489,10 +522,25 @@ class TestMoveWindowSweep : public QObject {
         changed = changeEverything(targetFacility, c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                                    : c == Cond::ChangedAll ? -1
                                                                            : -2);
+      // After Save So Far only: the save itself and the targets of a
+      // window with nothing to save change nothing elsewhere, and are
+      // judged on the last change (a control's edit begun on it is stored
+      // by the next save). Every column but the one the control set off
+      // shows: its own field kept as shown while the fields it takes along
+      // changed.
+      if (c == Cond::SavedChanged && t.afterSaveSoFar && !t.answersRefusal) {
+        changed = changeEverything(targetFacility, -1, sweep_test::cellOfControl(t.widget));
+        changedIn = win;
+      } else if (c == Cond::SavedChanged && win != changedIn) {
+        // Another window (the one that opened it, read again as it came
+        // back) judges nothing on the change.
+        changed.clear();
+      }
       if (c == Cond::AskChanged || c == Cond::AskDeleted || c == Cond::AskLocked) strikes << Strike{};
       if (c == Cond::Typed && !t.answersRefusal) typing[win] = sweep_test::typeIntoField(win, typingTurn++);
     };
     sweep.afterTarget = [&](QWidget *win, const Target &t, const Outcome &o, int depth) {
+      if (c == Cond::SavedChanged) decisions.afterTarget(win, t, latestOther);
       for (const auto &b : o.boxes)
         if (sweep_test::rawDatasetError(b.text))
           find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
@@ -549,7 +597,7 @@ class TestMoveWindowSweep : public QObject {
           if (!sweep_test::writtenTable(sql).contains(QLatin1String("SavedSearches"), Qt::CaseInsensitive))
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
-      if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) {
+      if (changesElsewhere(c)) {
         if (t.answersRefusal)
           decidedByTheOfficer(changed);
         else
@@ -667,6 +715,7 @@ class TestMoveWindowSweep : public QObject {
   void cleanup() {
     digests.reset();
     latestOther.clear();
+    decisions.clear();
     other.reset();
     w.reset();
     QApplication::processEvents();
@@ -701,6 +750,8 @@ class TestMoveWindowSweep : public QObject {
   void deletedWhileAsked() { runCondition(Cond::AskDeleted); }
   void lockedWhileAsked_data() { addRows(Cond::AskLocked); }
   void lockedWhileAsked() { runCondition(Cond::AskLocked); }
+  void changedAfterSaveSoFar_data() { addRows(Cond::SavedChanged); }
+  void changedAfterSaveSoFar() { runCondition(Cond::SavedChanged); }
 };
 
 // The program's own application object, as the movement program runs

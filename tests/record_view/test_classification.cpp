@@ -1019,14 +1019,16 @@ class TestClassification : public QObject {
   void clearingTheClassificationCodeOrStatusClearsItsDescription() {
     QFETCH(bool, status);
     const QString b = s->demoBooking();
-    s->execute(QStringLiteral("UPDATE KARROW SET CLASSCODEDESC = 'OLD', INMATESTATUSDESC = 'OLD' WHERE BOOKNO = :b"), {{"b", b}});
+    s->execute(QStringLiteral("UPDATE KARROW SET CLASSCODE = 'GP', CLASSCODEDESC = 'OLD', INMATESTATUS = 'PT', "
+                              "INMATESTATUSDESC = 'OLD' WHERE BOOKNO = :b"),
+               {{"b", b}});
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
     QVERIFY(w);
     w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     hv::ui::DBLookupCombo *combo = status ? w->fraKRInmRecView1->lkplstInmateStatus : w->fraKRInmRecView1->wwDBLookupComboDlg1;
+    // The officer empties the look-up: the clear itself begins the edit.
     combo->clearValue();
-    emit combo->closeUp(true);
     hv::db::DataSet &row = w->Booking();
     QCOMPARE(row.state(), hv::db::DataSetState::Edit);
     QCOMPARE(row.fieldByName(QLatin1String(status ? "INMATESTATUSDESC" : "CLASSCODEDESC")).asString(), QString());

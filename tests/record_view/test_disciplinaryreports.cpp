@@ -21,7 +21,9 @@
 #include "platform/report/reporterror.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/shortcutcheck.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -675,6 +677,74 @@ class TestDisciplinaryReports : public QObject {
              completed ? QStringLiteral("NEW") : QStringLiteral("OLD"));
     QCOMPARE(s->audits(QStringLiteral("Save So Far (Disciplinary Report)")), completed ? 1 : 0);
     QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), 0);
+  }
+
+  // The report is held in edit from the editor's opening, and Save So Far
+  // keeps it so. A rule picked with Charges replaces the rule shown: when
+  // another program stored another rule around the report's lock after
+  // the save, the pick is refused once, the editor shows the rule as
+  // stored, and nothing stores the officer's pick over it. Untouched
+  // elsewhere (or picked twice), the last pick is stored.
+  void rulePickAfterSaveSoFarRestsOnTheRuleShown_data() {
+    QTest::addColumn<QString>("elsewhere");  // the other program's rule number; empty: none
+    QTest::addColumn<int>("picks");          // the officer's picks with Charges
+    QTest::addColumn<QString>("stored");     // the rule number stored after Save and Exit
+    QTest::newRow("rule changed elsewhere") << "109" << 1 << "109";
+    QTest::newRow("untouched elsewhere") << "" << 1 << "103";
+    QTest::newRow("picked twice") << "" << 2 << "103";
+  }
+  void rulePickAfterSaveSoFarRestsOnTheRuleShown() {
+    QFETCH(QString, elsewhere);
+    QFETCH(int, picks);
+    QFETCH(QString, stored);
+    prepare();
+    const QString key = addReport(QStringLiteral("DSP0001"), 1, {{"RULE_NUM", "101"}, {"RULE_CHARGE", "Fighting"}});
+    QStringList told;
+    QString shownNumber, shownCharge;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        QApplication::setActiveWindow(&ed);
+        auto *agency = field<hv::ui::DBEdit>(ed, "AGENCY");
+        agency->setFocus();
+        agency->selectAll();
+        QTest::keyClicks(agency, QStringLiteral("MINE"));
+        {
+          ScopedMessageResponder none;
+          clickMenu(ed.mmMain, ed.SAVESOFAR1);
+          QApplication::processEvents();
+          QCOMPARE(none.texts(), QStringList());
+        }
+        QCOMPARE(dtmKarrow->qryKRDispln.state(), hv::db::DataSetState::Edit);
+        if (!elsewhere.isEmpty())
+          s->execute(QStringLiteral("UPDATE KRDISPLN SET RULE_NUM = :n, RULE_CHARGE = 'Set elsewhere' WHERE UNIQUEKEY = :k"),
+                     {{"n", elsewhere}, {"k", key}});
+        ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo});
+        for (int pick = 0; pick < picks; ++pick) {
+          const QString code = pick + 1 == picks ? QStringLiteral("103") : QStringLiteral("102");
+          hv::test::whenModal([&](QWidget *d) {
+            auto *charges = qobject_cast<hv::ui::LookupDialog *>(d);
+            if (!charges) return;
+            QVERIFY(charges->dataSet()->locate(QStringLiteral("CHARGECODE"), code));
+            charges->okButton()->click();
+          }, &ed);
+          QTest::mouseClick(ed.BitBtn1, Qt::LeftButton);
+          QApplication::processEvents();
+        }
+        shownNumber = field<hv::ui::DBEdit>(ed, "RULE_NUM")->text();
+        shownCharge = field<hv::ui::DBEdit>(ed, "RULE_CHARGE")->text();
+        clickMenu(ed.mmMain, ed.SaveAndExit1);
+        QApplication::processEvents();
+        told = answers.texts();
+      });
+    });
+    QCOMPARE(told, elsewhere.isEmpty() ? QStringList() : QStringList{hv::db::rowChangedMessage()});
+    QCOMPARE(shownNumber, stored);
+    QCOMPARE(shownCharge, elsewhere.isEmpty() ? QStringLiteral("Possession of contraband") : QStringLiteral("Set elsewhere"));
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("RULE_NUM")).toString(), stored);
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("RULE_CHARGE")).toString(), shownCharge);
+    // The officer's other change stays his and is stored.
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("AGENCY")).toString(), QStringLiteral("MINE"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
   }
 };
 

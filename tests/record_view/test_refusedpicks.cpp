@@ -8,6 +8,7 @@
 // the real windows: the record view's officer, classification and status
 // look-ups, and the incident report's role look-ups.
 #include <QMenuBar>
+#include <QAbstractButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -141,6 +142,81 @@ class TestRefusedPicks : public QObject {
     QCOMPARE(stateAfterPick, hv::db::DataSetState::Browse);
     if (view) view->hide();
     if (form) form->hide();
+  }
+
+  // After Save So Far the record view stays open for more changes. Another
+  // workstation then changes only what a pick brings along (a code's or
+  // status's description, a work release type's colour): the pick rests
+  // on it as shown, so it is refused once, the other workstation's value
+  // stays stored and shown, and the save that follows stores nothing.
+  void pickAfterSaveSoFarRestsOnWhatItBrings_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("first");      // picked and saved first
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<QString>("column");     // the column it changed
+    QTest::addColumn<QString>("theirs");     // its value
+    QTest::addColumn<QString>("picked");     // picked after the save
+    QTest::newRow("Classification Code over its description")
+        << "wwDBLookupComboDlg1" << "General population" << "CLASSCODEDESC = 'Set elsewhere'" << "CLASSCODEDESC"
+        << "Set elsewhere" << "Protective custody";
+    QTest::newRow("Inmate Status over its description")
+        << "lkplstInmateStatus" << "Pre-trial" << "INMATESTATUSDESC = 'Set elsewhere'" << "INMATESTATUSDESC"
+        << "Set elsewhere" << "Sentenced";
+    QTest::newRow("Work Release Type over its colour")
+        << "dlstWorkRelease" << "DAY" << "workrelcolor = '255'" << "workrelcolor" << "255" << "NIGHT";
+  }
+  void pickAfterSaveSoFarRestsOnWhatItBrings() {
+    QFETCH(QString, combo);
+    QFETCH(QString, first);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, column);
+    QFETCH(QString, theirs);
+    QFETCH(QString, picked);
+    own(QStringLiteral("UPDATE KARROW SET WORKRELEASE = 1, WORKRELTYPE = NULL, workrelcolor = NULL, CLASSCODE = NULL, "
+                       "CLASSCODEDESC = NULL, INMATESTATUS = NULL, INMATESTATUSDESC = NULL WHERE BOOKNO = :k"),
+        {{"k", s->book()}});
+    std::unique_ptr<TfrmKRInmRecView> view;
+    {
+      ScopedMessageResponder opening;
+      view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, s->book());
+      QVERIFY(view);
+      view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    }
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    QApplication::processEvents();
+    auto *lookup = view->findChild<hv::ui::DBLookupCombo *>(combo);
+    QVERIFY(lookup && lookup->isEnabled());
+    {
+      ScopedMessageResponder none;
+      recordview_test::PickFromTheList(lookup, first);
+      QAbstractButton *save = hv::test::findButton(view.get(), QStringLiteral("Save So Far"));
+      QVERIFY(save && save->isEnabled());
+      QTest::mouseClick(save, Qt::LeftButton);
+      QApplication::processEvents();
+      QCOMPARE(none.texts(), QStringList{});
+    }
+    QCOMPARE(view->Booking().state(), hv::db::DataSetState::Browse);
+    own(QStringLiteral("UPDATE KARROW SET %1 WHERE BOOKNO = :k").arg(elsewhere), {{"k", s->book()}});
+    const QString rowSql = QStringLiteral("SELECT * FROM KARROW WHERE BOOKNO = :k");
+    const QString storedBefore = recordview_test::RowsText(s->rv(), rowSql, {{"k", s->book()}});
+    const int logBefore = logRows();
+    QStringList told;
+    {
+      ScopedMessageResponder answers;
+      recordview_test::PickFromTheList(lookup, picked);
+      told = answers.texts();
+    }
+    QCOMPARE(told, QStringList{kChangedElsewhere});
+    QCOMPARE(view->Booking().fieldByName(column).asString(), theirs);
+    {
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo});
+      if (view->actSaveInmateSoFar->isEnabled()) view->actSaveInmateSoFar->trigger();
+      QApplication::processEvents();
+    }
+    QCOMPARE(recordview_test::RowsText(s->rv(), rowSql, {{"k", s->book()}}), storedBefore);
+    QCOMPARE(logRows(), logBefore);
+    view->hide();
   }
 };
 

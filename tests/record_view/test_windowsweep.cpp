@@ -527,23 +527,9 @@ class TestWindowSweep : public QObject {
       if (one == -2) cols = k->marker.isEmpty() ? QList<sweep_test::ChangeableColumn>{}
                                                 : QList<sweep_test::ChangeableColumn>{{k->marker, sweep_test::ChangeableColumn::Text, 0}};
       if (one >= 0) cols = sweep_test::everyOtherColumn(k->changeable, one);
-      const QStringList kept = keepCell.split(QChar(0x1f));
-      QStringList keys = t.value();
-      QList<QPair<QStringList, QList<sweep_test::ChangeableColumn>>> batches;
-      if (kept.size() == 3 && kept.at(0).compare(t.key(), Qt::CaseInsensitive) == 0 && keys.contains(kept.at(1))) {
-        keys.removeAll(kept.at(1));
-        QList<sweep_test::ChangeableColumn> less;
-        for (const auto &col : cols)
-          if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
-        batches << qMakePair(QStringList{kept.at(1)}, less);
-      }
-      if (!keys.isEmpty()) batches << qMakePair(keys, cols);
-      for (const auto &[batchKeys, batchCols] : batches) {
-        const auto rows = sweep_test::changeRows(*other, t.key(), batchKeys, batchCols, marker);
-        for (auto r = rows.begin(); r != rows.end(); ++r)
-          for (auto it = r.value().begin(); it != r.value().end(); ++it)
-            stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
-      }
+      const auto rows = sweep_test::changeRowsBut(*other, t.key(), t.value(), cols, marker, keepCell);
+      for (auto r = rows.begin(); r != rows.end(); ++r)
+        for (auto it = r.value().begin(); it != r.value().end(); ++it) stored.insert(cellKey(t.key(), r.key(), it.key()), it.value());
     }
     other->commit();
     for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
@@ -574,7 +560,8 @@ class TestWindowSweep : public QObject {
   }
   // What a window showed as stored of the other workstation's values and
   // the officer then changed himself, in their own controls: his decision
-  // on what he saw (askchanged).
+  // on what he saw (askchanged; savedchanged, once a window read the
+  // changed row again).
   sweep_test::DecisionsOnShown decisions;
   // The cells of `changed` whose stored value is not the other
   // workstation's: what each target overwrote or deleted. Not counted: a
@@ -1267,7 +1254,7 @@ class TestWindowSweep : public QObject {
       }
       // What the window shows as stored of the other workstation's change
       // is the officer's to decide on from then on, in its own control.
-      if (c == Cond::AskChanged) decisions.beforeTarget(w, latestOther);
+      if (c == Cond::AskChanged || c == Cond::SavedChanged) decisions.beforeTarget(w, latestOther);
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
       QMap<QString, QByteArray> now;
@@ -1342,7 +1329,7 @@ class TestWindowSweep : public QObject {
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       if (!shownTheirs.isEmpty()) officersDecisionsOnWhatHeSaw(shownTheirs.takeLast());
       alwaysChecks(c, o);
-      if (c == Cond::AskChanged) decisions.afterTarget(w, t, latestOther);
+      if (c == Cond::AskChanged || c == Cond::SavedChanged) decisions.afterTarget(w, t, latestOther);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {

@@ -1,5 +1,7 @@
 #include "platform/db/dataset.h"
 
+#include <utility>
+
 #include "platform/db/copiedvalue.h"
 
 #include <QHash>
@@ -405,10 +407,21 @@ void DataSet::setSql(const QStringList &lines) {
 void DataSet::setSqlText(const QString &text) { setSql(text.split(u'\n')); }
 
 void DataSet::rebuildParams() {
+  // A statement set before and not read yet first: its parameters carry
+  // the values over.
+  takeParams();
+  paramsPendingSql_ = finalSql();
+  paramsPending_ = true;
+}
+
+void DataSet::takeParams() const {
+  if (!paramsPending_) return;
+  paramsPending_ = false;
+  const QString text = std::exchange(paramsPendingSql_, QString());
   QVector<Param> old = params_;
   params_.clear();
   // Parameters of the statement as sent: a macro may bring its own.
-  for (const QString &n : parameterNames(finalSql())) {
+  for (const QString &n : parameterNames(text)) {
     Param p{n, {}, false};
     for (const Param &o : old)
       if (o.name.compare(n, Qt::CaseInsensitive) == 0) p.value = o.value;
@@ -417,6 +430,7 @@ void DataSet::rebuildParams() {
 }
 
 Param *DataSet::findParam(const QString &name) {
+  takeParams();
   for (Param &p : params_)
     if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
   return nullptr;
@@ -469,6 +483,7 @@ void DataSet::addFieldDef(const FieldDef &def) {
 }
 
 ParamValues DataSet::boundParams() const {
+  takeParams();
   ParamValues pv;
   for (const Param &p : params_) pv << qMakePair(p.name, p.value);
   return pv;

@@ -61,7 +61,10 @@ class DataSet : public QObject {
   // The statement as sent: macros replaced.
   QString finalSql() const;
 
-  QVector<Param> &params() { return params_; }
+  QVector<Param> &params() {
+    takeParams();
+    return params_;
+  }
   Param &paramByName(const QString &name);   // DbError when there is none
   Param *findParam(const QString &name);
   Macro &macroByName(const QString &name);   // created on first use
@@ -285,6 +288,10 @@ class DataSet : public QObject {
   // The row of key `keyValue` as the dataset's statement gives it.
   QVector<QVariant> readRecordByKey(const QVariant &keyValue);
   void rebuildParams();
+  // The parameters of the statement last set are read from its text when
+  // first wanted (a data module sets many statements it may never run);
+  // the values of those of the same name carry over as if read at once.
+  void takeParams() const;
   void buildFields(const QVector<ResultColumn> &cols);
   void analyseUpdateTarget();
   void analyseStatement(const QString &text);
@@ -305,7 +312,9 @@ class DataSet : public QObject {
 
   QPointer<Connection> connection_;
   QStringList sql_;
-  QVector<Param> params_;
+  mutable QVector<Param> params_;
+  mutable QString paramsPendingSql_;
+  mutable bool paramsPending_ = false;
   QVector<Macro> macros_;
   QVector<FieldDef> fieldDefs_;
   bool readOnly_ = false;

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -110,8 +111,37 @@ void fnJustTheDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (auto d = dateArg(ctx, argv[0])) resultDate(ctx, {d->date, QTime(0, 0)});
 }
 
+// The time of day of a value stored as 'YYYY-MM-DD HH:MM:SS' (or with
+// 'T'), as 'HH:MM:SS', read straight from its bytes; false for a value in
+// another form or not a valid date and time (the full reading decides those).
+bool storedTimeOfDay(sqlite3_value *v, char *time) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+  if (!t || sqlite3_value_bytes(v) != tsql::kStorageTextLength) return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+    if (t[i] < '0' || t[i] > '9') return false;
+  if (t[4] != '-' || t[7] != '-' || (t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':') return false;
+  auto number = [t](int i, int digits) {
+    int n = 0;
+    for (int k = 0; k < digits; ++k) n = n * 10 + (t[i + k] - '0');
+    return n;
+  };
+  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > days[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+  if (number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) return false;
+  std::memcpy(time, t + 11, 8);
+  return true;
+}
+
 void fnJustTheTime(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  // Lists call this for every row: the stored form is answered from its
+  // bytes without building a date.
+  char text[tsql::kStorageTextLength] = {'1', '9', '0', '0', '-', '0', '1', '-', '0', '1', ' '};
+  if (storedTimeOfDay(argv[0], text + 11)) return sqlite3_result_text(ctx, text, tsql::kStorageTextLength, SQLITE_TRANSIENT);
   if (auto d = dateArg(ctx, argv[0])) resultDate(ctx, {tsql::baseDate(), d->time});
 }
 
@@ -366,7 +396,28 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 
 // ---- text ------------------------------------------------------------------
 
+// CONCAT's arguments joined as their bytes, when each is a whole number or
+// a text of plain ASCII (a list's names and codes); false for any other
+// (a decimal number, other characters), which the full join reads.
+bool concatBytes(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  QVarLengthArray<char, 256> out;
+  for (int i = 0; i < argc; ++i) {
+    const int type = sqlite3_value_type(argv[i]);
+    if (type == SQLITE_NULL) continue;
+    if (type != SQLITE_TEXT && type != SQLITE_INTEGER) return false;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+    const int n = sqlite3_value_bytes(argv[i]);
+    if (!p && n > 0) return false;
+    for (int k = 0; k < n; ++k)
+      if (static_cast<unsigned char>(p[k]) >= 0x80) return false;
+    out.append(p, n);
+  }
+  sqlite3_result_text(ctx, out.isEmpty() ? "" : out.constData(), int(out.size()), SQLITE_TRANSIENT);
+  return true;
+}
+
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (concatBytes(ctx, argc, argv)) return;
   QString r;
   for (int i = 0; i < argc; ++i)
     if (!isNull(argv[i])) r += plainText(argv[i]);

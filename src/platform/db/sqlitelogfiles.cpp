@@ -922,6 +922,10 @@ void setFileWriteFaultForTesting(std::function<bool(const char *path, long long 
 const char *suiteFileLayerName() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // No memory statistics: nothing reads them, and keeping them takes a
+    // global lock on every allocation of every statement. Refused, and so
+    // left as it is, when SQLite was already started.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3_initialize();
     g_real = sqlite3_vfs_find(nullptr);
     g_layer = *g_real;

@@ -21,10 +21,12 @@
 #include "booking_data/shownrecordgone.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/spelling/spellcheck.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "platform/ui/shownvalue.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -511,12 +514,47 @@ void TfrmKRDISPLNedit::BitBtn1Click() {
                        hv::ui::DataColumn(QStringLiteral("PENALTY"), 10, QStringLiteral("Penalty"))});
     if (!dialog.execute()) return;
     DataSet &q = dtmKarrow->qryKRDispln;
-    if (q.state() == DataSetState::Browse) q.edit();
+    if (!RuleAsShown()) return;
     q.fieldByName(QStringLiteral("RULE_NUM")).setValue(charges.fieldByName(QStringLiteral("CHARGECODE")).asString());
     q.fieldByName(QStringLiteral("RULE_CHARGE")).setValue(charges.fieldByName(QStringLiteral("CHARGEDESC")).asString());
   } catch (const std::exception &e) {
     warn(e, "BitBtn1Click");
   }
+}
+
+bool TfrmKRDISPLNedit::RuleAsShown() {
+  DataSet &q = dtmKarrow->qryKRDispln;
+  const QStringList rule{QStringLiteral("RULE_NUM"), QStringLiteral("RULE_CHARGE")};
+  if (q.state() == DataSetState::Browse) return EditAsShown(q, rule);
+  if (q.state() != DataSetState::Edit) return true;  // a report not stored yet
+  // The report is held from the editor's opening: its row is read again
+  // under that lock, the officer's own changes kept over it, and the rule
+  // must still be the one shown.
+  const QVariantList shown = hv::ui::shownValues(q, rule);
+  auto *held = dynamic_cast<TNvCustomMSQuery *>(&q);
+  if (held) held->SetKeepLock(true);
+  {
+    const auto keep = qScopeGuard([&] {
+      if (held) held->SetKeepLock(false);
+    });
+    try {
+      RestOnStoredRow(q);
+    } catch (const hv::db::RowNotChangedError &) {
+      // Gone meanwhile: its lock let go, told as an edit finds it, and the
+      // window closes.
+      if (held) {
+        held->SetKeepLock(false);
+        if (q.state() != DataSetState::Edit) held->UnlockRecord();
+      }
+      EditReport("BitBtn1Click");
+      return false;
+    }
+  }
+  if (hv::ui::stillAsShown(q, rule, shown)) return true;
+  // Another program stored another rule meanwhile: the pick is refused,
+  // once, and the report shows the rule as stored.
+  hv::ui::refusalBox(hv::db::rowChangedMessage());
+  return false;
 }
 
 void TfrmKRDISPLNedit::dbedtReportedByCloseUp() {

@@ -58,6 +58,10 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
   static QString QuestionLabel(int number, const QString &text);
 
   void BitBtn1Click();
+  // A rule picked replaces the rule the report shows: true when the report
+  // is in edit with that rule still stored; else the officer was told and
+  // nothing changes.
+  bool RuleAsShown();
   void dbedtReportedByCloseUp();
   void PRINTCOMPLETEDFORM1Click();
   void PRINTBLANKFORM1Click();

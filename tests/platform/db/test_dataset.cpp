@@ -389,6 +389,33 @@ class TestDataSet : public QObject {
     QVERIFY(q.fieldByName(QStringLiteral("CreatedBy")).isNull());
   }
 
+  // A statement's parameters are those of the text last set, as it stood
+  // when set (a macro given a value afterwards brings its own once the
+  // statement is opened); a value carries over to the next statement only
+  // when that one names it too.
+  void parametersFollowEachStatementSet() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO FROM KRMOVE WHERE MOVEINT = :A"));
+    q.paramByName(QStringLiteral("A")).value = 2;
+    q.setSqlText(QStringLiteral("SELECT MOVENO FROM KRMOVE WHERE MOVEINT >= :B"));
+    q.setSqlText(QStringLiteral("SELECT MOVENO FROM KRMOVE WHERE MOVEINT = :A OR MOVEINT = :B"));
+    QCOMPARE(q.params().size(), 2);
+    QVERIFY(!q.paramByName(QStringLiteral("A")).value.isValid());
+    q.paramByName(QStringLiteral("A")).value = 3;
+    q.setSqlText(QStringLiteral("SELECT MOVENO FROM KRMOVE WHERE MOVEINT = :a ORDER BY MOVENO"));
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.fieldByName(QStringLiteral("MOVENO")).asString(), QStringLiteral("MOV0003"));
+    q.close();
+    q.setSql({QStringLiteral("SELECT MOVENO FROM KRMOVE WHERE 1 = 1"), QStringLiteral("&Filter")});
+    q.macroByName(QStringLiteral("Filter")).value = QStringLiteral("AND MOVEINT = :C");
+    QVERIFY(!q.findParam(QStringLiteral("C")));
+    QVERIFY(!q.findParam(QStringLiteral("A")));
+    q.open();
+    QVERIFY(q.findParam(QStringLiteral("C")));
+  }
+
   void generatedUpdateWritesChangedColumnsOnly() {
     DataSet q;
     q.setConnection(conn.get());

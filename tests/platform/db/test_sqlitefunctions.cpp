@@ -42,6 +42,16 @@ class TestSqliteFunctions : public QObject {
     row("SELECT dbo.JustTheTime('2026-03-04 05:06')", "1900-01-01 05:06:00");
     row("SELECT dbo.JustTheDate('0999-12-31 23:59:59')", "0999-12-31 00:00:00");
     row("SELECT dbo.JustTheTime('2026-03-04 23:59:59.999')", "1900-01-01 23:59:59");
+    // The stored form, read from its bytes, with the calendar's limits.
+    row("SELECT dbo.JustTheTime('2024-02-29 08:00:00')", "1900-01-01 08:00:00");
+    row("SELECT dbo.JustTheTime('2000-02-29 23:59:59')", "1900-01-01 23:59:59");
+    row("SELECT dbo.JustTheTime('2026-12-31T00:00:00')", "1900-01-01 00:00:00");
+    row("SELECT dbo.JustTheTime('2026/03/04 05:06:07')", "1900-01-01 05:06:07");
+    const char *const conversionFailed = "<ERROR> Conversion failed when converting date and/or time from character string.";
+    for (const char *bad : {"2023-02-29 08:00:00", "1900-02-29 08:00:00", "2026-04-31 08:00:00", "2026-00-10 08:00:00",
+                            "2026-03-00 08:00:00", "2026-03-04 24:00:00", "2026-03-04 08:60:00", "2026-03-04 08:15:60",
+                            "2026-03-04 08:1x:00"})
+      row(qPrintable(QStringLiteral("SELECT dbo.JustTheTime('%1')").arg(QLatin1String(bad))), conversionFailed);
     row("SELECT dbo.JustTheDate('2026-13-04 05:06:07')",
         "<ERROR> Conversion failed when converting date and/or time from character string.");
     row("SELECT CONVERT(time, '1899-12-30 08:15:59')", "1900-01-01 08:15:59");
@@ -158,6 +168,10 @@ class TestSqliteFunctions : public QObject {
     row("SELECT SUBSTRING('abc', 0, 2)", "a");
     row("SELECT SUBSTRING('abcdef', -1, 4)", "ab");
     row("SELECT CONCAT('a', NULL, 1, 'b')", "a1b");
+    row("SELECT CONCAT('Jos', N'é', ' ', -12, '|')", "José -12|");
+    row("SELECT CONCAT('x', 1.5, 'y')", "x1.5y");
+    row("SELECT CONCAT(NULL, NULL)", "");
+    row("SELECT CONCAT('', 'ab', '')", "ab");
     row("SELECT ISNULL(NULL, 'x')", "x");
     row("SELECT N'José'", "José");
     // Catalogue

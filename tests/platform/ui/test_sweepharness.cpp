@@ -273,6 +273,30 @@ class SaveOpener : public QDialog {
 
 }  // namespace
 
+namespace {
+
+// A window showing the movements' destination in a data-aware box.
+hv::ui::DBEdit *showDestination(QDialog &w, hv::db::DataSet &moves) {
+  auto *l = new QVBoxLayout(&w);
+  auto *dest = new hv::ui::DBEdit(&w);
+  dest->setObjectName(QStringLiteral("dbeDEST"));
+  dest->setDataSet(&moves);
+  dest->setDataField(QStringLiteral("DEST"));
+  l->addWidget(dest);
+  w.show();
+  return dest;
+}
+// The officer's typing into `control`, as the sweep names it.
+Target typingInto(QWidget *control) {
+  Target input;
+  input.kind = Target::Input;
+  input.widget = control;
+  input.input = QStringLiteral("type");
+  return input;
+}
+
+}  // namespace
+
 class TestSweepHarness : public QObject {
   Q_OBJECT
 
@@ -854,13 +878,7 @@ class TestSweepHarness : public QObject {
       fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
     }
     QDialog w;
-    auto *l = new QVBoxLayout(&w);
-    auto *dest = new hv::ui::DBEdit(&w);
-    dest->setObjectName(QStringLiteral("dbeDEST"));
-    dest->setDataSet(moves.get());
-    dest->setDataField(QStringLiteral("DEST"));
-    l->addWidget(dest);
-    w.show();
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QChar sep(0x1f);
     const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
@@ -868,10 +886,7 @@ class TestSweepHarness : public QObject {
     sweep_test::DecisionsOnShown decisions;
     // The window's Edit reads the row again (or does not).
     if (readAgain) moves->edit();
-    Target input;
-    input.kind = Target::Input;
-    input.widget = dest;
-    input.input = QStringLiteral("type");
+    const Target input = typingInto(dest);
     decisions.beforeTarget(&w, latest);
     if (typed) {
       if (!readAgain) moves->edit();  // the edit, its row not read again
@@ -880,6 +895,75 @@ class TestSweepHarness : public QObject {
     }
     QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), stored), decided);
     moves->cancel();
+  }
+
+  // A value an input writes along with its own field (a description a
+  // code brings: FieldLink::alsoWrites, its edit resting on it as shown)
+  // is shown by that control and decided by the officer's input there, as
+  // its own field is; written along by an input that does not rest on it,
+  // it stays the other workstation's value overwritten.
+  void aValueWrittenAlongIsDecidedWithTheInput_data() {
+    QTest::addColumn<bool>("along");
+    QTest::newRow("written along, rested on as shown") << true;
+    QTest::newRow("written along, not rested on") << false;
+  }
+  void aValueWrittenAlongIsDecidedWithTheInput() {
+    QFETCH(bool, along);
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    {
+      const hv::test::TestOwnSql own;
+      fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'OWS0001' WHERE UNIQUEKEY = 'K1'"));
+    }
+    QDialog w;
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
+    if (along) dest->link().setAlsoWrites({QStringLiteral("COMMENTS")});
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("COMMENTS");
+    const QHash<QString, QString> latest{{cell, QStringLiteral("OWS0001")}};
+    moves->edit();  // the row read again
+    QCOMPARE(sweep_test::valuesShown(&w, {cell}).value(cell), along ? QStringLiteral("OWS0001") : QString());
+    sweep_test::DecisionsOnShown decisions;
+    const Target input = typingInto(dest);
+    decisions.beforeTarget(&w, latest);
+    moves->fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("MINE"));
+    moves->fieldByName(QStringLiteral("COMMENTS")).setValue(QStringLiteral("ALONG"));
+    decisions.afterTarget(&w, input, latest);
+    QCOMPARE(decisions.decided(cell, QStringLiteral("OWS0001"), QStringLiteral("ALONG")), along);
+    moves->cancel();
+  }
+
+  // The officer's decision on a value the other workstation stored gives
+  // way, once it stores another that the window shows again, to his
+  // decision on that one.
+  void aDecisionOnANewerValueReplacesTheOlder() {
+    hv::test::GridFixture fx;
+    auto moves = fx.movements();
+    moves->open();
+    QDialog w;
+    hv::ui::DBEdit *dest = showDestination(w, *moves);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QChar sep(0x1f);
+    const QString cell = QStringLiteral("KRMOVE") + sep + QStringLiteral("K1") + sep + QStringLiteral("DEST");
+    const Target input = typingInto(dest);
+    sweep_test::DecisionsOnShown decisions;
+    for (const auto &[theirs, mine] : {std::pair{QStringLiteral("OWS0001"), QStringLiteral("MINE1")},
+                                       std::pair{QStringLiteral("OWS0002"), QStringLiteral("MINE2")}}) {
+      {
+        const hv::test::TestOwnSql own;
+        fx.connection().execute(QStringLiteral("UPDATE KRMOVE SET DEST = :v WHERE UNIQUEKEY = 'K1'"),
+                                {{QStringLiteral("v"), theirs}});
+      }
+      const QHash<QString, QString> latest{{cell, theirs}};
+      moves->edit();  // the row read again
+      decisions.beforeTarget(&w, latest);
+      moves->fieldByName(QStringLiteral("DEST")).setValue(mine);
+      decisions.afterTarget(&w, input, latest);
+      QVERIFY(decisions.decided(cell, theirs, mine));
+      moves->cancel();
+    }
   }
 
   // Two windows of one class and title: swept once, unless windowKey

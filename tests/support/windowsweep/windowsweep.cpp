@@ -1921,6 +1921,20 @@ QString cellOfLink(const hv::ui::FieldLink &link) {
   return QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1) + sep + key->asString() + sep +
          f->originColumn();
 }
+// The cell of the link's field, and those of the fields its input writes
+// along (FieldLink::alsoWrites: its edit rests on them as shown too), with
+// the values the record holds in them.
+QList<QPair<QString, QVariant>> cellsOfLink(const hv::ui::FieldLink &link) {
+  QList<QPair<QString, QVariant>> out;
+  const QString own = cellOfLink(link);
+  if (own.isEmpty()) return out;
+  out << qMakePair(own, link.field()->value());
+  const QString row = own.section(QChar(0x1f), 0, 1) + QChar(0x1f);
+  for (const QString &name : link.alsoWrites())
+    if (const hv::db::Field *f = link.dataSet()->findField(name); f && !f->originColumn().isEmpty())
+      out << qMakePair(row + f->originColumn(), f->value());
+  return out;
+}
 }  // namespace
 
 QString cellOfControl(QWidget *control) {
@@ -1945,19 +1959,19 @@ QHash<QString, QString> valuesShown(QWidget *window, const QStringList &cells) {
   }
   QHash<QString, QString> shown;
   QSet<QString> disagree;  // two controls of the cell hold different values
-  for (const hv::ui::FieldLink *link : window->findChildren<hv::ui::FieldLink *>()) {
-    const QStringList parts = cellOfLink(*link).split(sep);
-    if (parts.size() != 3) continue;
-    const QString cell = byLookup.value(lookupKey(parts.at(0), parts.at(1), parts.at(2)));
-    if (cell.isEmpty()) continue;
-    const QVariant v = link->field()->value();
-    const QString text = v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : valueText(v);
-    const auto at = shown.constFind(cell);
-    if (at == shown.constEnd())
-      shown.insert(cell, text);
-    else if (at.value() != text)
-      disagree.insert(cell);
-  }
+  for (const hv::ui::FieldLink *link : window->findChildren<hv::ui::FieldLink *>())
+    for (const auto &[linked, v] : cellsOfLink(*link)) {
+      const QStringList parts = linked.split(sep);
+      if (parts.size() != 3) continue;
+      const QString cell = byLookup.value(lookupKey(parts.at(0), parts.at(1), parts.at(2)));
+      if (cell.isEmpty()) continue;
+      const QString text = v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : valueText(v);
+      const auto at = shown.constFind(cell);
+      if (at == shown.constEnd())
+        shown.insert(cell, text);
+      else if (at.value() != text)
+        disagree.insert(cell);
+    }
   for (const QString &cell : disagree) shown.remove(cell);
   return shown;
 }
@@ -1971,17 +1985,24 @@ void DecisionsOnShown::beforeTarget(QWidget *window, const QHash<QString, QStrin
 
 void DecisionsOnShown::afterTarget(QWidget *window, const Target &t, const QHash<QString, QString> &latest) {
   if ((t.kind != Target::Input && t.kind != Target::CheckBox) || !t.widget || !window) return;
-  const QStringList bound = cellOfControl(t.widget).split(QChar(0x1f));
+  // The control's own cell and those its input writes along.
+  QList<QStringList> bound;
+  QWidget *c = t.widget;
+  for (int up = 0; c && bound.isEmpty() && up < 3; ++up, c = c->parentWidget())
+    if (const auto *link = c->findChild<hv::ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly))
+      for (const auto &linked : cellsOfLink(*link)) bound << linked.first.split(QChar(0x1f));
   QStringList cells = decided_.keys();
   for (auto it = shown_.begin(); it != shown_.end(); ++it) {
     const QStringList cell = it.key().split(QChar(0x1f));
-    if (bound.size() == 3 && cell.size() == 3 && cell.at(1) == bound.at(1) &&
-        cell.at(0).compare(bound.at(0), Qt::CaseInsensitive) == 0 &&
-        cell.at(2).compare(bound.at(2), Qt::CaseInsensitive) == 0 && latest.value(it.key()) == it.value() &&
-        !cells.contains(it.key())) {
-      decided_.insert(it.key(), Decision{it.value(), QString()});
-      cells << it.key();
-    }
+    for (const QStringList &b : bound)
+      if (b.size() == 3 && cell.size() == 3 && cell.at(1) == b.at(1) && cell.at(0).compare(b.at(0), Qt::CaseInsensitive) == 0 &&
+          cell.at(2).compare(b.at(2), Qt::CaseInsensitive) == 0 && latest.value(it.key()) == it.value() &&
+          (!decided_.contains(it.key()) || decided_.value(it.key()).theirs != it.value())) {
+        // A decision on a value the other workstation has since replaced
+        // gives way to the one on the value shown now.
+        decided_.insert(it.key(), Decision{it.value(), QString()});
+        if (!cells.contains(it.key())) cells << it.key();
+      }
   }
   // What the officer's inputs left, as the window shows it now.
   const QHash<QString, QString> shown = valuesShown(window, cells);
@@ -2073,6 +2094,23 @@ QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const 
   for (auto r = now.begin(); r != now.end(); ++r)
     for (auto it = r.value().begin(); it != r.value().end(); ++it)
       if (it.value() != was.value(r.key()).value(it.key())) out[r.key()].insert(it.key(), it.value());
+  return out;
+}
+
+QHash<QString, QHash<QString, QString>> changeRowsBut(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                      const QList<ChangeableColumn> &columns, int turn,
+                                                      const QString &keepCell) {
+  const QStringList kept = keepCell.split(QChar(0x1f));
+  QStringList others = keys;
+  QHash<QString, QHash<QString, QString>> out;
+  if (kept.size() == 3 && kept.at(0).compare(table, Qt::CaseInsensitive) == 0 && others.contains(kept.at(1))) {
+    others.removeAll(kept.at(1));
+    QList<ChangeableColumn> less;
+    for (const auto &col : columns)
+      if (col.name.compare(kept.at(2), Qt::CaseInsensitive) != 0) less << col;
+    out = changeRows(c, table, {kept.at(1)}, less, turn);
+  }
+  if (!others.isEmpty()) out.insert(changeRows(c, table, others, columns, turn));
   return out;
 }
 

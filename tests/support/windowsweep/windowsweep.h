@@ -464,6 +464,12 @@ int nameHash(const QString &name);
 // changed, with their value as stored now (as valueText gives it).
 QHash<QString, QHash<QString, QString>> changeRows(hv::db::Connection &c, const QString &table, const QStringList &keys,
                                                    const QList<ChangeableColumn> &columns, int turn);
+// The same, but for one cell left as it is: `keepCell` (table, row key
+// and column parted by U+001F; the control the officer sets off next
+// shows it), whose row has every other column changed.
+QHash<QString, QHash<QString, QString>> changeRowsBut(hv::db::Connection &c, const QString &table, const QStringList &keys,
+                                                      const QList<ChangeableColumn> &columns, int turn,
+                                                      const QString &keepCell);
 // A stored value as the checks compare it.
 QString valueText(const QVariant &v);
 // The stored values of `columns` of the rows `keys`, by row key (a row
@@ -474,13 +480,14 @@ QHash<QString, QHash<QString, QString>> storedValues(hv::db::Connection &c, cons
 // by U+001F), by cell, as valueText gives them (a flag as 1 or 0): a
 // cell's value is shown when at least one data-aware control of the
 // window is bound to the cell's column of the record (its dataset's
-// current row, known by its UNIQUEKEY, of the dataset's table) and every
-// one that is holds the same value. A value shown only through a plain
+// current row, known by its UNIQUEKEY, of the dataset's table), or writes
+// that column along with its own (FieldLink::alsoWrites: its edit rests
+// on it as shown), and every one that is holds the same value. A value shown only through a plain
 // control, or by one control as stored and by another as it was before,
 // is not shown. (A window that read the row again shows another
 // workstation's value as stored: what the officer changes in it himself
-// after, in the control bound to it (cellOfControl), is his decision on
-// what he saw.)
+// after, in the control bound to it (cellOfControl) or writing it along,
+// is his decision on what he saw.)
 QHash<QString, QString> valuesShown(QWidget *window, const QStringList &cells);
 // The cell (as above, table and column as its dataset names them) a
 // data-aware control is bound to, its record's current row; "" for a plain
