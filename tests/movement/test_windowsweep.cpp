@@ -411,7 +411,7 @@ class TestMoveWindowSweep : public QObject {
     sweep.saveSoFarBeforeEach = c == Cond::SavedChanged;
     // Where rows change elsewhere, a lookup list is picked in its open
     // list, as the officer picks with the keys: one choice, refused once.
-    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::SavedChanged;
+    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).
