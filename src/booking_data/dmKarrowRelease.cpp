@@ -154,8 +154,24 @@ void TdtmKarrow::GoReleaseInmate() {
   hv::db::Connection *jail = tblKarrow.connection();
   DataSet &row = xsJailTableInUse ? *xsJailTableInUse : tblKarrow;
   try {
-    // 1, 2.
+    // 1, 2. The booking as stored, read again under its record lock inside
+    // this transaction: the cell and bed freed below, the housing the
+    // officer-log rows name and the history row are those it holds now,
+    // not those the window read before another workstation moved the
+    // inmate.
     progress.show(kReleaseCaption, 100, 10);
+    if (tblKarrow.state() == hv::db::DataSetState::Browse) {
+      const QString key = tblKarrow.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      // Gone meanwhile (released or deleted elsewhere): told in the
+      // booking's own words, as an edit of it would tell it.
+      if (RowGone(tblKarrow, key)) {
+        const hv::db::RowGoneError gone(QStringLiteral("The booking row to release (%1) is no longer there.").arg(key));
+        if (tblKarrow.onRowGone) tblKarrow.onRowGone(gone);
+        throw gone;
+      }
+      tblKarrow.refresh();
+      tblKarrow.locate(QStringLiteral("UNIQUEKEY"), key);
+    }
     xbToBeRelease = fieldText(row, "UniqueKey");
     const QString bookNo = fieldText(row, "BOOKNO"), person = fieldText(row, "ECSOID");
 

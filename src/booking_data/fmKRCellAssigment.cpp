@@ -89,6 +89,13 @@ void inOneTransaction(Work &&work) {
   }
 }
 
+// The booking as stored already holds the cell and bed chosen (another
+// workstation placed the inmate there meanwhile).
+class AlreadyInChosenBedError : public hv::db::DbError {
+ public:
+  using hv::db::DbError::DbError;
+};
+
 // Someone on the inmate's keep-from list housed in the cell (or its dorm)
 // since the keep-away question was asked, or was not needed.
 class KeepAwayChangedError : public hv::db::DbError {
@@ -579,8 +586,23 @@ QString TfrmKRCellAssigment::AssignCell() {
         const QStringList enemies = Cell().EnemiesHousedOnDormCell(cellKey, dm().xsKRMNINO, dm().xsKRNO, &tx);
         for (const QString &book : enemies)
           if (!enemiesAsked.contains(book)) throw KeepAwayChangedError(KeepAwayChangedText(false));
-        if (oldCellKey > 0)
-          Cell().AddCellMovementToMoveTable(dm().xsKRNO, QStringLiteral("Remove From Cell"), oldCellNo, oldCellKey, &tx);
+        // The cell and bed he is taken out of are those the booking holds
+        // as stored, under its lock: another workstation may have moved
+        // him since the record view read it. (A booking gone is told by
+        // the placement below.)
+        int heldCellKey = oldCellKey;
+        QString heldCellNo = oldCellNo;
+        const auto held = tx.select(QStringLiteral("SELECT CELLKEY, BED, CELLNO FROM KARROW WHERE BOOKNO = :BOOKNO"),
+                                    {{QStringLiteral("BOOKNO"), bookNo}});
+        if (!held.rows.empty()) {
+          const QVariantList &row = held.rows.front();
+          heldCellKey = row.value(0).isNull() ? 0 : row.value(0).toInt();
+          heldCellNo = row.value(2).toString();
+          if (heldCellKey == cellKey && row.value(1).toString().trimmed() == bedText)
+            throw AlreadyInChosenBedError(QStringLiteral("Inmate is already assigned to this cell. Please pick another one."));
+        }
+        if (heldCellKey > 0)
+          Cell().AddCellMovementToMoveTable(dm().xsKRNO, QStringLiteral("Remove From Cell"), heldCellNo, heldCellKey, &tx);
         Cell().AssignInmateToCell(bookNo, cellKey, bedNo, &tx);
         if (!reservedFor.isEmpty() && reservedFor == uniqueKey) Cell().ReserveComplete(uniqueKey, &tx);
         Cell().AddCellMovementToMoveTable(bookNo, QStringLiteral("Move To Cell"), shortText, cellKey, &tx);
@@ -602,6 +624,14 @@ QString TfrmKRCellAssigment::AssignCell() {
     } catch (const BedTakenError &) {
       closeProgress();
       warningBox(QStringLiteral("This cell bed is already taken. Please pick another one."));
+      qryCfgBed.refresh();
+      return QStringLiteral("RESUME");
+    } catch (const AlreadyInChosenBedError &e) {
+      // Told as the same place is told; the booking and the beds shown as
+      // stored.
+      closeProgress();
+      warningBox(text(e));
+      if (dm().tblKarrow.state() == hv::db::DataSetState::Browse) RefreshAndRelocate(&dm().tblKarrow);
       qryCfgBed.refresh();
       return QStringLiteral("RESUME");
     } catch (const BookingGoneError &e) {

@@ -1,11 +1,14 @@
 // The movement program's main body: the splash window while the data
 // modules are created in their fixed order, the main window last, then the
-// message loop. Every error that escapes goes to the exception reporter.
+// message loop. A configuration file or database it cannot start on is told
+// in one plain box; every other error that escapes goes to the exception
+// reporter.
 #include <QCoreApplication>
 #include <QPointer>
 
 #include <memory>
 
+#include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "foundation/forms/splash.h"
@@ -13,10 +16,12 @@
 #include "foundation/help/htmlhelp.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
+#include "platform/db/dberror.h"
 #include "platform/picture/pictureblob.h"
 #include "platform/sys/exceptionreporter.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
 #include "platform/ui/versioninfo.h"
 
@@ -73,7 +78,19 @@ int main(int argc, char **argv) {
     delete frmSplash;
     frmSplash = nullptr;
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::sys::ExceptionReporter::instance().reportCurrentException();
+    // A configuration file or database the program cannot start on
+    // (missing, empty, damaged, out of reach) is told plainly in one box,
+    // as the sign-in tells its own: the site mends the file, no error
+    // report helps. Anything else goes to the error report.
+    try {
+      throw;
+    } catch (const EIniFileException &e) {
+      hv::ui::errorBox(QString::fromUtf8(e.what()));
+    } catch (const hv::db::DbError &e) {
+      hv::ui::errorBox(e.message());
+    } catch (...) {
+      hv::sys::ExceptionReporter::instance().reportCurrentException();
+    }
     result = 1;
   }
   ReleaseAllRowLocks();

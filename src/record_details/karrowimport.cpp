@@ -97,16 +97,6 @@ QTime reportArrestTime(DataSet &report) {
   }
 }
 
-// The case's bond sides and amounts (to the cent), as one text.
-QString caseBondText(DataSet &c) {
-  QStringList parts;
-  for (const char *flagColumn : {"BONDLEO", "BONDJUD"})
-    parts << QString::number(int(c.fieldByName(QLatin1String(flagColumn)).asBoolean()));
-  for (const char *amountColumn : {"BONDLEOAMOUNT", "BONDJUDGEAMOUNT"})
-    parts << QString::number(qRound64(c.fieldByName(QLatin1String(amountColumn)).asFloat() * 100));
-  return parts.join(u'|');
-}
-
 // Whether the case as stored (read again in the import's transaction)
 // has a bond that agrees with its charges' bonds as stored, or charges
 // without bonds: the bond side it shows (the officer's, else the judge's)
@@ -316,17 +306,16 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
     };
     const QString shownAgency = fieldText(report, "REPOFFAGENCY");
     QVariant agencyName = agencyNameOf(shownAgency);
-    const QString shownBond = newCase ? QString() : caseBondText(qryCases);
     // What the import writes is decided on the case and the report as
     // stored: read again in its transaction, the case under its lock.
     dbJAIL.startTransaction();
     try {
       if (!newCase) requireCaseAsShown(*this, caseKey, shownArrestNo, arrestNo);
-      // Whether the report's bond is added to the case's was worked out on
-      // the case as the officer saw it, as its window saved it before the
-      // report was picked. A bond another workstation changed since no
-      // longer tells: it is worked out again on the case as stored.
-      if (!newCase && caseBondText(qryCases) != shownBond) xbCaseBond = caseBondAgreesAsStored(*this);
+      // Whether the report's bond is added to the case's is worked out here,
+      // on the case as stored (read again under its lock) and its charges
+      // as stored: never taken from the case window's last look at the
+      // bond, after which another workstation may have set one of its own.
+      if (!newCase) xbCaseBond = caseBondAgreesAsStored(*this);
       if (shownArrestNo != arrestNo) {
         const QString elsewhere =
             cases_detail::ImportedIntoAnotherCaseRefusal(*this, fieldText(report, "ARRESTNO"), true);

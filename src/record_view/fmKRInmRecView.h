@@ -217,6 +217,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
 
   bool xbFingerPrintInterfaceActive = false;
   bool xbCallOnInmateRelease = false;
+  // While the sheet of a release just stored prints: its booking number and
+  // person number (the booking no longer in the window's current table).
+  QString releasedBookNo_, releasedPerson_;
   QStringList FDynamicMenus;  // unique keys of the arm-band label printers
   QString xsSuspendWatchAccess, xsCompleteWatchAccess, xsEditInmateVisitRestrictionAccess;
   bool FVisitationAllowedStatus = false;
@@ -488,7 +491,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void wireReleaseAction();
   void BuildReleaseErrorRules(TValidationList &list);
   void BuildReleaseWarningRules(TValidationList &list);
-  void PrintReleaseSheetOnRelease();
+  // The release sheet of a release just stored: the booking by its number,
+  // now in the history table.
+  void PrintReleaseSheetOnRelease(const QString &bookNo, const QString &person);
   // The release's rules read again inside its transaction: what refuses
   // it now (an error rule failing, a warning the officer was not shown),
   // in the officer's words; empty when it may go on.

@@ -493,9 +493,15 @@ const QString kIssuedHeld = QStringLiteral(
     "Unable to set property as returned.  They are being modified by another user, please try again later.");
 }  // namespace
 
-void TfrmKRInmRecView::PrintReleaseSheetOnRelease() {
+void TfrmKRInmRecView::PrintReleaseSheetOnRelease(const QString &bookNo, const QString &person) {
   xbCallOnInmateRelease = true;
-  const auto reset = qScopeGuard([this] { xbCallOnInmateRelease = false; });
+  releasedBookNo_ = bookNo;
+  releasedPerson_ = person;
+  const auto reset = qScopeGuard([this] {
+    xbCallOnInmateRelease = false;
+    releasedBookNo_.clear();
+    releasedPerson_.clear();
+  });
   if (PrintReleaseSheet) {
     PrintReleaseSheet();
   } else if (auto *item = findChild<QAction *>(QStringLiteral("ReleaseSheet1"))) {
@@ -573,7 +579,9 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
                                                       QStringLiteral("SynchInterfaceDataWhenInmateReleased"), false))
       dm.SynchInmateInfoForCommissaryVendor(dm.xsKRNO, dm.xsKRMNINO, false);
 
-    // The release sheet, before anything is written.
+    // The release sheet is asked for here, before anything is written, and
+    // printed only once the release is stored: a release then refused
+    // prints nothing.
     bool print = false;
     switch (BookingIniProvider::GetReleasePrintOption()) {
       case rpAlways: print = true; break;
@@ -586,7 +594,6 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
                     hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo, hv::ui::mbNone, this) == hv::ui::mrYes;
         break;
     }
-    if (print) PrintReleaseSheetOnRelease();
     // The booking's cases, which the release's rules read, are held from
     // here until the release has ended: a case another workstation holds
     // refuses the release, and none is changed while it decides again.
@@ -718,6 +725,17 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
       dm.xbIsRelease = false;
       showAsStored();
       throw;
+    }
+    // Stored: the release's rows are let go before the sheet, which may
+    // wait on the officer's preview.
+    locks.release();
+    if (print) {
+      try {
+        PrintReleaseSheetOnRelease(dm.xsKRNO, dm.xsKRMNINO);
+      } catch (const std::exception &e) {
+        // The release stands: the failed print is told, the window closes.
+        hv::ui::handlerErrorBox(e, QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
+      }
     }
     close();
   } catch (const hv::db::RowNotChangedError &e) {

@@ -78,8 +78,10 @@ QString ECSOIDInUse() {
   return row.fieldByName(QStringLiteral("ECSOID")).asString();
 }
 
-void WritePrintAudit(const QString &table, const QString &note) {
-  dm().WriteKarrowTransLog(hv::inmatedetails::BookingNumberInUse(), ECSOIDInUse(), QString(), note, table, etPrint);
+void WritePrintAudit(const QString &table, const QString &note, const QString &bookNo = {},
+                     const QString &person = {}) {
+  dm().WriteKarrowTransLog(bookNo.isEmpty() ? hv::inmatedetails::BookingNumberInUse() : bookNo,
+                           bookNo.isEmpty() ? ECSOIDInUse() : person, QString(), note, table, etPrint);
 }
 
 void OpenDetail(DataSet &query, const QString &sql, const QString &bookNo) {
@@ -112,6 +114,8 @@ struct CommonReport {
   std::function<void()> pointPipelines;
   std::function<hv::report::Report *()> report;
   QString auditTable, auditNote, signatureKey;
+  // Empty: the booking in use; else this booking and its person.
+  QString bookNo, person;
   int scratchUsed = 1;
   std::function<void()> freeHolder;
 };
@@ -122,7 +126,7 @@ struct CommonReport {
 void RunCommonReport(TfrmKRInmRecView &window, const CommonReport &r) {
   try {
     hv::ui::BusyCursor busy;
-    const QString bookNo = hv::inmatedetails::BookingNumberInUse();
+    const QString bookNo = r.bookNo.isEmpty() ? hv::inmatedetails::BookingNumberInUse() : r.bookNo;
     const QString table = hv::inmatedetails::BookingTableInUse();
     const QString headerSql = r.headerSql.isEmpty() ? BookingHeaderSql(table) : r.headerSql;
     OpenScratchQuery(dm().qryGeneric, headerSql,
@@ -143,10 +147,10 @@ void RunCommonReport(TfrmKRInmRecView &window, const CommonReport &r) {
       if (!r.signatureKey.isEmpty() && SignatureCondition(r.signatureKey)) {
         Signatures().setAttachedToFKey(bookNo);
         recordview::SignatureStep()(QStringLiteral("Jail Signature Reports"), r.signatureKey, report);
-        WritePrintAudit(r.auditTable, r.auditNote);
+        WritePrintAudit(r.auditTable, r.auditNote, r.bookNo, r.person);
         if (window.fraKRInmRecView1->fraAttachments1) window.fraKRInmRecView1->fraAttachments1->actRefreshExecute();
       } else if (report->print(&window)) {
-        WritePrintAudit(r.auditTable, r.auditNote);
+        WritePrintAudit(r.auditTable, r.auditNote, r.bookNo, r.person);
       }
     }
   } catch (const std::exception &e) {
@@ -405,9 +409,12 @@ void TfrmKRInmRecView::CaseAdjustments1Click() {
 
 void TfrmKRInmRecView::ReleaseSheet1Click() {
   auto *h = Holder(dtmKRInmateDetailsReleaseReport);
-  // A booking printed during its release is read from the current table.
+  // A booking printed during its release is read from the current table;
+  // the sheet of a release already stored, from the history table.
+  const bool releaseStored = xbCallOnInmateRelease && !releasedBookNo_.isEmpty();
   const QString table =
-      (!CurrentSourceInUse() && dm().xsJailDataSourceInUse == &dm().dtsJailHistory && !xbCallOnInmateRelease)
+      releaseStored ||
+              (!CurrentSourceInUse() && dm().xsJailDataSourceInUse == &dm().dtsJailHistory && !xbCallOnInmateRelease)
           ? QStringLiteral("KRHISTO")
           : QStringLiteral("KARROW");
   const bool signing = SignatureCondition(QStringLiteral("10"));
@@ -442,6 +449,10 @@ void TfrmKRInmRecView::ReleaseSheet1Click() {
   r.auditTable = QStringLiteral("KARROW");
   r.auditNote = QStringLiteral("Inmate Reports, Release Sheet");
   r.signatureKey = signing ? QStringLiteral("10") : QString();
+  if (releaseStored) {
+    r.bookNo = releasedBookNo_;
+    r.person = releasedPerson_;
+  }
   r.scratchUsed = 4;
   r.freeHolder = Freeing(dtmKRInmateDetailsReleaseReport);
   RunCommonReport(*this, r);

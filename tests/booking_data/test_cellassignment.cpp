@@ -609,6 +609,74 @@ class TestCellAssignment : public QObject {
     HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
+  // A placement takes the inmate out of the cell and bed he holds as
+  // stored, read again where it is written: another workstation that
+  // moved him since the record view read the booking (before the window
+  // opened, or while the officer is asked to confirm) has its cell and bed
+  // freed and named in the "Remove From Cell" row; one that put him in
+  // the very bed chosen refuses it, as the same place is refused, nothing
+  // written, the window staying.
+  void placementTakesTheInmateOutOfTheCellAsStored_data() {
+    QTest::addColumn<QString>("when");  // "before": before the window opens; "asked": while the choice is up
+    QTest::addColumn<bool>("intoChosen");  // moved into the bed the officer chose
+    QTest::newRow("moved before the window opened") << "before" << false;
+    QTest::newRow("moved while asked") << "asked" << false;
+    QTest::newRow("moved into the chosen bed while asked") << "asked" << true;
+    QTest::newRow("moved before the window opened, SQL Server") << "before" << false;
+  }
+  void placementTakesTheInmateOutOfTheCellAsStored() {
+    QFETCH(QString, when);
+    QFETCH(bool, intoChosen);
+    storeBooking(1, k802, kBed802);
+    view(1);
+    // Another workstation's placement: the booking's cell columns, the
+    // counts and the beds together.
+    const auto moveElsewhere = [&](int cellKey, int bedNo, const QString &cellNo) {
+      own(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL - 1 WHERE CELLKEY = :c AND ONCELL <> 0"), {{"c", k802}});
+      own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = :b"), {{"b", kBed802}});
+      own(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL + 1 WHERE CELLKEY = :c"), {{"c", cellKey}});
+      own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = :b"), {{"b", bedNo}});
+      own(QStringLiteral("UPDATE KARROW SET CELLKEY = :c, BED = :bed, CELLNO = :no WHERE BOOKNO = :b"),
+          {{"c", cellKey}, {"bed", QString::number(bedNo)}, {"no", cellNo}, {"b", book(1)}});
+    };
+    const QString movedTo = intoChosen ? QStringLiteral("T-805*Bed 1") : QStringLiteral("T-801*Bed 1");
+    const int movedCell = intoChosen ? k805 : k801, movedBed = intoChosen ? kBed805 : kBed801a;
+    if (when == QLatin1String("before")) moveElsewhere(movedCell, movedBed, movedTo);
+    auto w = window(CellViewMode::cvmAssigningCell);
+    QString before;
+    w->ChooseButton = [&](const QString &, const QString &, const QStringList &) {
+      if (when == QLatin1String("asked")) moveElsewhere(movedCell, movedBed, movedTo);
+      before = snapshot();
+      return 3;
+    };
+    w->show();
+    pick(*w, QStringLiteral("805"), kBed805);
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseClick(w->bbAssignCell, Qt::LeftButton);
+    QApplication::processEvents();
+    if (intoChosen) {
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Inmate is already assigned to this cell. Please pick another one.")});
+      QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Warning);
+      QCOMPARE(snapshot(), before);
+      QCOMPARE(w->result(), 0);
+      QVERIFY(w->isVisible());
+      HV_SERVER_LEFT_NOTHING_OPEN(server);
+      return;
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->result(), int(mrOk));
+    QCOMPARE(QStringList({QString::number(onCell(k802)), QString::number(onCell(k801)), QString::number(onCell(k805)),
+                          QString::number(available(kBed802)), QString::number(available(kBed801a)),
+                          QString::number(available(kBed805))}),
+             QStringList({"0", "0", "1", "1", "1", "0"}));
+    QCOMPARE(scalar(QStringLiteral("SELECT DEST || '|' || CELLKEY FROM KRMOVE WHERE BOOKNO = :b AND DEST LIKE 'Remove From "
+                                   "Cell%'"),
+                    {{"b", book(1)}})
+                 .toString(),
+             QStringLiteral("Remove From Cell - T-801*Bed 1|%1").arg(k801));
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
   // The booking or the chosen cell held by another workstation when the
   // placement or reservation is written: told once, in a Warning, as every
   // lock refusal is (no handler named); nothing written; the window stays,

@@ -201,10 +201,22 @@ class TestStartupDialogs : public QObject {
     QTest::addColumn<int>("exitCode");
     const QStringList launched{QStringLiteral("DEMO_FA"), QStringLiteral("FA")};
     const QString ok = QStringLiteral("answer");
-    QTest::newRow("configuration file missing") << "no ini" << launched << QStringList{"Nolvane.ini"} << ok << 1;
-    QTest::newRow("configuration database empty") << "empty CFG" << launched << QStringList{} << ok << 1;
-    QTest::newRow("jail database empty") << "empty JAIL" << launched << QStringList{} << ok << 1;
-    QTest::newRow("jail database of random bytes") << "random JAIL" << launched << QStringList{} << ok << 1;
+    // A configuration file or database the program cannot start on is
+    // told in one plain Error box naming it, not in the error report
+    // window: the site mends the file, no report helps.
+    const QString plain = QStringLiteral("QMessageBox | Error | ");
+    QTest::newRow("configuration file missing")
+        << "no ini" << launched << QStringList{plain + "Nolvane.ini not found."} << ok << 1;
+    QTest::newRow("configuration file missing, the program's own sign-in")
+        << "no ini" << QStringList{} << QStringList{plain + "Nolvane.ini not found."} << ok << 1;
+    QTest::newRow("configuration database empty")
+        << "empty CFG" << launched << QStringList{plain, "CFG.db", "the file is empty", "It was left as it is."} << ok << 1;
+    QTest::newRow("jail database empty")
+        << "empty JAIL" << launched << QStringList{plain, "JAIL.db", "the file is empty", "It was left as it is."} << ok << 1;
+    QTest::newRow("jail database of random bytes")
+        << "random JAIL" << launched << QStringList{plain, "JAIL.db", "not a database of the suite"} << ok << 1;
+    QTest::newRow("jail database of random bytes, the program's own sign-in")
+        << "random JAIL" << QStringList{} << QStringList{plain, "JAIL.db", "not a database of the suite"} << ok << 1;
     // The main window's first showing fails: its message, then the program
     // ends without its main window.
     QTest::newRow("movement table missing") << "no KRMOVE" << launched << QStringList{"KRMOVE"} << ok << 1;
@@ -237,6 +249,20 @@ class TestStartupDialogs : public QObject {
     keepOneFacility(suite, fault == QLatin1String("no KRMOVE"));
     damage(suite, fault);
     if (QTest::currentTestFailed()) return;
+    // The suite's files as the start found them: a start that fails writes
+    // nothing to them.
+    const auto files = [&suite] {
+      QStringList state;
+      for (const QString &name : {QStringLiteral("CFG"), QStringLiteral("JAIL"), QStringLiteral("EMPMAST")}) {
+        QFile f(suite.databaseFile(name));
+        state << name + u'=' + (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex().left(64)) +
+                                                                  QString::number(f.size())
+                                                            : QStringLiteral("none"));
+      }
+      state << QStringLiteral("ini=") + (QFile::exists(suite.iniFile()) ? QStringLiteral("there") : QStringLiteral("none"));
+      return state;
+    };
+    const QStringList filesBefore = files();
 
     // The program where a site installs it, so that it finds the suite.
     const QString program = installProgram(suite);
@@ -279,6 +305,8 @@ class TestStartupDialogs : public QObject {
     const QStringList crashes = QDir(data + QStringLiteral("/halvern/ErrorReports"))
                                     .entryList({QStringLiteral("*crash*")}, QDir::Files);
     QVERIFY2(crashes.isEmpty(), qPrintable(crashes.join(u' ')));
+    if (fault == QLatin1String("no ini") || fault.endsWith(QLatin1String(" CFG")) || fault.endsWith(QLatin1String(" JAIL")))
+      QCOMPARE(files(), filesBefore);
   }
 
   // The box that tells a damaged sign-in database at start-up is shown at

@@ -814,6 +814,100 @@ class TestCasePaths : public QObject {
     }
   }
 
+  // A box that clears other fields as it is ticked or left (a bond side
+  // its options, amounts, authority and judge; one of an exclusive pair the
+  // other; the last of the attorney pair the attorney's name) rests on them
+  // as the window showed them: after a Save So Far the case is in browse
+  // and the click begins the edit. Another workstation's change of a field
+  // the box clears refuses the click, told once, nothing stored, no audit
+  // row. A change of a field it does not touch is kept beside the click,
+  // and the attorney's name is never emptied for flags changed elsewhere.
+  void boxRestsOnWhatItClearsAlong_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("elsewhere");  // the other workstation's SET
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("column");     // the box's own column
+    QTest::addColumn<QString>("expected");   // its stored value afterwards
+    QTest::addColumn<QString>("name");       // AttorneyName stored afterwards
+    QTest::newRow("Bond By LEO left, its authority changed")
+        << "dbchkBondByLEO" << 1 << "BONDLEOAUTH = 'SET ELSEWHERE'" << true << "BONDLEO" << "1" << "SHOWN ATTORNEY";
+    QTest::newRow("Bond By Judge, the officer's amount changed")
+        << "dbchkBondByJudge" << 1 << "BONDLEOAMOUNT = 300" << true << "BONDJUD" << "0" << "SHOWN ATTORNEY";
+    QTest::newRow("No Bond, the judge's name changed")
+        << "dbchkNoBond" << 1 << "BONJUDNAME = 'SET ELSEWHERE'" << true << "BONDNONE" << "0" << "SHOWN ATTORNEY";
+    QTest::newRow("No probable cause, probable cause set")
+        << "dbchkNoProbableCause" << 2 << "PROBABLECAUSE = 1" << true << "NOPROBABLECAUSE" << "0" << "SHOWN ATTORNEY";
+    QTest::newRow("Public Defender left, the name changed")
+        << "dbchkPublicDefender" << 2 << "AttorneyName = 'SET ELSEWHERE'" << true << "PUBLICDEFENDERASSIGNED" << "1"
+        << "SET ELSEWHERE";
+    QTest::newRow("Gives up right to attorney, the defender left elsewhere")
+        << "dbchkGivesUpAttorney" << 2 << "PUBLICDEFENDERASSIGNED = 0" << false << "GIVESUPATTORNEY" << "1"
+        << "SHOWN ATTORNEY";
+    QTest::newRow("Bond By Judge, another column changed")
+        << "dbchkBondByJudge" << 1 << "OBTS = 'OBTS-ELSEWHERE'" << false << "BONDJUD" << "1" << "SHOWN ATTORNEY";
+  }
+  void boxRestsOnWhatItClearsAlong() {
+    QFETCH(QString, box);
+    QFETCH(int, tab);
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, refused);
+    QFETCH(QString, column);
+    QFETCH(QString, expected);
+    QFETCH(QString, name);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDLEO, BONDJUD, BONDNONE, BONDLEOAUTH, BONDLEOAMOUNT, BONDAMOUNT, GIVESUPATTORNEY, "
+                               "PUBLICDEFENDERASSIGNED, RETAINPRIVATEATTORNEY, AttorneyName, PROBABLECAUSE, NOPROBABLECAUSE"),
+                QStringLiteral(", 1, 0, 0, 'SHOWN AUTH', 250, 250, 0, 1, 0, 'SHOWN ATTORNEY', 0, 0"));
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    const QString setColumn = elsewhere.section(u' ', 0, 0);
+    const auto stored = [&](const QString &c) {
+      return scalar(QStringLiteral("SELECT IFNULL(%1, '') FROM KRCASE WHERE UNIQUEKEY = :k").arg(c), {{"k", kCaseKey}})
+          .toString();
+    };
+    const auto logCount = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(); };
+    QString otherValue;
+    int logRows = 0, logRowsAfter = -1;
+    QStringList told;
+    Officer officer({});
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+      QApplication::processEvents();
+      // Saved so far: the window stays open for more, the case in browse.
+      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+      own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(elsewhere), {{"k", kCaseKey}});
+      otherValue = stored(setColumn);
+      logRows = logCount();
+      auto *check = f->findChild<QCheckBox *>(box);
+      QVERIFY(check && check->isVisible() && check->isEnabled());
+      officer.texts.clear();
+      QTest::mouseClick(check, Qt::LeftButton);
+      QApplication::processEvents();
+      if (refused) logRowsAfter = logCount();
+      if (d.qryCases.state() != hv::db::DataSetState::Browse) click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      QApplication::processEvents();
+      told = officer.texts;
+      if (!refused) logRowsAfter = logCount();
+      if (refused) QCOMPARE(check->isChecked(), expected == QLatin1String("1"));
+    });
+    // The other workstation's value stays, whatever the click did.
+    QCOMPARE(stored(setColumn), otherValue);
+    QCOMPARE(stored(QStringLiteral("AttorneyName")), name);
+    QCOMPARE(stored(column), expected);
+    if (refused) {
+      QCOMPARE(told, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                "saved.")});
+      QCOMPARE(logRowsAfter, logRows);
+    } else {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'|')));
+      QVERIFY(logRowsAfter > logRows);
+    }
+  }
+
   // The statute pick of the charge editor ("Select Charge", Ctrl+S)
   // writes the statute's columns into the charge it begins to edit: the
   // pick rests on the statute the editor showed. Another workstation's
@@ -1062,27 +1156,38 @@ class TestCasePaths : public QObject {
   // again) the case no longer agrees, and the next save asks (answered No
   // here: the other workstation's bond stays). So too when the agreeing
   // save was made in a case window since closed and opened again.
+  //
+  // With "Exclude from Livescan" ticked first (the case in edit under its
+  // lock from then on), a writer that does not wait for the suite's record
+  // locks changes the judge bond while the question is up: the refusal
+  // gives up the amount the answer followed, not the tick, and the next
+  // save asks again over the amount as stored.
   void bondSyncRestsOnTheCaseAsShown_data() {
     QTest::addColumn<QString>("elsewhere");  // the other workstation's SET while asked
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("agreedFirst");  // "": the case's bond does not agree with its charges
-    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true << "";
-    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false << "";
-    QTest::newRow("agreeing, changed before the next save") << "BONDJUDGEAMOUNT = 2005" << true << "same window";
-    QTest::newRow("agreeing, case window opened again") << "BONDJUDGEAMOUNT = 2005" << true << "opened again";
+    QTest::addColumn<bool>("livescanFirst");   // "Exclude from Livescan" ticked before the bond is typed
+    QTest::newRow("the judge bond changed") << "BONDJUDGEAMOUNT = 2005" << true << "" << false;
+    QTest::newRow("another column changed") << "OBTS = 'OBTS-ELSEWHERE'" << false << "" << false;
+    QTest::newRow("agreeing, changed before the next save") << "BONDJUDGEAMOUNT = 2005" << true << "same window" << false;
+    QTest::newRow("agreeing, case window opened again") << "BONDJUDGEAMOUNT = 2005" << true << "opened again" << false;
     QTest::newRow("agreeing, changed before the next save, SQL Server")
-        << "BONDJUDGEAMOUNT = 2005" << true << "same window";
+        << "BONDJUDGEAMOUNT = 2005" << true << "same window" << false;
+    QTest::newRow("the judge bond changed, Livescan ticked first") << "BONDJUDGEAMOUNT = 2005" << true << "" << true;
+    QTest::newRow("the judge bond changed, Livescan ticked first, SQL Server")
+        << "BONDJUDGEAMOUNT = 2005" << true << "" << true;
   }
   void bondSyncRestsOnTheCaseAsShown() {
     QFETCH(QString, elsewhere);
     QFETCH(bool, refused);
     QFETCH(QString, agreedFirst);
+    QFETCH(bool, livescanFirst);
     openOn(s->demoBooking());
     if (!agreedFirst.isEmpty()) {
       bondFollowedThenChangedElsewhere(elsewhere, agreedFirst == QLatin1String("opened again"));
       return;
     }
-    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT"), QStringLiteral(", 1, 700"));
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT, ExcludeFromLivescan"), QStringLiteral(", 1, 700, 1"));
     const QString chargeKey = QStringLiteral("TCHGPATHS0000000000003");
     addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
     const auto caseValue = [&](const char *column) {
@@ -1102,6 +1207,11 @@ class TestCasePaths : public QObject {
     double bondAfterFirst = -1, caseAfterFirst = -1;
     onChargeEditor([&](TfrmKRCharges *form) {
       click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      if (livescanFirst) {
+        QTest::mouseClick(form->dbchkExcludeFromLivescan, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(form->dbchkExcludeFromLivescan->isChecked());
+      }
       recordview_test::TypeInto(form->dbedtBondAmount, QStringLiteral("600"));
       officer.texts.clear();
       click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
@@ -1129,6 +1239,82 @@ class TestCasePaths : public QObject {
     // In the end the charge and the case's bond are stored together.
     QCOMPARE(chargeBond(), 600.0);
     QCOMPARE(caseValue("BONDJUDGEAMOUNT").toDouble(), 600.0);
+    // The tick went with them.
+    const int caseExcluded = caseValue("IFNULL(ExcludeFromLivescan, 0)").toInt();
+    const int chargeExcluded =
+        scalar(QStringLiteral("SELECT IFNULL(ExcludeFromLiveScan, 0) FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+            .toInt();
+    QCOMPARE(caseExcluded, livescanFirst ? 0 : 1);
+    QCOMPARE(chargeExcluded, livescanFirst ? 1 : 0);
+  }
+
+  // A charge saved with nothing of it changed (its edit begun, a typed
+  // amount refused) stores nothing: no audit row says it was saved, and
+  // its lock is let go.
+  void chargeSavedUnchangedWritesNoAuditRow() {
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000009");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    const auto chargeAudits = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE1 LIKE 'Save Charge Record%' OR NOTE2 LIKE "
+                                   "'Save Charge Record%' OR NOTE3 LIKE 'Save Charge Record%'"))
+          .toInt();
+    };
+    const int before = chargeAudits();
+    Officer officer({});
+    bool stillEditing = true, editBegun = false;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      type(form->dbedtBondAmount, QStringLiteral("SWP10"));
+      QApplication::processEvents();
+      editBegun = s->dm().qryCharges.pendingEdit();
+      click(form->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      stillEditing = s->dm().qryCharges.pendingEdit();
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    QVERIFY(editBegun);
+    QVERIFY(!stillEditing);
+    QCOMPARE(chargeAudits(), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toDouble(),
+             500.0);
+  }
+
+  // The charge editor's "Exclude from Livescan" tick clears the case's own
+  // mark, putting the case into edit: that edit rests on the case as the
+  // window showed it. Another workstation's change of the case since (its
+  // bond) refuses the tick's edit, told once, and the case shows the bond
+  // as stored (what the save's follow then asks about); nothing of the
+  // case is written.
+  void livescanTickRestsOnTheCaseBondAsShown() {
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDJUD, BONDJUDGEAMOUNT, BONDAMOUNT"), QStringLiteral(", 1, 700, 700"));
+    const QString chargeKey = QStringLiteral("TCHGPATHS0000000000005");
+    addTestCharge(chargeKey, QStringLiteral(", BONDCHARGEAMOUNT"), QStringLiteral(", 500"));
+    const auto caseBond = [&] {
+      return scalar(QStringLiteral("SELECT BONDJUDGEAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble();
+    };
+    Officer officer({QStringLiteral("Synchonize")});
+    QStringList toldAtTick;
+    bool caseInEdit = true;
+    double shownBond = -1;
+    onChargeEditor([&](TfrmKRCharges *form) {
+      click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+      own(QStringLiteral("UPDATE KRCASE SET BONDJUDGEAMOUNT = 2026, BONDAMOUNT = 2026 WHERE UNIQUEKEY = :k"),
+          {{"k", kCaseKey}});
+      officer.texts.clear();
+      QTest::mouseClick(form->dbchkExcludeFromLivescan, Qt::LeftButton);
+      QApplication::processEvents();
+      toldAtTick = officer.texts;
+      caseInEdit = s->dm().qryCases.pendingEdit();
+      shownBond = s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat();
+      form->done(hv::ui::mrCancel);
+    });
+    QCOMPARE(toldAtTick, QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not "
+                                                    "saved.")});
+    QVERIFY(!caseInEdit);
+    QCOMPARE(shownBond, 2026.0);
+    QCOMPARE(caseBond(), 2026.0);
   }
 
   // "Case Bond Amount and type have not been set. Do you wish to set now?"

@@ -117,10 +117,13 @@ class TestCasesAsStored : public QObject {
   // `report` chosen in the Arrest Reports window; `during` runs once that
   // window's checks have passed, as the import starts; `before` as the
   // officer is about to press Import. The texts told by the import;
-  // `*started`: whether the import started.
+  // `*started`: whether the import started; `opened` once the case window
+  // is open, before Import Arrest Charges is pressed.
   QStringList importThroughTheCaseWindow(const QString &report, bool shownImported, const std::function<void()> &during,
-                                         const std::function<void()> &before, bool *started) {
+                                         const std::function<void()> &before, bool *started,
+                                         const std::function<void()> &opened = {}) {
     openFrame();
+    if (opened) opened();
     QStringList texts;
     *started = false;
     hv::test::whenModal([&](QWidget *picker) {
@@ -1244,17 +1247,28 @@ class TestCasesAsStored : public QObject {
   // it does on any such case, and adds nothing to a bond the officer's
   // window never showed.
   void importedBondRestsOnTheCaseBondAsStored_data() {
+    QTest::addColumn<double>("shown");       // the case's officer's bond as the case window opens
+    QTest::addColumn<double>("setFirst");    // set elsewhere once it is open, before Import; 0: none
     QTest::addColumn<bool>("changedMeanwhile");
     QTest::addColumn<double>("expected");  // the case's officer's bond afterwards
-    QTest::newRow("agreeing, unchanged") << false << 1300.0;
-    QTest::newRow("the case's bond changed meanwhile") << true << 1000.0;
-    QTest::newRow("the case's bond changed meanwhile, SQL Server") << true << 1000.0;
+    QTest::newRow("agreeing, unchanged") << 300.0 << 0.0 << false << 1300.0;
+    QTest::newRow("the case's bond changed meanwhile") << 300.0 << 0.0 << true << 1000.0;
+    QTest::newRow("the case's bond changed meanwhile, SQL Server") << 300.0 << 0.0 << true << 1000.0;
+    // The case window worked the bond out as it opened; another workstation
+    // changed it before Import Arrest Charges was pressed (the window read
+    // the case again since): the case as stored decides.
+    QTest::newRow("shown not agreeing, agreeing when imported") << 400.0 << 300.0 << false << 1300.0;
+    QTest::newRow("shown agreeing, not agreeing when imported") << 300.0 << 400.0 << false << 1000.0;
+    QTest::newRow("shown not agreeing, agreeing when imported, SQL Server") << 400.0 << 300.0 << false << 1300.0;
   }
   void importedBondRestsOnTheCaseBondAsStored() {
+    QFETCH(double, shown);
+    QFETCH(double, setFirst);
     QFETCH(bool, changedMeanwhile);
     QFETCH(double, expected);
     const QString report = QStringLiteral("TESTARR0093"), reportKey = QStringLiteral("TESTARRKEY000000000093");
-    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 300 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = :a WHERE UNIQUEKEY = :k"),
+        {{"a", shown}, {"k", kCaseKey}});
     own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
                        "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 300, "
                        "'TCHARGEKEY000000000094')"),
@@ -1281,7 +1295,10 @@ class TestCasesAsStored : public QObject {
         [&] {
           if (changedMeanwhile) changeElsewhere(QStringLiteral("BONDLEOAMOUNT"), 5555.0);
         },
-        {}, &picked);
+        {}, &picked,
+        [&] {
+          if (setFirst != 0) changeElsewhere(QStringLiteral("BONDLEOAMOUNT"), setFirst);
+        });
     QVERIFY(picked);
     QCOMPARE(texts, QStringList());
     QCOMPARE(rowsUnderCase("KRCHARGE"), 2);

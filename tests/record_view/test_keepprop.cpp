@@ -108,6 +108,18 @@ class TestKeepProp : public QObject {
   int rowsOf(const QString &person) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID = :e"), {{"e", person}}).toInt();
   }
+  // The officer's click on Options > Cell > `item` of the record view's
+  // menu bar (the Cell menu opened by his Right arrow).
+  static void clickCellMenu(TfrmKRInmRecView &w, QAction *item) {
+    hv::test::clickMenu(w.mnKRRecord, w.mnuOptions->menuAction());
+    QApplication::processEvents();
+    QVERIFY(w.mnuOptions->isVisible());
+    w.mnuOptions->setActiveAction(w.mnuCell->menuAction());
+    QTest::keyClick(w.mnuOptions, Qt::Key_Right);
+    QApplication::processEvents();
+    QVERIFY(w.mnuCell->isVisible());
+    QTest::mouseClick(w.mnuCell, Qt::LeftButton, {}, w.mnuCell->actionGeometry(item).center());
+  }
   std::unique_ptr<TfrmKRInmRecView> openOn(const QString &book, int tab) {
     hv::ui::ScopedMessageResponder opening;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
@@ -898,6 +910,75 @@ class TestKeepProp : public QObject {
       QVERIFY(w->actUnAssignCell->execute());
       QCOMPARE(info.texts(), QStringList{QStringLiteral("Unable to unassign.  No cell has been assigned to this inmate.")});
     }
+  }
+
+  // Unassign Cell rests on the cell the record view shows: another
+  // workstation that moved the inmate to another cell and bed meanwhile
+  // refuses it in one Warning, nothing written (no movement, no count, no
+  // bed, no audit row, no lock), and the booking is shown as stored; the
+  // next Unassign Cell takes him out of the cell he holds now.
+  void unassignRestsOnTheCellAsShown_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  void unassignRestsOnTheCellAsShown() {
+    QFETCH(bool, sqlServer);
+    QCOMPARE(bool(server), sqlServer);
+    const QString book = s->demoBooking();
+    // In bed 1 of cell A-103 as the record view opens; bed 2 of B-101 is free.
+    own(QStringLiteral("UPDATE KARROW SET CELLKEY = 10103, BED = '1010301', CELLNO = 'A-103*Bed 1' WHERE BOOKNO = :b"),
+        {{"b", book}});
+    own(QStringLiteral("UPDATE CFGCELL SET ONCELL = 1 WHERE CELLKEY = 10103"));
+    own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = 1010301"));
+    own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = 1110102"));
+    own(QStringLiteral("UPDATE CFGCELL SET ONCELL = 1 WHERE CELLKEY = 11101"));
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    QVERIFY(w->actUnAssignCell->isEnabled());
+    // Another workstation moves him to bed 2 of B-101.
+    elsewhere({QStringLiteral("UPDATE CFGCELL SET ONCELL = 0 WHERE CELLKEY = 10103"),
+               QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = 1010301"),
+               QStringLiteral("UPDATE CFGCELL SET ONCELL = 2 WHERE CELLKEY = 11101"),
+               QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = 1110102"),
+               QStringLiteral("UPDATE KARROW SET CELLKEY = 11101, BED = '1110102', CELLNO = 'B-101*Bed 2' WHERE BOOKNO = '%1'")
+                   .arg(book)});
+    QCOMPARE(s->dm().tblKarrow.fieldByName(QStringLiteral("CELLNO")).asString(), QStringLiteral("A-103*Bed 1"));
+    const auto placement = [&] {
+      return scalar(QStringLiteral("SELECT (SELECT ONCELL FROM CFGCELL WHERE CELLKEY = 10103) || '|' || (SELECT ONCELL FROM "
+                                   "CFGCELL WHERE CELLKEY = 11101) || '|' || (SELECT AVAILABLE FROM CFGBED WHERE BEDNO = "
+                                   "1010301) || '|' || (SELECT AVAILABLE FROM CFGBED WHERE BEDNO = 1110102) || '|' || (SELECT "
+                                   "IFNULL(CELLNO, '') FROM KARROW WHERE BOOKNO = :b)"),
+                    {{"b", book}})
+          .toString();
+    };
+    const auto before = s->tableDigests();
+    {
+      hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrYes));
+      clickCellMenu(*w, w->actUnAssignCell);
+      QApplication::processEvents();
+      QCOMPARE(boxes.texts(),
+               QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")});
+      QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Warning);
+    }
+    QCOMPARE(s->tableDigests(), before);
+    QCOMPARE(placement(), QStringLiteral("0|2|1|0|B-101*Bed 2"));
+    // The booking shown as stored.
+    QCOMPARE(s->dm().tblKarrow.fieldByName(QStringLiteral("CELLNO")).asString(), QStringLiteral("B-101*Bed 2"));
+    QVERIFY(s->dm().tblKarrow.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    // Pressed again, on the cell he holds.
+    {
+      hv::ui::ScopedMessageResponder boxes(QList<int>(4, hv::ui::mrYes));
+      clickCellMenu(*w, w->actUnAssignCell);
+      QApplication::processEvents();
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QCOMPARE(placement(), QStringLiteral("0|1|1|1|"));
+    QCOMPARE(scalar(QStringLiteral("SELECT DEST FROM KRMOVE WHERE BOOKNO = :b AND MOVETYPE = 'C' ORDER BY MOVEINT DESC "
+                                   "LIMIT 1"),
+                    {{"b", book}})
+                 .toString(),
+             QStringLiteral("Remove From Cell - B-101*Bed 2"));
   }
 
   // Unassign Cell on a booking another workstation released or deleted:

@@ -4,8 +4,8 @@
 // match, the sex-offender acknowledgement, a full release with what it
 // closes, refusals and failures that leave the booking current, a booking
 // gone elsewhere while a change of it is pending, a booking number with a
-// quote in it, and the release sheet's preview open while another
-// connection writes.
+// quote in it, and the release sheet, printed only for a release that was
+// stored, its preview open while another connection writes.
 #include <algorithm>
 #include <optional>
 
@@ -653,6 +653,55 @@ class TestRelease : public QObject {
     QCOMPARE(lockTables(), 0);
     // Every lock table dropped once: no drop of one that is gone.
     HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // A record view opened before another workstation moved the inmate to
+  // another cell releases him from the cell and bed he holds as stored,
+  // read again under the booking's lock: that cell's count goes down by
+  // one and its bed is free; the cell the view still showed is left as the
+  // move left it (another inmate still counted in it).
+  void releaseFreesTheCellHeldAsStored_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  void releaseFreesTheCellHeldAsStored() {
+    QFETCH(bool, sqlServer);
+    QCOMPARE(bool(server), sqlServer);
+    // In bed 1 of N1-101 with one other inmate as the view opens.
+    execute(QStringLiteral("UPDATE KARROW SET CELLKEY = 20101, BED = '2010101', CELLNO = 'N1-101*Bed 1' WHERE BOOKNO = :b"),
+            {{"b", book}});
+    execute(QStringLiteral("UPDATE CFGCELL SET ONCELL = 2 WHERE CELLKEY = 20101"));
+    execute(QStringLiteral("UPDATE CFGCELL SET ONCELL = 0 WHERE CELLKEY = 30101"));
+    execute(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = 2010101"));
+    execute(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = 3010101"));
+    auto w = open();
+    // Another workstation moves him to bed 1 of W1-101.
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      for (const QString &sql :
+           {QStringLiteral("UPDATE CFGCELL SET ONCELL = 1 WHERE CELLKEY = 20101"),
+            QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE BEDNO = 2010101"),
+            QStringLiteral("UPDATE CFGCELL SET ONCELL = 1 WHERE CELLKEY = 30101"),
+            QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE BEDNO = 3010101"),
+            QStringLiteral("UPDATE KARROW SET CELLKEY = 30101, BED = '3010101', CELLNO = 'W1-101*Bed 1' WHERE BOOKNO = '%1'")
+                .arg(book)})
+        hv::test::ownSql([&] { return other.execute(sql); });
+    }
+    QCOMPARE(dtmKarrow->tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asInteger(), 20101);
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    press(*w, boxes);
+    QVERIFY2(released(), qPrintable(boxes.texts().join('\n')));
+    const auto placement = [&] {
+      return scalar(QStringLiteral("SELECT (SELECT ONCELL FROM CFGCELL WHERE CELLKEY = 20101) || '|' || (SELECT ONCELL FROM "
+                                   "CFGCELL WHERE CELLKEY = 30101) || '|' || (SELECT AVAILABLE FROM CFGBED WHERE BEDNO = "
+                                   "2010101) || '|' || (SELECT AVAILABLE FROM CFGBED WHERE BEDNO = 3010101) || '|' || (SELECT "
+                                   "CELLNO FROM KRHISTO WHERE BOOKNO = :b)"),
+                    {{"b", book}})
+          .toString();
+    };
+    QCOMPARE(placement(), QStringLiteral("1|0|1|1|W1-101*Bed 1"));
   }
 
   // A booking number with a quote in it (as a site's numbering may give
@@ -1472,7 +1521,86 @@ class TestRelease : public QObject {
     w->hide();
   }
 
-  // The sheet is printed before the transaction: while its preview is
+  // "Do you want to print a Release Sheet?" answered Yes: the sheet comes
+  // only for a release that was written, once it is stored, showing the
+  // released booking and its case, with its audit row; a release then
+  // refused (a case set to no bond while "Release this inmate?" was up)
+  // prints nothing and writes no audit row.
+  void releaseSheetOnlyForAReleaseWritten_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("released") << false;
+    QTest::newRow("released, SQL Server") << false;
+    QTest::newRow("refused after the question") << true;
+  }
+  void releaseSheetOnlyForAReleaseWritten() {
+    QFETCH(bool, refused);
+    BookingIniProvider::SetReleasePrintOption(rpAsk);
+    const QString caseNo =
+        scalar(QStringLiteral("SELECT CASENO FROM KRCASE WHERE BOOKNO = :b AND CANCEL = 0"), {{"b", book}}).toString();
+    const QString lastName = scalar(QStringLiteral("SELECT LNAME FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QVERIFY(!caseNo.isEmpty() && !lastName.isEmpty());
+    auto w = open();
+    QStringList shown;
+    bool releasedWhenShown = false;
+    hv::report::PreviewWindow::setInterceptor([&](hv::report::PreviewWindow &p) {
+      releasedWhenShown = released();
+      if (const auto doc = p.viewer().document()) shown << doc->text();
+    });
+    bool askedSheet = false, askedPreview = false;
+    hv::ui::ScopedMessageResponder boxes;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      if (r.text.startsWith(QLatin1String("Release this inmate?")) && refused)
+        execute(QStringLiteral("UPDATE KRCASE SET BONDNONE = 1 WHERE BOOKNO = :b AND CANCEL = 0"), {{"b", book}});
+      if (r.text.startsWith(QLatin1String("Do you want to print a Release Sheet?"))) askedSheet = true;
+      if (r.text.startsWith(QLatin1String("Show release information report preview?"))) askedPreview = true;
+      return int(hv::ui::mrYes);
+    });
+    press(*w, boxes);
+    hv::ui::setMessageResponder(previous);
+    QVERIFY(askedSheet);
+    QCOMPARE(released(), !refused);
+    if (refused) {
+      QVERIFY(!askedPreview);
+      QCOMPARE(shown.size(), 0);
+      QCOMPARE(audits(QStringLiteral("Inmate Reports, Release Sheet")), 0);
+      QCOMPARE(lockTables(), 0);
+      w->hide();
+      return;
+    }
+    QVERIFY(askedPreview);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(releasedWhenShown);
+    QVERIFY2(shown.first().contains(lastName) && shown.first().contains(caseNo), qPrintable(shown.first()));
+    QCOMPARE(audits(QStringLiteral("Inmate Reports, Release Sheet")), 1);
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(!w->isVisible());
+    QVERIFY(!w->xbCallOnInmateRelease);
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+  }
+
+  // A sheet that fails to print once the release is stored leaves the
+  // release as stored: the failure is told once, no lock is left, the
+  // window closes.
+  void releaseStandsWhenItsSheetFails() {
+    BookingIniProvider::SetReleasePrintOption(rpAlways);
+    auto w = open();
+    w->PrintReleaseSheet = [] { throw std::runtime_error("The printer is out of paper."); };
+    QList<hv::ui::MessageRequest> told;
+    hv::ui::ScopedMessageResponder boxes;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      if (r.orderedButtons().size() <= 1) told << r;
+      return int(hv::ui::mrYes);
+    });
+    press(*w, boxes);
+    hv::ui::setMessageResponder(previous);
+    QVERIFY(released());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().text.contains(QStringLiteral("The printer is out of paper.")), qPrintable(told.first().text));
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(!w->isVisible());
+  }
+
+  // The sheet is printed once the release is stored: while its preview is
   // open another program writes to the jail database at once.
   void anotherConnectionWritesWhileTheSheetIsPreviewed() {
     BookingIniProvider::SetReleasePrintOption(rpAsk);
@@ -1490,7 +1618,7 @@ class TestRelease : public QObject {
       other.setConnectionString(s->karrow().suite().jailConnectionString());
       try {
         hv::test::ownSql([&] {
-          return other.execute(QStringLiteral("UPDATE KARROW SET RELCOMMENT = 'written elsewhere' WHERE BOOKNO = :b"),
+          return other.execute(QStringLiteral("UPDATE KRCASE SET COMMENTS = 'written elsewhere' WHERE BOOKNO = :b"),
                                {{"b", book}});
         });
         wrote = true;
@@ -1504,6 +1632,7 @@ class TestRelease : public QObject {
     QVERIFY2(wrote, qPrintable(error));
     QVERIFY(!w->xbCallOnInmateRelease);
     QVERIFY2(released(), qPrintable(boxes.texts().join('\n')));
+    QVERIFY(count("KRCASE", "BOOKNO = :b AND COMMENTS = 'written elsewhere'") > 0);
   }
 };
 

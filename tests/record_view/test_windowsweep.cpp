@@ -12,7 +12,10 @@
 //  - changedElsewhere: before each action another workstation changes
 //    every row of the booking; its change stays stored (or the action is
 //    refused), but where the action set it on its row read again under
-//    lock (its own rule on the row as stored);
+//    lock (its own rule on the row as stored); it also moves the inmate
+//    to another bed as a cell assignment does (so in the two conditions
+//    below), and every cell and bed whose count or flag kept step with
+//    the bookings placed in it keeps step;
 //  - deletedElsewhere: before each action of the record view another
 //    workstation deletes the booking's detail rows (put back after it);
 //    none comes back, the action tells the deletion at most once (the
@@ -40,6 +43,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -350,6 +355,16 @@ class TestWindowSweep : public QObject {
         if (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0 ||
             k.name.compare(QLatin1String("KRHISTO"), Qt::CaseInsensitive) == 0)
           k.changeable.removeIf([](const sweep_test::ChangeableColumn &col) { return col.kind == sweep_test::ChangeableColumn::Flag; });
+        // The booking's cell and bed change only as a placement changes
+        // them, with the cells' counts and the beds' flags
+        // (placeElsewhere).
+        if (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0)
+          k.changeable.removeIf([](const sweep_test::ChangeableColumn &col) {
+            static const QStringList placement{QStringLiteral("CELLKEY"), QStringLiteral("BED"), QStringLiteral("CELLNO"),
+                                               QStringLiteral("CELLLOCATION"), QStringLiteral("PHASE"),
+                                               QStringLiteral("FLOOR"), QStringLiteral("TOWER"), QStringLiteral("POD")};
+            return placement.contains(col.name, Qt::CaseInsensitive);
+          });
         const QString stem = k.name.startsWith(QLatin1String("KR"), Qt::CaseInsensitive) ? k.name.mid(2) : k.name;
         for (const QString &col : k.columns)
           if (col.compare(stem + QStringLiteral("NO"), Qt::CaseInsensitive) == 0) {
@@ -535,13 +550,122 @@ class TestWindowSweep : public QObject {
     for (auto it = stored.begin(); it != stored.end(); ++it) latestOther.insert(it.key(), it.value());
     return stored;
   }
+  // Another workstation places the booking in another bed, as its cell
+  // assignment does: the booking's cell columns, the cells' counts and
+  // the beds' flags together, in one transaction. A free bed of another
+  // cell of the booking's facility is taken first, else another free bed
+  // of its own cell; a booking this program holds (its record lock) stays
+  // where it is, as another workstation's placement would be refused.
+  void placeElsewhere() {
+    const hv::test::TestOwnSql own;
+    const auto rs = other->select(QStringLiteral("SELECT UNIQUEKEY, IFNULL(CELLKEY, 0), IFNULL(BED, ''), FACICODE FROM KARROW "
+                                                 "WHERE BOOKNO = :b"),
+                                  {{QStringLiteral("b"), book}});
+    if (rs.rows.empty()) return;
+    const QVariantList &booking = rs.rows.front();
+    const QString database = dtmKarrow ? dtmKarrow->dbJAIL.databaseName() : QStringLiteral("JAIL");
+    if (HeldByThisProgram(TNvRecordLock::LockTableName(database, QStringLiteral("KARROW"), booking.value(0).toString())))
+      return;
+    const int oldCell = booking.value(1).toInt();
+    bool isNumber = false;
+    const int oldBed = booking.value(2).toString().trimmed().toInt(&isNumber);
+    // Never the bed the record view shows (it read the booking before):
+    // what it shows then differs from what is stored.
+    int shownCell = 0, shownBed = 0;
+    if (const hv::db::DataSet &k = dm().tblKarrow; k.active() && !k.isEmpty()) {
+      shownCell = k.fieldByName(QStringLiteral("CELLKEY")).asInteger();
+      shownBed = k.fieldByName(QStringLiteral("BED")).asString().trimmed().toInt();
+    }
+    const auto beds = other->select(
+        QStringLiteral("SELECT b.CELLKEY, b.BEDNO, c.DORMCODE || '-' || c.CELLNO || CASE WHEN IFNULL(b.BEDDESC, '') = '' "
+                       "THEN '' ELSE '*' || b.BEDDESC END, c.PHASE, c.[FLOOR], c.TOWER, c.POD FROM CFGBED b JOIN CFGCELL c "
+                       "ON c.CELLKEY = b.CELLKEY WHERE c.FACILITYID = :f AND b.AVAILABLE = 1 AND IFNULL(b.ReserveBookFKey, "
+                       "'') = '' AND IFNULL(c.MaintenanceHold, 0) = 0 AND (IFNULL(c.ALLOW, 0) = 0 OR c.ALLOWMANY = 1 OR "
+                       "c.ONCELL < c.ALLOW OR c.CELLKEY = :old) AND NOT (b.CELLKEY = :old AND b.BEDNO = :oldBed) "
+                       "AND NOT (b.CELLKEY = :shown AND b.BEDNO = :shownBed) "
+                       "ORDER BY b.CELLKEY = :shown, b.CELLKEY = :old, b.BEDNO LIMIT 1"),
+        {{QStringLiteral("f"), booking.value(3)}, {QStringLiteral("old"), oldCell},
+         {QStringLiteral("oldBed"), isNumber ? oldBed : 0}, {QStringLiteral("shown"), shownCell},
+         {QStringLiteral("shownBed"), shownBed}});
+    if (beds.rows.empty()) return;
+    const QVariantList &bed = beds.rows.front();
+    const int cell = bed.value(0).toInt(), bedNo = bed.value(1).toInt();
+    other->startTransaction();
+    if (cell != oldCell) {
+      other->execute(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL - 1 WHERE CELLKEY = :c AND ONCELL <> 0"),
+                     {{QStringLiteral("c"), oldCell}});
+      other->execute(QStringLiteral("UPDATE CFGCELL SET ONCELL = ONCELL + 1 WHERE CELLKEY = :c"), {{QStringLiteral("c"), cell}});
+    }
+    if (isNumber)
+      other->execute(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE CELLKEY = :c AND BEDNO = :n"),
+                     {{QStringLiteral("c"), oldCell}, {QStringLiteral("n"), oldBed}});
+    other->execute(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE CELLKEY = :c AND BEDNO = :n"),
+                   {{QStringLiteral("c"), cell}, {QStringLiteral("n"), bedNo}});
+    other->execute(QStringLiteral("UPDATE KARROW SET CELLKEY = :c, BED = :bed, CELLNO = :no, CELLLOCATION = :no, PHASE = :phase, "
+                                  "[FLOOR] = :floor, TOWER = :tower, POD = :pod WHERE UNIQUEKEY = :k"),
+                   {{QStringLiteral("c"), cell}, {QStringLiteral("bed"), QString::number(bedNo)},
+                    {QStringLiteral("no"), bed.value(2)}, {QStringLiteral("phase"), bed.value(3)},
+                    {QStringLiteral("floor"), bed.value(4)}, {QStringLiteral("tower"), bed.value(5)},
+                    {QStringLiteral("pod"), bed.value(6)}, {QStringLiteral("k"), booking.value(0)}});
+    other->commit();
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+      qInfo("sweep:   placed elsewhere: cell %d bed %d (was %d, %s)", cell, bedNo, oldCell,
+            qPrintable(booking.value(2).toString()));
+  }
+  // The cells whose count of inmates, and the beds whose flag, keep step
+  // with the bookings placed in them (a cell's ONCELL the number of
+  // bookings in it, a bed taken while a booking sits in it): by "cell
+  // KEY" and "bed NO of cell KEY", what is stored ("" where in step).
+  QHash<QString, QString> placementsOutOfStep() {
+    const hv::test::TestOwnSql own;
+    QHash<QString, QString> out;
+    hv::db::Connection &jail = s->karrow().jail();
+    for (const auto &r : jail.select(QStringLiteral("SELECT c.CELLKEY, IFNULL(c.ONCELL, 0), (SELECT COUNT(*) FROM KARROW k "
+                                                    "WHERE k.CELLKEY = c.CELLKEY) FROM CFGCELL c")).rows)
+      out.insert(QStringLiteral("cell %1").arg(r.value(0).toString()),
+                 r.value(1).toInt() == r.value(2).toInt()
+                     ? QString()
+                     : QStringLiteral("ONCELL %1 with %2 bookings in it").arg(r.value(1).toInt()).arg(r.value(2).toInt()));
+    for (const auto &r : jail.select(QStringLiteral("SELECT b.CELLKEY, b.BEDNO, IFNULL(b.AVAILABLE, 1), (SELECT COUNT(*) FROM "
+                                                    "KARROW k WHERE k.CELLKEY = b.CELLKEY AND TRIM(k.BED) = CAST(b.BEDNO "
+                                                    "AS TEXT)) FROM CFGBED b")).rows)
+      out.insert(QStringLiteral("bed %1 of cell %2").arg(r.value(1).toString(), r.value(0).toString()),
+                 (r.value(2).toInt() == 0) == (r.value(3).toInt() > 0)
+                     ? QString()
+                     : QStringLiteral("AVAILABLE %1 with %2 bookings in it").arg(r.value(2).toInt()).arg(r.value(3).toInt()));
+    return out;
+  }
+  // A target leaves every cell and bed that kept step with its bookings
+  // as it began in step: a placement, a removal or a release that frees
+  // or counts another cell or bed than the one the booking holds as
+  // stored (a record view that still shows the cell it read before
+  // another workstation moved the inmate) does not.
+  void checkPlacementsInStep(Cond c, const Outcome &o, const QHash<QString, QString> &atStart) {
+    const QHash<QString, QString> now = placementsOutOfStep();
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+      for (auto it = now.begin(); it != now.end(); ++it)
+        if (!it.value().isEmpty() || !atStart.value(it.key()).isEmpty())
+          qInfo("sweep:   %s: %s (as it began: %s)", qPrintable(it.key()), qPrintable(it.value()),
+                qPrintable(atStart.value(it.key(), QStringLiteral("<none>"))));
+    for (auto it = now.begin(); it != now.end(); ++it)
+      if (!it.value().isEmpty() && atStart.contains(it.key()) && atStart.value(it.key()).isEmpty())
+        find(c, o.path, o.target,
+             QStringLiteral("%1 no longer keeps step with the bookings placed in it: %2 (%3)")
+                 .arg(it.key(), it.value(), writes(o.sentAll, it.key().startsWith(QLatin1String("cell")) ? QStringLiteral("CFGCELL")
+                                                                                                          : QStringLiteral("CFGBED"))
+                                                .join(QStringLiteral(" / "))
+                                                .left(400)));
+  }
   // The value the other workstation stored last in each cell it changed
   // (a strike of a target inside another changes them again).
   QHash<QString, QString> latestOther;
   // The flags of `changed` as the program's datasets show them (cellKey;
   // those a dataset shows: the first that holds the cell, the booking
-  // module's own lists first), taken as a target begins.
-  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed) {
+  // module's own lists first), taken as a target begins; with
+  // `everyColumn`, every column of them, not only the flags, that a
+  // dataset reads from the column itself (not a joined table's column
+  // under its name).
+  QHash<QString, QString> shownFlags(const QHash<QString, QString> &changed, bool everyColumn = false) {
     QHash<QString, QString> out;
     QList<hv::db::DataSet *> datasets;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
@@ -551,9 +675,10 @@ class TestWindowSweep : public QObject {
       bool flag = false;
       for (const auto &col : k->changeable)
         flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
-      if (!flag) continue;
+      if (!flag && !everyColumn) continue;
       if (datasets.isEmpty()) datasets = shownDataSets();
-      if (const QStringList shown = sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2)); !shown.isEmpty())
+      if (const QStringList shown = sweep_test::shownValues(datasets, parts.at(0), parts.at(1), parts.at(2), everyColumn);
+          !shown.isEmpty())
         out.insert(it.key(), shown.first());
     }
     return out;
@@ -573,9 +698,27 @@ class TestWindowSweep : public QObject {
   // program's own rule, as a copy marks the persons it was made for).
   // Nor a flag the window showed, as the target began, with the value the
   // other workstation stored last (`shownFlags`: it switched it back to
-  // what the window had read): his switch of it rests on what he saw.
+  // what the window had read): his switch of it rests on what he saw. A
+  // target judged on a change made before an earlier one (`savedchanged`)
+  // meets a window that may have read the rows again since: there every
+  // column counts so (`shownFlags` holds them all), and a row deleted
+  // whose every changed column the window showed as stored was deleted as
+  // shown.
+  // The rows (table and key, parted by U+001F) a target deleted as the
+  // window showed them stored.
+  QSet<QString> deletedAsShownRows;
   void checkChangedCells(Cond c, const Outcome &o, const QHash<QString, QString> &changed,
                          const QHash<QString, int> &changedAt = {}, const QHash<QString, QString> &shownFlags = {}) {
+    const auto shownAsStored = [&](const QString &cell, const QString &theirs) {
+      if (!shownFlags.contains(cell)) return false;
+      const QStringList parts = cell.split(QChar(0x1f));
+      bool flag = false;
+      if (const KeyedTable *k = keyedTable(parts.at(0)))
+        for (const auto &col : k->changeable)
+          flag = flag || (col.kind == sweep_test::ChangeableColumn::Flag && col.name == parts.at(2));
+      return flag ? sweep_test::sameFlag(shownFlags.value(cell), theirs)
+                  : sweep_test::sameAsStored(shownFlags.value(cell), theirs);
+    };
     QHash<QString, QStringList> byRow;
     for (auto it = changed.begin(); it != changed.end(); ++it) {
       const QStringList parts = it.key().split(QChar(0x1f));
@@ -594,8 +737,29 @@ class TestWindowSweep : public QObject {
       stored.insert(t.key(), sweep_test::storedValues(s->karrow().jail(), t.key(), t.value(), columnsOf.value(t.key())));
     for (auto it = byRow.begin(); it != byRow.end(); ++it) {
       const QString table = it.key().section(QChar(0x1f), 0, 0), key = it.key().section(QChar(0x1f), 1);
-      const QHash<QString, QString> now = stored.value(table).value(key);
+      QHash<QString, QString> now = stored.value(table).value(key);
+      // A booking released moves its row into the booking history as it is
+      // stored then: the other workstation's values go along, and are
+      // judged there.
+      if (now.isEmpty() && table.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0)
+        now = sweep_test::storedValues(s->karrow().jail(), QStringLiteral("KRHISTO"), {key}, it.value()).value(key);
       if (now.isEmpty()) {
+        // Deleted as shown by an earlier target: judged there.
+        if (deletedAsShownRows.contains(it.key())) continue;
+        bool deletedAsShown = c == Cond::SavedChanged, anyShown = false;
+        for (const QString &col : it.value()) {
+          const QString cell = cellKey(table, key, col);
+          if (!shownFlags.contains(cell)) continue;  // a column the window does not read
+          anyShown = true;
+          deletedAsShown = deletedAsShown && shownAsStored(cell, latestOther.value(cell, changed.value(cell)));
+        }
+        deletedAsShown = deletedAsShown && anyShown;
+        if (deletedAsShown) {
+          deletedAsShownRows.insert(it.key());
+          if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+            qInfo("sweep:   %s %s deleted as the window showed it stored", qPrintable(table), qPrintable(key));
+          continue;
+        }
         find(c, o.path, o.target,
              QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, writes(o.sent, table).join(QStringLiteral(" / "))));
         continue;
@@ -608,7 +772,7 @@ class TestWindowSweep : public QObject {
         // Every save stamps the record with the day and the officer.
         if (sweep_test::stampedBySave(table, col, now.value(col), dm().xsKRUserName, o.sentAll)) continue;
         const bool shown = decisions.decided(cell, theirs, now.value(col));
-        const bool switchedAsShown = shownFlags.contains(cell) && sweep_test::sameFlag(shownFlags.value(cell), theirs);
+        const bool switchedAsShown = shownAsStored(cell, theirs);
         if (shown || switchedAsShown || sweep_test::writtenAfterLockedRead(o.sentAll, changedAt.value(cell), table, col)) {
           if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
             qInfo("sweep:   %s.%s of %s (other workstation: %s, now: %s): %s", qPrintable(table), qPrintable(col), qPrintable(key),
@@ -1074,6 +1238,17 @@ class TestWindowSweep : public QObject {
     }
   }
 
+  void fillAndSaveReleaseTab() {
+    fillReleaseTab();
+    hv::db::DataSet &k = dm().tblKarrow;
+    try {
+      if (k.state() == hv::db::DataSetState::Edit) k.post();
+    } catch (const std::exception &e) {
+      qInfo("sweep: the Release tab not saved: %s", e.what());
+      k.cancel();
+    }
+  }
+
   int typingTurn = 0;
   void runCondition(Cond c) {
     QFETCH(int, answer);
@@ -1086,13 +1261,34 @@ class TestWindowSweep : public QObject {
     QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
     QVERIFY(tabs);
     QWidget *page = part >= 0 ? tabs->widget(part) : nullptr;
+    // The window's menu items the tab turns on as it is entered (the cell
+    // actions, whose rights the Classification tab reads): its slice's
+    // too, since the window's own slices, which never enter a tab, find
+    // them off.
+    QSet<QAction *> turnedOnByTab;
     if (part >= 0) {
       QVERIFY(page);
       if (!tabs->isTabVisible(part) || !tabs->isTabEnabled(part)) QSKIP("the tab is not shown to this officer");
+      const auto menuItemsOn = [this] {
+        hv::ui::Action::updateAll();
+        QSet<QAction *> on;
+        QList<QMenu *> menus = view->mnKRRecord->findChildren<QMenu *>();
+        for (QMenu *m : view->findChildren<QMenu *>())
+          if (!menus.contains(m)) menus << m;
+        for (QMenu *m : menus)
+          for (QAction *a : m->actions())
+            if (!a->menu() && !a->isSeparator() && a->isEnabled() && a->isVisible()) on.insert(a);
+        return on;
+      };
+      const QSet<QAction *> onBefore = menuItemsOn();
       // A tab whose outside library is missing says so as it opens.
       hv::ui::ScopedMessageResponder opening;
       view->NavigateTabs(part);
       QApplication::processEvents();
+      turnedOnByTab = menuItemsOn() - onBefore;
+      for (QAction *a : turnedOnByTab)
+        qInfo("sweep: the %s tab turns on the menu item %s", qPrintable(tabs->tabText(part).remove(u'&')),
+              qPrintable(a->text().remove(u'&')));
       for (const QString &text : opening.texts())
         qInfo("sweep: not driven: the %s tab said \"%s\"", qPrintable(tabs->tabText(part).remove(u'&')), qPrintable(text));
     }
@@ -1124,6 +1320,7 @@ class TestWindowSweep : public QObject {
       if (part < 0 && sub >= 0)
         return (!t.widget || !tabs->isAncestorOf(t.widget)) && sweep_test::nameHash(t.name) % kWindowParts == sub;
       if (part < 0) return (!t.widget || !tabs->isAncestorOf(t.widget)) && windowHalf(t.name) == -part - 1;
+      if (t.kind == Target::MenuItem && t.action && turnedOnByTab.contains(t.action)) return true;
       return t.widget && page->isAncestorOf(t.widget);
     };
 
@@ -1167,6 +1364,9 @@ class TestWindowSweep : public QObject {
       QHash<QString, QString> lockedBefore;
     };
     QList<Began> began;
+    // The changed conditions: the cells and beds out of step with their
+    // bookings as each target at the top began (placementsOutOfStep).
+    QList<QHash<QString, QString>> placementsAtStart;
     // Deleted: the messages of a deletion that the ways out run inside a
     // target (each a target of its own at the top, with a deletion of its
     // own) told, per target running at the top, the innermost last.
@@ -1242,12 +1442,19 @@ class TestWindowSweep : public QObject {
         if (!owns.isEmpty()) owns.last().mark = snapshot();
       };
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
+      if (qEnvironmentVariableIsSet("HALVERN_SWEEP_TARGETS")) qInfo("sweep: target %d %s", depth, qPrintable(t.name));
       // The officer fills the Release tab for a release before he presses
       // Release Inmate (the boxes the sweep ticked before taken back), so
       // that the release reaches its questions and the strike comes while
       // they are on screen.
       if (strikesWhileAsked(c) && w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
         fillReleaseTab();
+      // Under the changed conditions he has saved it before (the booking
+      // browsing as he read it), so that the release goes ahead on what
+      // the other workstation changes next.
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !t.answersRefusal &&
+          w == view.get() && t.name.endsWith(QLatin1String("Release Inmate")))
+        fillAndSaveReleaseTab();
       if (strikesWhileAsked(c)) {
         strikes << Strike{};
         strikes.last().sentFrom = sweep.sentCount();
@@ -1268,6 +1475,9 @@ class TestWindowSweep : public QObject {
         changedValues = changeEverything(c == Cond::ChangedHalf  ? sweep_test::nameHash(t.name) + answer
                                          : c == Cond::ChangedAll ? -1
                                                                  : -2);
+        // ... and moves the inmate to another bed, as its cell assignment
+        // does.
+        placeElsewhere();
         shownAtStart = shownFlags(changedValues);
         now = snapshot();
       }
@@ -1287,6 +1497,14 @@ class TestWindowSweep : public QObject {
         // back) judges nothing on the change.
         changedValues.clear();
         shownAtStart.clear();
+      } else if (c == Cond::SavedChanged) {
+        // Judged on a change made before an earlier target: what the
+        // window read again since (a refused input shows the row as
+        // stored) is what the officer acts on, taken while it browses; an
+        // edit begun keeps what was shown as it began until it is saved.
+        bool browsing = true;
+        for (hv::db::DataSet *ds : dm().DataSets() + liveDataSets()) browsing = browsing && !ds->pendingEdit();
+        if (browsing) shownAtStart = shownFlags(changedValues, true);
       }
       if (c != Cond::Deleted)
         owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}, {}};
@@ -1296,6 +1514,7 @@ class TestWindowSweep : public QObject {
         if (c == Cond::Locked)
           for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
         began << Began{before, auditFrom, lockedBefore};
+        if (c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) placementsAtStart << placementsOutOfStep();
         innerDeletionTold << 0;
         if (c == Cond::Deleted) {
           deleted = t.answersRefusal ? QList<Deleted>{} : deleteEverything();
@@ -1430,6 +1649,8 @@ class TestWindowSweep : public QObject {
         auditFrom = b.auditFrom;
         lockedBefore = b.lockedBefore;
       }
+      if ((c == Cond::Changed || c == Cond::ChangedHalf || c == Cond::ChangedAll) && !placementsAtStart.isEmpty())
+        checkPlacementsInStep(c, o, placementsAtStart.takeLast());
       const QStringList changed = changedTables(before, snapshot());
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &table : changed)

@@ -30,6 +30,24 @@ inline QSize sizeOnScreen(const QSize &designed, const QSize &screen = QSize(102
   return hv::ui::sizeWithin(designed, QRect(QPoint(0, 0), screen), QSize(0, 30));
 }
 
+// Where a box or dialog shown now lies beyond its screen's available
+// area, or is bigger than a 1024 x 768 screen (its frame included): ""
+// when it fits.
+inline QString shownBeyondScreen(const QWidget *w) {
+  const QRect shown = w->frameGeometry().united(w->geometry());
+  const QRect area = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  if (shown.width() <= 1024 && shown.height() <= 768 && area.contains(shown)) return {};
+  return QStringLiteral("%1,%2 %3x%4 on a screen of %5x%6 at %7,%8")
+      .arg(shown.x())
+      .arg(shown.y())
+      .arg(shown.width())
+      .arg(shown.height())
+      .arg(area.width())
+      .arg(area.height())
+      .arg(area.x())
+      .arg(area.y());
+}
+
 namespace detail {
 
 inline QString nameOf(const QWidget *w, const QString &where) {

@@ -1154,7 +1154,13 @@ void TfrmInitialCustody::WriteHousingLevel(const QString &table, const QString &
                                 {{QStringLiteral("UniqueKey"), bookingKey}});
   if (stored.rows.empty())
     throw hv::db::DbError(QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
-  // Another workstation set the level since the officer was asked: his
+  // Already at the level chosen (also when another workstation set that
+  // very level meanwhile): nothing to write, nothing in conflict.
+  bool inStep = true;
+  for (int i = 0; i < flags.size(); ++i)
+    if (stored.rows.front().value(i).toBool() != flags[i].second.toBool()) inStep = false;
+  if (inStep) return;
+  // Another workstation set another level since the officer was asked: his
   // answer rested on the level he was asked about, so nothing is stored.
   if (housingAsAsked_)
     for (int i = 0; i < 3; ++i)
@@ -1162,10 +1168,6 @@ void TfrmInitialCustody::WriteHousingLevel(const QString &table, const QString &
         throw hv::db::RowChangedError(QStringLiteral(
             "Another user has changed the Security Housing level of this booking meanwhile. Nothing was saved: save "
             "again to decide on it as it is now."));
-  bool inStep = true;
-  for (int i = 0; i < flags.size(); ++i)
-    if (stored.rows.front().value(i).toBool() != flags[i].second.toBool()) inStep = false;
-  if (inStep) return;
   db.executeOneRow(QStringLiteral("UPDATE %1 SET LOWOBSERVATION = :Low, CLOSEOBSERVATION = :Close, "
                                   "HIGHOBSERVATION = :High WHERE UNIQUEKEY = :UniqueKey")
                        .arg(table),

@@ -1,5 +1,7 @@
 #include "foundation/dialogs/choicedialogs.h"
 
+#include "platform/ui/formposition.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -56,12 +59,33 @@ int labelHeight(const QFontMetrics &fm, const QString &text, int clientWidth) {
   return 3 * h;
 }
 
-QLabel *textLabel(QWidget *form, const QString &text, int left, int top, int height) {
-  auto *label = new QLabel(text, form);
+// The text's label, word-wrapped; `scrolled`: in a scrolled area of that
+// place, for a text taller than the room a box has on the screen.
+QLabel *textLabel(QWidget *form, const QString &text, int left, int top, int height, bool scrolled = false) {
+  auto *label = new QLabel(text);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setGeometry(left, top, form->width() - 20, height);
+  if (!scrolled) {
+    label->setParent(form);
+    label->setGeometry(left, top, form->width() - 20, height);
+    return label;
+  }
+  auto *area = new QScrollArea(form);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidgetResizable(true);
+  area->setWidget(label);
+  area->setGeometry(left, top, form->width() - 20, height);
   return label;
+}
+
+// A form's height, and its label's, within the room a box has: a label
+// that would make it taller is given what is left (and scrolled).
+bool fitHeight(const QSize &room, int &labelHeight, int &formHeight) {
+  if (formHeight <= room.height()) return false;
+  labelHeight = qMax(0, labelHeight - (formHeight - room.height()));
+  formHeight = room.height();
+  return true;
 }
 
 int runChoice(ChoiceForm &form, const QList<QPushButton *> &buttons) {
@@ -96,17 +120,27 @@ int ShowButtonChoiceDialog(const QString &Caption, const QString &Text, int, con
   const QFontMetrics fm(form.font());
   const int h = fm.height();
   const int n = static_cast<int>(Buttons.size());
-  const int b = widestText(fm, Buttons);
+  int b = widestText(fm, Buttons);
   const int row = n * (b + 10) + (n + 1) * 10;
   int width = 450;
   if (width < row || fm.horizontalAdvance(Text) < row) width = row;
-  const int lh = labelHeight(fm, Text, width);
-  form.resize(width, lh + 4 * h + 22);
-  textLabel(&form, Text, 10, 10, lh);
+  // Never wider than the screen holds: a button row too wide for it goes
+  // on in rows above, from right to left as ever.
+  const QSize room = hv::ui::boxRoom(&form);
+  width = qMin(width, room.width());
+  b = qMin(b, width - 30);
+  const int perRow = qMax(1, (width - 10) / (b + 20));
+  const int rowsAbove = n > 0 ? (n - 1) / perRow : 0;
+  int lh = labelHeight(fm, Text, width);
+  int height = lh + 4 * h + 22 + rowsAbove * 30;
+  const bool scrolled = fitHeight(room, lh, height);
+  form.resize(width, height);
+  textLabel(&form, Text, 10, 10, lh, scrolled);
   QList<QPushButton *> buttons;
   for (int k = 1; k <= n; ++k) {
     auto *button = new QPushButton(Buttons[k - 1], &form);
-    button->setGeometry(form.width() - k * (b + 20), form.height() - 35, b + 10, 25);
+    const int column = (k - 1) % perRow, line = (k - 1) / perRow;
+    button->setGeometry(form.width() - (column + 1) * (b + 20), form.height() - 35 - line * 30, b + 10, 25);
     buttons << button;
   }
   return runChoice(form, buttons);
@@ -121,9 +155,13 @@ int ShowVerticalChoiceDialog(const QString &Caption, const QString &Text, const 
   const int b = widestText(fm, Buttons);
   int width = 500;
   if (width < b || fm.horizontalAdvance(Text) < b) width = b + 100;
-  const int lh = labelHeight(fm, Text, width);
-  form.resize(width, lh + 4 * h + 35 * static_cast<int>(Buttons.size()));
-  textLabel(&form, Text, 10, 22, lh);
+  const QSize room = hv::ui::boxRoom(&form);
+  width = qMin(width, room.width());
+  int lh = labelHeight(fm, Text, width);
+  int height = lh + 4 * h + 35 * static_cast<int>(Buttons.size());
+  const bool scrolled = fitHeight(room, lh, height);
+  form.resize(width, height);
+  textLabel(&form, Text, 10, 22, lh, scrolled);
   QList<QPushButton *> buttons;
   for (int k = 1; k <= Buttons.size(); ++k) {
     auto *button = new QPushButton(Buttons[k - 1], &form);
@@ -141,9 +179,13 @@ void ShowTimedMessage(const QString &Caption, const QString &Text, int, int Seco
   // paints, moves and answers the window manager.
   form.setWindowModality(Qt::ApplicationModal);
   const QFontMetrics fm(form.font());
-  const int lh = labelHeight(fm, Text, 450);
-  form.resize(450, lh + 4 * fm.height() + 22);
-  textLabel(&form, Text, 10, 10, lh);
+  const QSize room = hv::ui::boxRoom(&form);
+  const int width = qMin(450, room.width());
+  int lh = labelHeight(fm, Text, width);
+  int height = lh + 4 * fm.height() + 22;
+  const bool scrolled = fitHeight(room, lh, height);
+  form.resize(width, height);
+  textLabel(&form, Text, 10, 10, lh, scrolled);
   form.setFixedSize(form.size());
   centreOnScreen(&form);
   // The wait runs the program's events (a timer, not a sleep): the message

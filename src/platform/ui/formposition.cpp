@@ -23,8 +23,13 @@ QWidget *mainForm() { return mainFormRef().data(); }
 namespace {
 // The frame's extra width and height: as it is once the window manager has
 // framed the window; before that, a title bar's height and a border on
-// each side are reckoned with.
+// each side are reckoned with. A window without a frame (the splash
+// window) has none.
 QSize frameExtra(const QWidget *w, bool *known = nullptr) {
+  if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    if (known) *known = true;
+    return {0, 0};
+  }
   const QSize frame = w->frameGeometry().size() - w->geometry().size();
   const bool framed = w->isVisible() && frame != QSize(0, 0);
   if (known) *known = framed;
@@ -91,6 +96,13 @@ void resizeWithinScreen(QWidget *w, const QSize &designed) {
   at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - frame.width())));
   at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - frame.height())));
   if (at != frame.topLeft()) w->move(at);
+}
+
+QSize boxRoom(const QWidget *w) {
+  const QSize smallest(1024, 768);
+  const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  const QSize screen = s ? s->availableGeometry().size().boundedTo(smallest) : smallest;
+  return (screen - frameExtra(w)).expandedTo(QSize(1, 1));
 }
 
 int titleWidth(const QWidget *w) {

@@ -23,6 +23,11 @@ QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &fra
 // screen (sizeWithinScreen), its minimum size bounded to that as well, so
 // that the whole window is on the screen whatever its layout asks for.
 void resizeWithinScreen(QWidget *w, const QSize &designed);
+// The most room a message or question box takes, its frame aside: the
+// available area of its screen, and never more than a 1024 x 768 screen
+// holds, so that its text and its buttons are on any screen the program
+// runs on.
+QSize boxRoom(const QWidget *w);
 // The width a window needs for a window manager to show its whole title:
 // the title in the bold application font, with room for the window's icon
 // and its buttons.

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/ui/cursor.h"
+#include "platform/ui/formposition.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -117,8 +121,57 @@ QString buttonCaption(MsgButton b) {
   return {};
 }
 
+namespace {
+// A box that stays within the room a box has on the screen (boxRoom): a
+// text taller than that is shown whole in a scrolled area of the box,
+// word-wrapped, its buttons below it as ever.
+class FittingMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent *e) override {
+    QMessageBox::showEvent(e);
+    fit();
+  }
+
+ private:
+  void fit() {
+    const QSize room = boxRoom(this);
+    if (width() <= room.width() && height() <= room.height()) return;
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (grid && label && !findChild<QScrollArea *>(QStringLiteral("hvMessageText"))) {
+      int row = 0, column = 0, rows = 1, columns = 1;
+      grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+      grid->removeWidget(label);
+      auto *area = new QScrollArea(this);
+      area->setObjectName(QStringLiteral("hvMessageText"));
+      area->setFrameShape(QFrame::NoFrame);
+      area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      area->setWidgetResizable(true);
+      label->setWordWrap(true);
+      area->setWidget(label);
+      grid->addWidget(area, row, column, rows, columns);
+      area->show();
+    }
+    setFixedSize(size().boundedTo(room));
+    // Moved back onto the screen where the box as first sized reached
+    // beyond it.
+    if (const QScreen *screen = this->screen()) {
+      const QRect avail = screen->availableGeometry();
+      const QRect frame = frameGeometry();
+      QPoint at = frame.topLeft();
+      at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - frame.width())));
+      at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - frame.height())));
+      if (at != frame.topLeft()) move(at);
+    }
+  }
+};
+}  // namespace
+
 std::unique_ptr<QMessageBox> createMessageBox(const MessageRequest &request, QWidget *parent) {
-  auto box = std::make_unique<QMessageBox>(parent);
+  std::unique_ptr<QMessageBox> box = std::make_unique<FittingMessageBox>(parent);
   box->setIcon(iconOf(request.kind));
   box->setWindowTitle(request.effectiveCaption());
   box->setText(request.text);
@@ -220,21 +273,48 @@ void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answer
   // the window manager, with nothing on screen and the program waiting.
   QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
   if (dialog.parentWidget()) dialog.setParent(nullptr, dialog.windowFlags());
-  if (owner && owner->isVisible() && !dialog.testAttribute(Qt::WA_Moved)) {
-    // Centred over the window, within its screen, as a dialog that belongs to it.
+  // Centred over the window, within its screen, as a dialog that belongs
+  // to it; with no window showing, on the screen. A message box takes its
+  // final size (its text wrapped) only as it is shown: it is centred again
+  // at every change of size until it first reaches the screen, so that it
+  // is seen where it belongs.
+  struct Placing : QObject {
+    QDialog *dialog = nullptr;
+    QPointer<QWidget> over;
+    bool done = false;
+    void place() {
+      QRect placed(QPoint(), dialog->frameGeometry().size().expandedTo(dialog->size()));
+      const QScreen *screen = over ? over->screen() : dialog->screen();
+      if (!screen) screen = QGuiApplication::primaryScreen();
+      const QRect area = screen ? screen->availableGeometry() : QRect();
+      placed.moveCenter(over ? over->frameGeometry().center() : area.center());
+      if (screen) {
+        placed.moveRight(std::min(placed.right(), area.right()));
+        placed.moveBottom(std::min(placed.bottom(), area.bottom()));
+        placed.moveLeft(std::max(placed.left(), area.left()));
+        placed.moveTop(std::max(placed.top(), area.top()));
+      }
+      dialog->move(placed.topLeft());
+    }
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (done) return false;
+      if (e->type() == QEvent::Resize) place();
+      if (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint) done = true;
+      return false;
+    }
+  } placing;
+  const bool centre = !dialog.testAttribute(Qt::WA_Moved);
+  if (centre) {
+    placing.dialog = &dialog;
+    placing.over = owner && owner->isVisible() ? owner.data() : nullptr;
     dialog.ensurePolished();
     dialog.adjustSize();
-    QRect placed(QPoint(), dialog.frameGeometry().size().expandedTo(dialog.size()));
-    placed.moveCenter(owner->frameGeometry().center());
-    if (const QScreen *screen = owner->screen()) {
-      const QRect area = screen->availableGeometry();
-      placed.moveRight(std::min(placed.right(), area.right()));
-      placed.moveBottom(std::min(placed.bottom(), area.bottom()));
-      placed.moveLeft(std::max(placed.left(), area.left()));
-      placed.moveTop(std::max(placed.top(), area.top()));
-    }
-    dialog.move(placed.topLeft());
+    placing.place();
+    dialog.installEventFilter(&placing);
   }
+  auto stopPlacing = qScopeGuard([&dialog, &placing, centre] {
+    if (centre) dialog.removeEventFilter(&placing);
+  });
   const auto keepAbove = [&dialog, owner] {
     if (QWindow *w = dialog.windowHandle())
       w->setTransientParent(owner && owner->isVisible() ? owner->windowHandle() : nullptr);

@@ -6,6 +6,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/boundrowlocks.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/sqldialect.h"
@@ -28,12 +29,17 @@ bool UnassignCellExecute(const TBookingActionContext &c) {
     hv::ui::informationBox(QStringLiteral("Unable to unassign.  No cell has been assigned to this inmate."));
     return false;
   }
+  // The cell, bed and their text the window shows are what the officer
+  // takes the inmate out of: the booking's record lock is taken (every
+  // placement takes it too) and the row read again; another workstation
+  // that placed him elsewhere meanwhile refuses it, told once, the booking
+  // shown as stored, nothing written.
+  if (!EditAsShown(booking, {QStringLiteral("CELLKEY"), QStringLiteral("BED"), QStringLiteral("CELLNO")})) return false;
   const int cellKey = cell.asInteger();
   const QString cellNo = booking.fieldByName(QStringLiteral("CELLNO")).asString();
   const QString bed = booking.fieldByName(QStringLiteral("BED")).asString().trimmed();
   hv::db::Connection *jail = &k.dbJAIL;
   TdtmCell &cells = Cell();
-  if (booking.state() != DataSetState::Edit) booking.edit();  // its record lock, before the transaction
   InBookingTransaction(k, {&booking}, [&] {
     k.xiGetCellKey = cellKey;
     cells.AddCellMovementToMoveTable(k.xsKRNO, QStringLiteral("Remove From Cell"), cellNo, cellKey, jail);

@@ -216,6 +216,14 @@ void PostChargeWithAudit(const QString &note, const std::function<void()> &along
   TdtmKarrow &d = dm();
   DataSet &ch = d.qryCharges;
   const QString caseNo = text(d.qryCases, "CASENO");
+  // An edit in which nothing of the charge changed stores nothing, so no
+  // audit row says it was saved: it is let go (and its lock with it); what
+  // goes along with it (the case's bond) is still stored.
+  if (ch.state() == hv::db::DataSetState::Edit && !ch.modified()) {
+    ch.cancel();
+    if (alongside) alongside();
+    return;
+  }
   // A new charge rests on its case as stored: open, not cancelled, still
   // there, read again in the charge's transaction under the case's lock.
   const bool added = ch.state() == hv::db::DataSetState::Insert;
@@ -759,6 +767,10 @@ void TfraCases::buildFirstAppearancePage() {
   dbedtAttorneyName->setDataField(QStringLiteral("AttorneyName"));
   atg->addWidget(lblAttorneyName, 3, 0);
   atg->addWidget(dbedtAttorneyName, 3, 1);
+  // Each of the pair clears the other when ticked, and the attorney's name
+  // goes when neither is left ticked: the click rests on both as shown.
+  dbchkRetainPrivate->link().setAlsoWrites({QStringLiteral("PUBLICDEFENDERASSIGNED"), QStringLiteral("AttorneyName")});
+  dbchkPublicDefender->link().setAlsoWrites({QStringLiteral("RETAINPRIVATEATTORNEY"), QStringLiteral("AttorneyName")});
   connect(dbchkRetainPrivate, &QCheckBox::clicked, this,
           [this] { Guarded("ExclusivePair", [this] { ExclusivePair(dbchkRetainPrivate, "PUBLICDEFENDERASSIGNED"); }); });
   connect(dbchkPublicDefender, &QCheckBox::clicked, this,
@@ -771,6 +783,8 @@ void TfraCases::buildFirstAppearancePage() {
   cg->addWidget(dbchkProbableCause);
   cg->addWidget(dbchkNoProbableCause);
   cg->addStretch(1);
+  dbchkProbableCause->link().setAlsoWrites({QStringLiteral("NOPROBABLECAUSE")});
+  dbchkNoProbableCause->link().setAlsoWrites({QStringLiteral("PROBABLECAUSE")});
   connect(dbchkProbableCause, &QCheckBox::clicked, this,
           [this] { Guarded("ExclusivePair", [this] { ExclusivePair(dbchkProbableCause, "NOPROBABLECAUSE"); }); });
   connect(dbchkNoProbableCause, &QCheckBox::clicked, this,
@@ -1139,7 +1153,6 @@ void TfraCases::updateActions() {
   // The attorney's name belongs to a private attorney or a public defender.
   if (tab == 2) {
     const bool named = flag(d.qryCases, "RETAINPRIVATEATTORNEY") || flag(d.qryCases, "PUBLICDEFENDERASSIGNED");
-    if (!named && caseEditing && !text(d.qryCases, "AttorneyName").isEmpty()) set(d.qryCases, "AttorneyName", QString());
     dbedtAttorneyName->setEnabled(named);
     lblAttorneyName->setEnabled(named);
   }
@@ -1407,10 +1420,20 @@ void TfraCases::actSealCaseExecute() {
 // ------------------------------------------------------- First Appearance
 
 void TfraCases::ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField) {
-  if (!ticked->isChecked()) return;
   DataSet &c = dm().qryCases;
-  if (!editing(c)) c.edit();
-  set(c, otherField, false);
+  // The click began the edit on the pair as shown; refused, the box took
+  // no click.
+  if (!editing(c)) return;
+  if (ticked->isChecked()) {
+    set(c, otherField, false);
+    return;
+  }
+  // The attorney's name belongs to a private attorney or a public
+  // defender: leaving the last of them empties it.
+  const bool attorneyPair = ticked == dbchkRetainPrivate || ticked == dbchkPublicDefender;
+  if (attorneyPair && !flag(c, "RETAINPRIVATEATTORNEY") && !flag(c, "PUBLICDEFENDERASSIGNED") &&
+      !text(c, "AttorneyName").isEmpty())
+    set(c, "AttorneyName", QString());
 }
 
 void TfraCases::ExcludeFromLivescanClicked() {

@@ -106,6 +106,14 @@ void TfraCases::buildBondPage() {
                                           fields({"BONDJUD", "BONDLEO", "BONDSURETY"}, judgeOptions()) +
                                           fields({"BONJUDNAME", "BONDJUDGEAMOUNT"}));
   dbchkNoBond->setFieldsEmptied(false, fields({"BONDJUD", "BONDSURETY", "BONJUDNAME", "BONDJUDGEAMOUNT"}));
+  // A side chosen or left empties those fields (and the case's total
+  // follows its amounts): the click rests on them as shown too.
+  for (hv::ui::DBCheckBox *side : {dbchkBondByLEO, dbchkBondByJudge, dbchkNoBond}) {
+    QStringList along = side->fieldsEmptied(true) + side->fieldsEmptied(false) + fields({"BONDLEO", "BONDAMOUNT"});
+    along.removeDuplicates();
+    along.removeAll(side->link().fieldName());
+    side->link().setAlsoWrites(along);
+  }
   connect(dbchkBondByLEO, &QCheckBox::clicked, this,
           [this](bool on) { Guarded("HandleBondByLeoSelection", [&] { HandleBondByLeoSelection(on); }); });
   connect(dbchkBondByJudge, &QCheckBox::clicked, this,
@@ -308,7 +316,9 @@ void TfraCases::HandleBondByLeoSelection(bool selected) {
   TdtmKarrow &d = dm();
   DataSet &c = d.qryCases;
   try {
-    if (!editing(c)) c.edit();
+    // The click began the edit on the bond as shown; refused, the box
+    // took no click.
+    if (!editing(c)) return;
     if (selected) {
       gbLEOOptions->setEnabled(true);
       gbJudgeOptions->setEnabled(false);
@@ -334,7 +344,9 @@ void TfraCases::HandleBondByJudgeSelection(bool selected) {
   TdtmKarrow &d = dm();
   DataSet &c = d.qryCases;
   try {
-    if (!editing(c)) c.edit();
+    // The click began the edit on the bond as shown; refused, the box
+    // took no click.
+    if (!editing(c)) return;
     if (selected) {
       gbJudgeOptions->setEnabled(true);
       dblcBondJudgeName->setEnabled(true);
@@ -366,7 +378,9 @@ void TfraCases::HandleBondByJudgeSelection(bool selected) {
 void TfraCases::HandleNoBondSelection(bool selected) {
   DataSet &c = dm().qryCases;
   try {
-    if (!editing(c)) c.edit();
+    // The click began the edit on the bond as shown; refused, the box
+    // took no click.
+    if (!editing(c)) return;
     if (selected) {
       gbLEOOptions->setEnabled(true);
       gbJudgeOptions->setEnabled(true);

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/spelling/spellcheck.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -151,10 +153,14 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       // A case held view-only (no right, or another workstation holds it:
       // told once already) keeps its own box.
       if (!dbchkExcludeFromLivescan->isChecked() || (!editing(c) && c.readOnly())) return;
-      // The case's box is cleared as the case window showed it: a case
-      // another workstation excluded (or cleared) since is told once and
-      // shown as stored, and the tick is given up with it.
-      if (!EditAsShown(c, {QStringLiteral("ExcludeFromLivescan")})) {
+      // The case's box is cleared as the case window showed it, and the
+      // case's edit rests on the bond a later save asks about as shown: a
+      // case another workstation excluded (or cleared), or whose bond it
+      // changed, since is told once and shown as stored, and the tick is
+      // given up with it.
+      if (!EditAsShown(c, {QStringLiteral("ExcludeFromLivescan"), QStringLiteral("BONDLEO"), QStringLiteral("BONDJUD"),
+                           QStringLiteral("BONDNONE"), QStringLiteral("BONDLEOAMOUNT"),
+                           QStringLiteral("BONDJUDGEAMOUNT"), QStringLiteral("BONDAMOUNT")})) {
         set(dm().qryCharges, "ExcludeFromLiveScan", false);
         return;
       }
@@ -491,6 +497,9 @@ void TfrmKRCharges::SaveRecord() {
     if (focus) focus->setFocus();
   };
   bool casePosted = false;
+  // The case's columns this save set from the officer's answers to its
+  // questions: they rest on the case as it was shown when he answered.
+  QStringList answered;
   try {
     if (BookingIniProvider::GetChargeCountsAreMandatory() && text(ch, "COUNTS").trimmed().isEmpty()) {
       hv::ui::warningBox(QStringLiteral("Charge counts are mandatory."));
@@ -580,6 +589,8 @@ void TfrmKRCharges::SaveRecord() {
         set(c, "BONDLEOAMOUNT", totalBonds);
         set(c, "BONDLEO", true);
         set(c, "BONDJUD", false);
+        answered << QStringLiteral("BONDLEOAUTH") << QStringLiteral("BONDLEOAMOUNT") << QStringLiteral("BONDLEO")
+                 << QStringLiteral("BONDJUD");
       } else if (side == 2) {
         d.xbJudgeBond = true;
         d.xbLeoBond = false;
@@ -594,6 +605,8 @@ void TfrmKRCharges::SaveRecord() {
         set(c, "BONDJUDGEAMOUNT", totalBonds);
         set(c, "BONDLEO", false);
         set(c, "BONDJUD", true);
+        answered << QStringLiteral("BONJUDNAME") << QStringLiteral("BONDJUDGEAMOUNT") << QStringLiteral("BONDLEO")
+                 << QStringLiteral("BONDJUD");
       }
     }
     // The case's bond follows its charges' (never below 0).
@@ -616,6 +629,7 @@ void TfrmKRCharges::SaveRecord() {
                                hv::ui::mbYesNo) == hv::ui::mrYes) {
           if (!EditAsShown(c, {QLatin1String(field), QStringLiteral("BONDLEO"), QStringLiteral("BONDJUD")})) return false;
           set(c, field, totalBonds);
+          answered << QLatin1String(field) << QStringLiteral("BONDLEO") << QStringLiteral("BONDJUD");
         }
         return true;
       };
@@ -654,6 +668,29 @@ void TfrmKRCharges::SaveRecord() {
       try {
         RefreshAndRelocate(&c);
       } catch (...) {
+      }
+    }
+    // Refused (the case or the charge changed by another user meanwhile),
+    // nothing was saved: the answers given for it are given back, the case
+    // showing its bond as stored, so that the next save works the bond out
+    // again and asks. The case's other changes (the Livescan tick) stay, in
+    // edit under the lock it holds.
+    if (!casePosted && !answered.isEmpty() && d.qryCases.state() == hv::db::DataSetState::Edit &&
+        dynamic_cast<const hv::db::RowNotChangedError *>(&e)) {
+      int kept = 0;
+      {
+        d.qryCases.SetKeepLock(true);
+        const auto letGo = qScopeGuard([&d] { d.qryCases.SetKeepLock(false); });
+        try {
+          kept = RestOnStoredRow(d.qryCases, answered);
+        } catch (...) {
+        }
+      }
+      if (kept == 0) {
+        try {
+          if (d.qryCases.state() == hv::db::DataSetState::Edit) d.qryCases.cancel();
+        } catch (...) {
+        }
       }
     }
     FSaveRefused = editing(ch);

@@ -739,14 +739,18 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
   // he was asked about, so the save is refused, told once, and nothing of
   // it is stored (no flags, no classification, no audit row); his values
   // stay on screen, and the next Save and Exit asks again about the level
-  // as it is now.
+  // as it is now. Set elsewhere to the very level he chose, it is no
+  // conflict: the classification is stored at once, the level left as
+  // stored (no row of its own), nothing refused.
   void housingSetElsewhereWhileAskedIsKept_data() {
     QTest::addColumn<QString>("elsewhere");  // low/close/high stored by the other workstation
-    QTest::newRow("set to MEDIUM") << "0/1/0";
-    QTest::newRow("set to the result's level") << "0/0/1";
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("set to MEDIUM") << "0/1/0" << true;
+    QTest::newRow("set to the result's level") << "0/0/1" << false;
   }
   void housingSetElsewhereWhileAskedIsKept() {
     QFETCH(QString, elsewhere);
+    QFETCH(bool, refused);
     setObservation(0, 0, 0);
     const int before = stored();
     addRow(QStringLiteral("I"));
@@ -765,6 +769,16 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     ScopedMessageResponder answers({mrYes, mrOk});
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     QVERIFY(struck);
+    if (!refused) {
+      QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(u'|')));
+      QCOMPARE(answers.texts(), (QStringList{question, QStringLiteral("Update completed.")}));
+      QCOMPARE(storedObservation(), elsewhere);
+      QCOMPARE(stored(), before + 1);
+      QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
+      QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
+      QCOMPARE(lockedTables(), QString());
+      return;
+    }
     refusedAfterTheHousingQuestion(*w, answers, QStringLiteral("changed the Security Housing level"), before, elsewhere);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(answers.requests().last().kind, MsgKind::Warning);
@@ -774,11 +788,10 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     Action::updateAll();
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
     QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(u'|')));
-    QCOMPARE(answers.texts().contains(question), elsewhere != QLatin1String("0/0/1"));
+    QVERIFY(answers.texts().contains(question));
     QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
     QCOMPARE(stored(), before + 1);
-    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")),
-             elsewhere != QLatin1String("0/0/1") ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 1);
   }
 
   // A save refused because another workstation changed the classification

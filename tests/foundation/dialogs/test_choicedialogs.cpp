@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "foundation/dialogs/choicedialogs.h"
+#include "support/screenfit.h"
 
 namespace {
 
@@ -142,6 +143,61 @@ class TestChoiceDialogs : public QObject {
       QCOMPARE(d->height(), label->height() + 4 * h + 22);
     });
     ShowButtonChoiceDialog(QStringLiteral("Cell"), text, 0, {"OK"});
+  }
+
+  // A choice whose buttons or text would make it wider or taller than a
+  // 1024 x 768 screen stays within it (and within the screen it is shown
+  // on): the buttons wrap to rows of their own, from the bottom right, each
+  // whole inside the window and none over another or over the text, and a
+  // text longer than the window can hold is scrolled.
+  void choiceFitsTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    const QString name = QStringLiteral("COLEMAN, CHARLES, MICHAEL");
+    QTest::newRow("long button captions")
+        << QStringLiteral("Link: Main Jail, Dorm D, Cell 101, Bed 1 to: %1?").arg(name)
+        << QStringList{QStringLiteral(" Cancel Link && E&xit Cell Assigment"), QStringLiteral(" Cancel Link && &Resume "),
+                       QStringLiteral(" &Assign Cell to Inmate ") + name};
+    QTest::newRow("long text") << QStringLiteral("The inmate has an open keep-from with another inmate of this cell. ").repeated(200)
+                               << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+  }
+  void choiceFitsTheScreen() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    QObject guard;
+    QString beyond;
+    QStringList problems, order;
+    whenShown(&guard, [&](QDialog *d) {
+      QApplication::processEvents();
+      beyond = hv::test::shownBeyondScreen(d);
+      auto *label = d->findChild<QLabel *>();
+      const QRect textArea(label->parentWidget()->mapTo(d, label->parentWidget() == d ? label->pos() : QPoint()),
+                           label->parentWidget() == d ? label->size() : label->parentWidget()->size());
+      QList<QRect> placed;
+      for (const QString &caption : buttons) {
+        QPushButton *b = buttonNamed(d, caption);
+        const QRect r(b->pos(), b->size());
+        if (!d->rect().contains(r)) problems << caption + QStringLiteral(" outside");
+        if (r.intersects(textArea)) problems << caption + QStringLiteral(" over the text");
+        for (const QRect &o : placed)
+          if (o.intersects(r)) problems << caption + QStringLiteral(" over another button");
+        if (b->width() < b->fontMetrics().horizontalAdvance(QString(caption).remove(u'&'))) problems << caption + QStringLiteral(" cut");
+        placed << r;
+      }
+      // The first button stays the one at the bottom right.
+      QPushButton *first = buttonNamed(d, buttons.first());
+      for (QPushButton *b : buttonsOf(d))
+        if (b != first && (b->y() > first->y() || (b->y() == first->y() && b->x() > first->x())))
+          problems << QStringLiteral("%1 after the first").arg(b->text());
+      const QWidget *textBox = label->parentWidget() == d ? static_cast<QWidget *>(label) : label->parentWidget();
+      if (label->parentWidget() == d && label->heightForWidth(label->width()) > label->height())
+        problems << QStringLiteral("text cut");
+      Q_UNUSED(textBox);
+    });
+    QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Karrow Cell Assigment"), text, 0, buttons), int(buttons.size()));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    // On its screen, and no bigger than a 1024 x 768 screen.
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
   }
 
   void enterPressesTheFirstButtonAndEscapeDoesNothing() {

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QScreen>
 
 #include <stdexcept>
 
@@ -62,6 +63,22 @@ class TestSplash : public QObject {
     s.PrimaryStepIt(QStringLiteral("Shared Initialization"));
     QCOMPARE(s.pbarPrimary->value(), 30);
     hv::test::saveScreenshot(&s, QStringLiteral("splash"));
+  }
+
+  // The splash window is centred on the screen when it shows (a box it
+  // asks for is centred over it, so on the screen too).
+  void centredOnTheScreen() {
+    TfrmSplash s;
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    const QPoint centre = s.frameGeometry().center();
+    const QPoint screen = s.screen()->availableGeometry().center();
+    QVERIFY2((centre - screen).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centred at %1,%2, the screen's centre is %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(screen.x())
+                            .arg(screen.y())));
   }
 
   // Names set in code take the place of the version block's.

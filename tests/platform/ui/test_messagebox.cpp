@@ -12,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/refusal.h"
+#include "support/screenfit.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -95,6 +96,42 @@ class TestMessageBox : public QObject {
     });
     box->exec();
     QCOMPARE(resultOfMessageBox(*box, req), result);
+  }
+
+  // A box with a long text stays within a 1024 x 768 screen (and within
+  // the screen it is shown on), its whole text there to be read and its
+  // buttons inside it: many lines, one long line, a word longer than the
+  // screen (a path, a statement).
+  void longTextFitsTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int i = 1; i <= 90; ++i)
+      lines << QStringLiteral("Line %1 of what another user changed: the cell, the bed and the booking.").arg(i);
+    QTest::newRow("many lines") << lines.join(u'\n');
+    QTest::newRow("one long line") << QStringLiteral("Link: Main Jail, Dorm W1, Cell 101, Bed 1 to: COLEMAN, CHARLES, MICHAEL? ")
+                                          .repeated(40);
+    QTest::newRow("one long word") << QStringLiteral("C:/Halvern/Attachments/").repeated(60);
+  }
+  void longTextFitsTheScreen() {
+    QFETCH(QString, text);
+    MessageRequest req;
+    req.kind = MsgKind::Warning;
+    req.text = text;
+    req.buttons = mbYesNoCancel;
+    QString beyond;
+    QString problem;
+    hv::test::whenModal([&](QWidget *w) {
+      QApplication::processEvents();
+      beyond = hv::test::shownBeyondScreen(w);
+      for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisible() && !w->rect().contains(QRect(b->mapTo(w, QPoint()), b->size())))
+          problem += QStringLiteral("button %1 outside the box; ").arg(b->text());
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QCOMPARE(messageDlg(req), int(mrCancel));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // On its screen, and no bigger than a 1024 x 768 screen.
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
   }
 
   void kinds_data() {
@@ -245,6 +282,52 @@ class TestMessageBox : public QObject {
     QCOMPARE(seen, expected);
     // The box is gone with its answer.
     QVERIFY(!answered);
+  }
+
+  // A box is centred over the window that asked, or on the screen when no
+  // window shows, as it is when the officer sees it: with its text
+  // wrapped to its final width, a long message too.
+  void boxCentredOverItsWindowOrTheScreen_data() {
+    QTest::addColumn<bool>("withWindow");
+    QTest::addColumn<QString>("text");
+    const QString longText = QStringLiteral(
+        "Program id \"EmpMast\": Cannot open database \"/var/lib/site/Nolvane.Cfg/EMPMAST.db\": the file is cut short; "
+        "it is not a database of the suite. It was left as it is.");
+    const QString shortText = QStringLiteral("Nolvane.ini not found.");
+    QTest::newRow("long text, over the window") << true << longText;
+    QTest::newRow("short text, over the window") << true << shortText;
+    QTest::newRow("long text, no window") << false << longText;
+    QTest::newRow("short text, no window") << false << shortText;
+  }
+  void boxCentredOverItsWindowOrTheScreen() {
+    QFETCH(bool, withWindow);
+    QFETCH(QString, text);
+    std::unique_ptr<QWidget> window;
+    if (withWindow) {
+      window = std::make_unique<QWidget>();
+      window->setWindowTitle(QStringLiteral("Initializing..."));
+      window->setFixedSize(531, 310);
+      window->move(40, 30);
+      window->show();
+      QApplication::setActiveWindow(window.get());
+      QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    } else {
+      QApplication::setActiveWindow(nullptr);
+    }
+    QPoint centre, expected;
+    hv::test::whenModal([&](QWidget *w) {
+      centre = w->frameGeometry().center();
+      expected = window ? window->frameGeometry().center() : w->screen()->availableGeometry().center();
+      QTest::keyClick(w, Qt::Key_Return);
+    });
+    messageDlg(text, MsgKind::Error, mbOK, mbNone, window.get());
+    QVERIFY(!expected.isNull());
+    QVERIFY2((centre - expected).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("centred at %1,%2, not %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(expected.x())
+                            .arg(expected.y())));
   }
 
   // The pointer is the normal one while a box waits, and the hourglass

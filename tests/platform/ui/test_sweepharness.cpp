@@ -609,6 +609,36 @@ class TestSweepHarness : public QObject {
                 .isEmpty());
   }
 
+  // After Save So Far the record view's sweep takes a row the window read
+  // again since the other workstation's change as shown, column by column,
+  // where the list reads the column from the row's own table: a delete or
+  // a cleared field then rests on what the officer saw. A joined table's
+  // column under the same name shows nothing of the row, so a write over
+  // it stays a finding.
+  void aRowShownAsStoredIsReadFromItsOwnColumns() {
+    hv::test::GridFixture fx;
+    auto moves = fx.query(QStringLiteral("SELECT m.UNIQUEKEY, m.COMPLETE, m.COMMENTS, c.CITY AS LNAME FROM KRMOVE m "
+                                         "LEFT JOIN CFGCOURT c ON c.COURT = m.COURT ORDER BY m.MOVENO"),
+                          QStringLiteral("qryMoveJoined"));
+    moves->open();
+    const QList<sweep_test::ChangeableColumn> columns{
+        {QStringLiteral("COMMENTS"), sweep_test::ChangeableColumn::Text, 0},
+        {QStringLiteral("LNAME"), sweep_test::ChangeableColumn::Text, 0}};
+    const auto theirs = sweep_test::changeRows(fx.connection(), QStringLiteral("KRMOVE"), {QStringLiteral("K1")}, columns, 7)
+                            .value(QStringLiteral("K1"));
+    moves->refresh();
+    const auto shown = [&](const char *column, bool own) {
+      return sweep_test::shownValues({moves.get()}, QStringLiteral("KRMOVE"), QStringLiteral("K1"), QLatin1String(column), own);
+    };
+    // Accepted: the list's own column shows the other workstation's value.
+    QCOMPARE(shown("COMMENTS", true).size(), 1);
+    QVERIFY(sweep_test::sameAsStored(shown("COMMENTS", true).first(), theirs.value(QStringLiteral("COMMENTS"))));
+    // Still found: the joined column is no value of the row shown.
+    QVERIFY(shown("LNAME", true).isEmpty());
+    QCOMPARE(shown("LNAME", false).size(), 1);
+    QVERIFY(!sweep_test::sameAsStored(shown("LNAME", false).first(), theirs.value(QStringLiteral("LNAME"))));
+  }
+
   // Typing into a line edit goes a key at a time: a key whose change was
   // refused and told ends it (the box takes the keys after it, and no
   // Tab follows); typing nothing refuses goes on to the end and leaves

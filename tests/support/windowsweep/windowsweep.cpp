@@ -2135,7 +2135,8 @@ QString shownText(const QVariant &v) {
 QString bareName(const QString &name) { return QString(name).remove(u'[').remove(u']').section(u'.', -1); }
 }  // namespace
 
-QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column) {
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column,
+                   bool ownColumnOnly) {
   if (!ds || !ds->active() || ds->isEmpty() || bareName(ds->updatingTable()).compare(table, Qt::CaseInsensitive) != 0)
     return {};
   int keyAt = -1, columnAt = -1;
@@ -2144,6 +2145,7 @@ QString shownValue(const hv::db::DataSet *ds, const QString &table, const QStrin
     if (f.calculated()) continue;
     const QString name = f.originColumn().isEmpty() ? f.fieldName() : f.originColumn();
     if (name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) keyAt = i;
+    if (ownColumnOnly && f.originColumn().isEmpty()) continue;
     if (name.compare(column, Qt::CaseInsensitive) == 0 && columnAt < 0) columnAt = i;
   }
   if (keyAt < 0 || columnAt < 0) return {};
@@ -2156,10 +2158,10 @@ QString shownValue(const hv::db::DataSet *ds, const QString &table, const QStrin
 }
 
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
-                        const QString &column) {
+                        const QString &column, bool ownColumnOnly) {
   QStringList out;
   for (const hv::db::DataSet *ds : datasets)
-    if (const QString v = shownValue(ds, table, key, column); !v.isNull()) out << v;
+    if (const QString v = shownValue(ds, table, key, column, ownColumnOnly); !v.isNull()) out << v;
   return out;
 }
 

@@ -533,11 +533,14 @@ class DecisionsOnShown {
 // holds the cell; a row being edited with its pending value; each as
 // valueText gives a stored value but a flag as 0 or 1, a whole number
 // without its point, a text without its trailing blanks.
+// With `ownColumnOnly`, only a value the dataset reads from that column
+// of the table itself (not a joined table's column under the same name).
 QStringList shownValues(const QList<hv::db::DataSet *> &datasets, const QString &table, const QString &key,
-                        const QString &column);
+                        const QString &column, bool ownColumnOnly = false);
 // The value one dataset holds (as shownValues), a null text when it holds
 // no such row or column.
-QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column);
+QString shownValue(const hv::db::DataSet *ds, const QString &table, const QString &key, const QString &column,
+                   bool ownColumnOnly = false);
 // Whether a value shown (shownValues) is the value `stored` (valueText).
 bool sameAsStored(const QString &shown, const QString &stored);
 // Whether a flag shown (shownValues) and as stored (valueText of a bit)
