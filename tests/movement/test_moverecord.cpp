@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include "booking_data/dmKarrow.h"
@@ -310,8 +311,10 @@ class TestMoveRecord : public QObject {
 
   // After Save So Far the window stays open for more changes. Another
   // workstation then changes a field a control takes along (the flag the
-  // other one clears, the city and state a court brings): the control's
-  // edit rests on them as shown, so it is refused once, nothing is
+  // other one clears, the city and state a court brings) or the field a
+  // list sets itself (the vehicle, chosen with the keys in the open
+  // list): the control's edit rests on them as shown, so it is refused
+  // once, nothing is
   // stored over the other workstation's values, and the window shows
   // them.
   void controlAfterSaveSoFarRestsOnTheMovementAsShown_data() {
@@ -322,6 +325,7 @@ class TestMoveRecord : public QObject {
     QTest::newRow("Completed over a cancel") << "Completed" << "CANCELED = 1" << "CANCELED" << "1";
     QTest::newRow("Canceled over a completion") << "Canceled" << "COMPLETE = 1" << "COMPLETE" << "1";
     QTest::newRow("court over its city") << "Court" << "CITY = 'ELSEWHERE'" << "CITY" << "ELSEWHERE";
+    QTest::newRow("vehicle keyed over another") << "Vehicle" << "VEHICLE = 'VAN 2'" << "VEHICLE" << "VAN 2";
   }
   void controlAfterSaveSoFarRestsOnTheMovementAsShown() {
     QFETCH(QString, control);
@@ -348,6 +352,23 @@ class TestMoveRecord : public QObject {
     if (control == QLatin1String("Court")) {
       QVERIFY(f.cboCourt->isEnabled());
       f.cboCourt->pick(1);
+    } else if (control == QLatin1String("Vehicle")) {
+      // Chosen with the keys in the open list: Down to another vehicle,
+      // Enter.
+      QVERIFY(f.cboVehicle->isEnabled());
+      f.cboVehicle->setFocus();
+      QTest::keyClick(f.cboVehicle, Qt::Key_Down, Qt::AltModifier);
+      QTRY_VERIFY(f.cboVehicle->listView()->isVisible());
+      QTableView *list = f.cboVehicle->listView();
+      const auto at = [&] { return f.cboVehicle->listModel()->displayText(list->currentIndex().row(), 0); };
+      QTest::keyClick(list, Qt::Key_Down);
+      while (at() == theirs) QTest::keyClick(list, Qt::Key_Down);
+      QVERIFY(!at().isEmpty());
+      QTest::keyClick(list, Qt::Key_Return);
+      hv::test::runEventLoop(100);
+      QVERIFY(!list->isVisible());
+      QCOMPARE(f.qrySelectedInmateMoveRecord.state(), hv::db::DataSetState::Browse);
+      QCOMPARE(f.cboVehicle->currentText(), theirs);
     } else {
       QCheckBox *box = control == QLatin1String("Completed") ? f.dbchkCompleted : f.dbChkCanceled;
       QVERIFY(box->isEnabled());

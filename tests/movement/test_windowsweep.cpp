@@ -409,6 +409,9 @@ class TestMoveWindowSweep : public QObject {
     // officer changed is set off after the window's save, with the
     // facility's rows changed elsewhere between the two.
     sweep.saveSoFarBeforeEach = c == Cond::SavedChanged;
+    // Where rows change elsewhere, a lookup list is picked in its open
+    // list, as the officer picks with the keys: one choice, refused once.
+    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf;
     // Deleted while asked: every action of a window the top window's
     // targets open is the first one after its record went (the window
     // opened again for each).

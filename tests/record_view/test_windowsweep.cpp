@@ -1300,6 +1300,9 @@ class TestWindowSweep : public QObject {
     // booking's rows changed elsewhere between the two.
     sweep.saveSoFarBeforeEach = c == Cond::SavedChanged;
     sweep.driveInputs = true;
+    // Where rows change elsewhere, a lookup list is picked in its open
+    // list, as the officer picks with the keys: one choice, refused once.
+    sweep.pickInOpenList = c == Cond::ChangedAll || c == Cond::ChangedHalf || c == Cond::SavedChanged;
     sweep.windowKey = sweptWindowKey;
     sweep.staysWhenEmptied = staysWhenListEmptied;
     // Deleted while asked: every action of a window the top window's

@@ -37,7 +37,16 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
   // Rows coming or going must not change the value shown.
   connect(model_, &QAbstractItemModel::rowsInserted, this, &DBLookupCombo::syncFromValue);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBLookupCombo::syncFromValue);
-  connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::pick);
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int row) {
+    // The list reports the row it closed on after closing; a row the
+    // closing took already was the officer's one choice, whatever came
+    // of it (a refused pick stays refused): the combo shows its value.
+    if (closing_ && choiceTaken_) {
+      syncFromValue();
+      return;
+    }
+    pick(row);
+  });
   connect(&link_, &FieldLink::changed, this, &DBLookupCombo::showField);
   // A drop-down combo's typed text becomes its value when the combo is
   // left; an action, or the record's post, takes it first. An action's
@@ -315,6 +324,7 @@ void DBLookupCombo::showPopup() {
   const int row = rowOf(value_);
   if (row >= 0) view_->selectRow(row);
   rowKeyed_ = false;
+  choiceTaken_ = false;
   QComboBox::showPopup();
   // Ahead of the list's own handling of the keys.
   view_->installEventFilter(this);
@@ -361,11 +371,15 @@ void DBLookupCombo::hidePopup() {
   // A click on a row closes the list before the row is taken.
   closing_ = true;
   // The row reached with the keys is taken however the list closes.
-  if (keyed >= 0 && keyed != lookupRow()) pick(keyed);
+  if (keyed >= 0 && keyed != lookupRow()) {
+    choiceTaken_ = true;
+    pick(keyed);
+  }
   QMetaObject::invokeMethod(
       this,
       [this] {
         closing_ = false;
+        choiceTaken_ = false;
         const bool modified = picked_;
         picked_ = false;
         emit closeUp(modified);

@@ -131,6 +131,9 @@ class DBLookupCombo : public DataAware<QComboBox> {
   // The open list's row was moved with the keys (and not given up with
   // Escape): closing the list takes it.
   bool rowKeyed_ = false;
+  // The closing list took that row: the list's own report of the row it
+  // closed on (Enter, a click) is the same choice and picks nothing more.
+  bool choiceTaken_ = false;
   // Typed in since the exit last ran; the focus is going to another
   // window.
   bool exitOwed_ = false;

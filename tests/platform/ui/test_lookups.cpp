@@ -161,6 +161,73 @@ class TestLookups : public QObject {
     moves->cancel();
   }
 
+  // Whichever way the officer chooses a row of the open list over a court
+  // another workstation stored meanwhile, the choice is one pick: refused
+  // once, told once, and nothing is picked after the box either. The
+  // combo shows the stored court, the record stays as stored, in browse.
+  void aRowChosenOverACourtStoredElsewhereIsRefusedOnce_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("chosen");  // Escape chooses nothing: no box
+    QTest::newRow("Down, Enter") << "Down Enter" << true;
+    QTest::newRow("Down, Tab") << "Down Tab" << true;
+    QTest::newRow("Down, Escape") << "Down Escape" << false;
+    QTest::newRow("letter, Enter") << "D Enter" << true;
+    QTest::newRow("mouse click") << "click" << true;
+    QTest::newRow("Down, mouse click") << "Down click" << true;
+  }
+  void aRowChosenOverACourtStoredElsewhereIsRefusedOnce() {
+    QFETCH(QString, way);
+    QFETCH(bool, chosen);
+    auto c = courtCombo();
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("COURT"));
+    moves->setRecNo(1);  // no court shown
+    QVERIFY(c->currentText().isEmpty());
+    {
+      const hv::test::TestOwnSql own;
+      fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET COURT = 'CIRCUIT' WHERE UNIQUEKEY = 'K2'"));
+    }
+    QList<bool> closed;
+    connect(c.get(), &DBLookupCombo::closeUp, this, [&](bool modified) { closed << modified; });
+    ScopedMessageResponder answers;
+    c->setFocus();
+    c->showPopup();
+    QTRY_VERIFY(c->listView()->isVisible());
+    QTableView *list = c->listView();
+    const QStringList keys = way.split(QLatin1Char(' '));
+    for (const QString &key : keys) {
+      if (key == QLatin1String("Down"))
+        QTest::keyClick(list, Qt::Key_Down);
+      else if (key == QLatin1String("Enter"))
+        QTest::keyClick(list, Qt::Key_Return);
+      else if (key == QLatin1String("Tab"))
+        QTest::keyClick(list, Qt::Key_Tab);
+      else if (key == QLatin1String("Escape"))
+        QTest::keyClick(list, Qt::Key_Escape);
+      else if (key == QLatin1String("D"))
+        QTest::keyClicks(list, QStringLiteral("D"));
+      else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(c->listModel()->index(1, 0)).center());
+      if (key != keys.last()) QCOMPARE(list->currentIndex().row(), 1);  // DISTRICT
+    }
+    hv::test::runEventLoop(100);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(answers.texts(),
+             chosen ? QStringList{QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")}
+                    : QStringList{});
+    QVERIFY(!closed.contains(true));
+    // Refused, the court stored now is shown; after Escape, the one shown.
+    const QString shown = chosen ? QStringLiteral("CIRCUIT") : QString();
+    QCOMPARE(c->currentText(), shown);
+    QCOMPARE(c->lookupValue().toString(), shown);
+    if (chosen) QCOMPARE(courts->fieldByName(QStringLiteral("COURT")).asString(), shown);
+    QCOMPARE(moves->state(), hv::db::DataSetState::Browse);
+    QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), shown);
+    QCOMPARE(fx->scalar(QStringLiteral("SELECT COURT FROM KRMOVE WHERE UNIQUEKEY = 'K2'")).toString(),
+             QStringLiteral("CIRCUIT"));
+  }
+
   // A pick whose handler writes another field along with its own (a
   // code's description) rests on both as shown: the other field changed
   // elsewhere refuses the pick as its own would; a column it does not

@@ -1682,11 +1682,33 @@ void WindowSweep::fireInput(QWidget *w, const Target &t, Outcome &o) {
         const int to = t.pickItem >= 0 && t.pickItem < combo->count() ? t.pickItem : itemToPick(combo);
         picked = combo->itemText(to);
         c->setFocus();
+        auto *lookup = qobject_cast<hv::ui::DBLookupCombo *>(c);
+        if (pickInOpenList && lookup) {
+          QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+          QApplication::processEvents();
+          QAbstractItemView *list = lookup->listView();
+          const int boxesAt = int(boxes_.size());
+          if (list->isVisible()) {
+            for (int i = 0; i < 100 && list->isVisible() && list->currentIndex().row() != to; ++i)
+              QTest::keyClick(list, list->currentIndex().row() < to ? Qt::Key_Down : Qt::Key_Up);
+            if (list->isVisible()) QTest::keyClick(list, Qt::Key_Return);
+            QApplication::processEvents();
+          }
+          // Refused and told: the officer's answer is the same choice
+          // made again (run() carries the pick on).
+          bool told = false;
+          for (int b = boxesAt; b < boxes_.size(); ++b)
+            told = told || boxes_.at(b).kind == hv::ui::MsgKind::Warning || boxes_.at(b).kind == hv::ui::MsgKind::Error;
+          if (told && !t.answersRefusal && alive && alive->isVisible() && alive->isEnabled() && w->isVisible() &&
+              combo->currentIndex() != to)
+            pickAfterRefusal_ = to;
+        }
         // As the officer picks with the arrows, one item a key. A key
         // whose save was refused and told, the control still up and the
         // item not reached, ends this target: the keys after it are his
         // answer (run() carries the pick on).
-        for (int i = 0; i < 100 && alive && alive->isVisible() && combo->currentIndex() != to; ++i) {
+        for (int i = 0; i < 100 && !(pickInOpenList && lookup) && alive && alive->isVisible() && combo->currentIndex() != to;
+             ++i) {
           const int at = combo->currentIndex();
           const int boxesAt = int(boxes_.size());
           QTest::keyClick(c, at < to ? Qt::Key_Down : Qt::Key_Up);

@@ -163,6 +163,11 @@ class WindowSweep {
   // Delete and Backspace are pressed in its lists, grids and combo boxes
   // (inputTargets).
   bool driveInputs = false;
+  // A lookup list (DBLookupCombo) is picked as the officer picks in its
+  // open list: the list opened (Alt+Down), the arrows to the item, Enter;
+  // one choice, however many rows the arrows pass (else the arrows on
+  // the closed list, each row a pick).
+  bool pickInOpenList = false;
   // What tells apart windows of one class and title that show different
   // things (a designed form, by its stored key; a list in another mode):
   // added to the window's class and title where the sweep keeps the
