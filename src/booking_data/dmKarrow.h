@@ -592,6 +592,11 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
 
 extern TdtmKarrow *dtmKarrow;
 
+// Whether a case's bond amount agrees with its charges' bonds (their
+// total): equal to the cent, or charges without bonds. A case that agrees
+// follows its charges' bonds without a question.
+bool CaseBondAgreesWithCharges(double caseAmount, double chargesTotal);
+
 // The arrest data module's charges and persons of the current report
 // (its qryArr_Afss and qryArr_Per), which the booking module's case-related
 // refresh opens and refreshes; the arrest module hands them over when it

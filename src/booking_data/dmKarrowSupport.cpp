@@ -777,3 +777,7 @@ void TdtmKarrow::BindCaseHandlers() {
                   c.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat());
   };
 }
+
+bool CaseBondAgreesWithCharges(double caseAmount, double chargesTotal) {
+  return qRound64(chargesTotal * 100) == 0 || qRound64(caseAmount * 100) == qRound64(chargesTotal * 100);
+}

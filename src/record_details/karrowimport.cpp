@@ -111,7 +111,7 @@ bool caseBondAgreesAsStored(TdtmKarrow &d) {
   const double amount = c.fieldByName(c.fieldByName(QStringLiteral("BONDLEO")).asBoolean() ? QStringLiteral("BONDLEOAMOUNT")
                                                                                         : QStringLiteral("BONDJUDGEAMOUNT"))
                             .asFloat();
-  return qRound64(total * 100) == 0 || qRound64(total * 100) == qRound64(amount * 100);
+  return CaseBondAgreesWithCharges(amount, total);
 }
 
 bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {

@@ -293,7 +293,7 @@ bool TfraCases::CheckAndSetCaseBond(const QString &sBondType) {
     const double amount =
         d.qryCases.fieldByName(leo ? QStringLiteral("BONDLEOAMOUNT") : QStringLiteral("BONDJUDGEAMOUNT")).asFloat();
     QWidget *box = leo ? static_cast<QWidget *>(dbedtBondAmountLEO) : static_cast<QWidget *>(OvcDbBondAmountJudge);
-    if (qRound64(total * 100) == qRound64(amount * 100) || qRound64(total * 100) == 0) {
+    if (CaseBondAgreesWithCharges(amount, total)) {
       d.xbCaseBond = true;
       paint(box, clAqua);
       return true;

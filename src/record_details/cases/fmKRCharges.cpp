@@ -622,7 +622,7 @@ void TfrmKRCharges::SaveRecord() {
       // another workstation may have set a bond of its own.
       auto follow = [&](const char *field) {
         const double amount = c.fieldByName(QLatin1String(field)).asFloat();
-        d.xbCaseBond = qRound64(storedTotal * 100) == 0 || qRound64(amount * 100) == qRound64(storedTotal * 100);
+        d.xbCaseBond = CaseBondAgreesWithCharges(amount, storedTotal);
         if (qRound64(amount * 100) == qRound64(totalBonds * 100)) return true;
         if (d.xbCaseBond ||
             hv::ui::messageDlg(QStringLiteral("Synchonize bond amount totals??"), hv::ui::MsgKind::Warning,
